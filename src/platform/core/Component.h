@@ -1,0 +1,90 @@
+#pragma once
+// Base of every component: behaviour attached to a scene object. Hooks are
+// opt-in: a component type pays per frame only for the hooks it overrides.
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+enum HookBits : uint32_t {
+    kHookFrame = 1u << 0,
+    kHookFixedStep = 1u << 1,
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on) { enabled_ = on; }
+    // Enabled, on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+    // Creation: the object's fields are loaded, its siblings and the rest of its
+    // template exist and references are resolved; other objects' creation hooks
+    // may not have run yet. Runs when the object is first active.
+    virtual void OnCreate() {}
+    // Start: before the first frame or fixed-step hook; every object of the scene exists.
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnFixedStep() {}
+    // Contacts (both sides are told). `other` is the other side's collider.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnApplicationQuit() {}
+    // Just before the component goes away (scene unload, destroy).
+    virtual void OnDestroy() {}
+
+    // Timed routines, owned by this component: they end quietly when it is
+    // destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool dying_ = false;
+    uint32_t hooks_ = 0;
+};
+
+// Which per-frame hooks a component type overrides, found at compile time.
+template <class T>
+constexpr uint32_t HooksOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
+    return m;
+}
+
+}  // namespace eng
+
+#include "platform/core/GameObject.h"
+
+namespace eng {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+}  // namespace eng

@@ -1,0 +1,173 @@
+#pragma once
+// The engine: owns every scene object, runs the frame loop in the contract's
+// order, keeps time, timed routines, destroys and scene loads.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+
+namespace eng {
+
+class Engine {
+public:
+    static Engine& Get();
+
+    // One frame of the loop (see Tick's body for the order). realSeconds is the
+    // wall time since the previous frame; headless runs pass a fixed value.
+    void Tick(float realSeconds);
+
+    TimeState time;
+
+    // --- Objects ---------------------------------------------------------------
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Queues a destroy (object with its children, or one component), applied at
+    // the end of the frame; with a delay, after that much game time.
+    void Destroy(Object* target, float delaySeconds = 0.0f);
+    // Destroys at once (scene unload, tests). Hooks run; references read none after.
+    void DestroyImmediate(Object* target);
+    void DontDestroyOnLoad(GameObject* go);
+    // Root objects in creation order.
+    std::vector<GameObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects_; }
+
+    // First component of type T that is enabled on an object active in the
+    // hierarchy, in creation order; nullptr if none.
+    template <class T>
+    T* FindFirstActive() const;
+    template <class T>
+    std::vector<T*> FindAllActive() const;
+    // First active object with this name (in creation order).
+    GameObject* FindObject(const std::string& name) const;
+    std::vector<GameObject*> FindWithTag(const std::string& tag) const;
+
+    // Creation batching: components added inside a batch get their creation
+    // hooks when the outermost batch ends, in the order they were added
+    // (hierarchy order for templates). Outside a batch, at once.
+    void BeginCreate();
+    void EndCreate();
+
+    // --- Scenes ----------------------------------------------------------------
+    // Builds scene `index` into the (empty) engine; returns false if it cannot.
+    using SceneBuilder = std::function<bool(int index)>;
+    void SetSceneBuilder(SceneBuilder builder, int sceneCount);
+    int SceneCount() const { return sceneCount_; }
+    // Loads the scene at the end of this frame (objects that survive loads stay).
+    void LoadScene(int index);
+    void ReloadScene() { LoadScene(activeScene_); }
+    int ActiveSceneIndex() const { return activeScene_; }
+    // Loads a scene right now (start-up, tests). Returns false if the builder fails.
+    bool LoadSceneNow(int index);
+    int SceneLoadCount() const { return sceneLoads_; }
+
+    // --- Systems the other platform folders plug into the frame ---------------
+    // Called once per fixed step after the fixed-step hooks (physics motion and
+    // contacts at order 100, painting at 200), lowest order first.
+    void AddFixedStepSystem(int order, std::function<void(float dt)> system);
+    // Called once per frame after the frame hooks and before routines (tweens at 100).
+    void AddFrameSystem(int order, std::function<void(float dt)> system);
+    // Called at the start of each frame to sample input.
+    void SetInputSampler(std::function<void()> sampler) { inputSampler_ = std::move(sampler); }
+    // Called whenever the engine is cleared (tests, shutdown) so that systems drop state.
+    void AddResetListener(std::function<void()> listener);
+
+    // --- Routines --------------------------------------------------------------
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    size_t LiveRoutineCount() const;
+
+    // Application quit: every component's quit hook, once.
+    void Quit();
+    bool IsQuitting() const { return quitting_; }
+
+    // Destroys everything, resets time, routines and systems' state. For tests and shutdown.
+    void Clear();
+    // Clear plus a report of anything left alive (debug builds warn).
+    void Shutdown();
+
+    // Internal: called by GameObject.
+    void OnComponentAdded(Component* c, uint32_t hooks);
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+
+private:
+    Engine() = default;
+    struct RoutineEntry {
+        uint64_t id;
+        Ref<Component> owner;
+        Routine::Handle handle;
+    };
+    struct TimedDestroy {
+        Ref<Object> target;
+        double remaining;
+    };
+
+    void FixedStep();
+    void RunStarts();
+    void RunFrameHooks();
+    void ResumeRoutines();
+    void EndOfFrame();
+    void FlushDestroys();
+    void MarkDying(GameObject* go, std::vector<GameObject*>& objs, std::vector<Component*>& comps);
+    void Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps);
+    void RunCreate(Component* c);
+    void UnloadScene();
+    bool StepRoutine(RoutineEntry& r);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> allComponents_;  // creation order
+    std::vector<Component*> frameList_;
+    std::vector<Component*> fixedList_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingCreate_;
+    int batchDepth_ = 0;
+
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+
+    SceneBuilder sceneBuilder_;
+    int sceneCount_ = 0;
+    int activeScene_ = 0;
+    int requestedScene_ = -1;
+    int sceneLoads_ = 0;
+
+    struct System {
+        int order;
+        std::function<void(float)> fn;
+    };
+    std::vector<System> fixedSystems_;
+    std::vector<System> frameSystems_;
+    std::vector<std::function<void()>> resetListeners_;
+    std::function<void()> inputSampler_;
+    bool quitting_ = false;
+};
+
+template <class T>
+T* Engine::FindFirstActive() const {
+    for (Component* c : allComponents_)
+        if (!c->dying_ && c->isActiveAndEnabled())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindAllActive() const {
+    std::vector<T*> out;
+    for (Component* c : allComponents_)
+        if (!c->dying_ && c->isActiveAndEnabled())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+// Shorthands used throughout the game code.
+inline void Destroy(Object* target, float delaySeconds = 0.0f) { Engine::Get().Destroy(target, delaySeconds); }
+
+}  // namespace eng

@@ -1,0 +1,3 @@
+#include "platform/shell/CommandLine.h"
+
+int main(int argc, char** argv) { return sudsrun::RunCommandLine(argc, argv); }

@@ -1,0 +1,2 @@
+// Keeps the shell library non-empty while its folder fills up.
+namespace sudsrun { int shellLibraryMarker = 0; }
