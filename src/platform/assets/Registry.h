@@ -1,0 +1,139 @@
+#pragma once
+// Component types by name, each with its designer-set fields. A component type
+// registers once (ENG_REGISTER_COMPONENT in its .cpp) with a static
+//     static void Describe(eng::Fields<T>& f) { f.Add("_speed", &T::_speed); ... }
+// and the loader fills those fields from JSON. Records (plain structs inside a
+// component's fields) describe themselves the same way and are read as objects.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/FieldCodec.h"
+#include "platform/core/Component.h"
+
+namespace eng {
+
+// Reads one named field into an object of the record or component type.
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* object, const Json& value, LoadContext& ctx)> read;
+};
+
+template <class T>
+class Fields {
+public:
+    // A plain member field.
+    template <class F>
+    Fields& Add(const char* name, F T::*member) {
+        list_.push_back({name, [member](void* obj, const Json& v, LoadContext& ctx) {
+                             return FieldCodec<F>::Read(v, static_cast<T*>(obj)->*member, ctx);
+                         }});
+        return *this;
+    }
+    // A field written through a setter (validated by the same code as runtime writes).
+    template <class F>
+    Fields& Set(const char* name, void (T::*setter)(F)) {
+        using V = std::remove_cvref_t<F>;
+        list_.push_back({name, [setter](void* obj, const Json& v, LoadContext& ctx) {
+                             V value{};
+                             if (!FieldCodec<V>::Read(v, value, ctx)) return false;
+                             if (!ctx.dryRun) (static_cast<T*>(obj)->*setter)(value);
+                             return true;
+                         }});
+        return *this;
+    }
+    // Fields of a base class, described by its own Describe.
+    template <class B>
+    Fields& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        Fields<B> b;
+        B::Describe(b);
+        for (auto& f : b.list()) {
+            auto read = f.read;
+            list_.push_back({f.name, [read](void* obj, const Json& v, LoadContext& ctx) {
+                                 return read(static_cast<B*>(static_cast<T*>(obj)), v, ctx);
+                             }});
+        }
+        return *this;
+    }
+    const std::vector<FieldInfo>& list() const { return list_; }
+
+private:
+    std::vector<FieldInfo> list_;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    uint32_t hooks = 0;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(const std::string& n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class Registry {
+public:
+    static Registry& Get();
+    void Add(ComponentType type);
+    const ComponentType* Find(const std::string& name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, ComponentType> types_;
+};
+
+template <class T>
+bool RegisterComponent(const char* name) {
+    ComponentType type;
+    type.name = name;
+    type.create = [] { return std::unique_ptr<Component>(new T()); };
+    type.hooks = HooksOf<T>();
+    Fields<T> fields;
+    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) T::Describe(fields);
+    type.fields = fields.list();
+    Registry::Get().Add(std::move(type));
+    return true;
+}
+
+// Records with a static Describe(Fields<R>&) are read from JSON objects.
+template <class R>
+struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && HasDescribe<R>::value>> {
+    static bool Read(const Json& v, R& out, LoadContext& ctx) {
+        if (!v.is_object()) {
+            ctx.Fail("expected an object");
+            return false;
+        }
+        Fields<R> fields;
+        R::Describe(fields);
+        bool ok = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            LoadContext::Scope scope(ctx, it.key());
+            const FieldInfo* info = nullptr;
+            for (auto& f : fields.list())
+                if (f.name == it.key()) info = &f;
+            if (!info) {
+                ctx.Fail("unknown field");
+                ok = false;
+                continue;
+            }
+            ok = info->read(&out, it.value(), ctx) && ok;
+        }
+        return ok;
+    }
+};
+
+}  // namespace eng
+
+#define ENG_CONCAT_INNER(a, b) a##b
+#define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
+// Registers a component type under its C++ name.
+#define ENG_REGISTER_COMPONENT(Type) \
+    static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterComponent<Type>(#Type)
+// Registers a component type under an explicit name (platform types in a namespace).
+#define ENG_REGISTER_COMPONENT_AS(Type, Name) \
+    static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterComponent<Type>(Name)
