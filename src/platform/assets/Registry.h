@@ -50,6 +50,7 @@ public:
         static_assert(std::is_base_of_v<B, T>);
         Fields<B> b;
         B::Describe(b);
+        for (auto& m : b.methods()) methods_.push_back({m.name, m.call});
         for (auto& f : b.list()) {
             auto read = f.read;
             list_.push_back({f.name, [read](void* obj, const Json& v, LoadContext& ctx) {
@@ -58,10 +59,30 @@ public:
         }
         return *this;
     }
+    // An operation that buttons (and tools) can call by name, with no argument...
+    Fields& Method(const char* name, void (T::*fn)()) {
+        methods_.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    // ...or with one string argument.
+    Fields& Method(const char* name, void (T::*fn)(const std::string&)) {
+        methods_.push_back({name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        return *this;
+    }
+    Fields& Method(const char* name, void (T::*fn)(std::string)) {
+        methods_.push_back({name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        return *this;
+    }
     const std::vector<FieldInfo>& list() const { return list_; }
+    struct MethodInfo {
+        std::string name;
+        std::function<void(Component&, const std::string&)> call;
+    };
+    const std::vector<MethodInfo>& methods() const { return methods_; }
 
 private:
     std::vector<FieldInfo> list_;
+    std::vector<MethodInfo> methods_;
 };
 
 struct ComponentType {
@@ -69,6 +90,10 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     uint32_t hooks = 0;
     std::vector<FieldInfo> fields;
+    // Operations by name (button handlers and the like).
+    std::map<std::string, std::function<void(Component&, const std::string&)>> methods;
+    // True if a component belongs to this type (or derives from it).
+    std::function<bool(const Component&)> isInstance;
     const FieldInfo* FindField(const std::string& n) const {
         for (auto& f : fields)
             if (f.name == n) return &f;
@@ -96,6 +121,8 @@ bool RegisterComponent(const char* name) {
     Fields<T> fields;
     if constexpr (requires(Fields<T>& f) { T::Describe(f); }) T::Describe(fields);
     type.fields = fields.list();
+    for (auto& m : fields.methods()) type.methods[m.name] = m.call;
+    type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     Registry::Get().Add(std::move(type));
     return true;
 }

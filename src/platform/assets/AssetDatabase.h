@@ -1,0 +1,40 @@
+#pragma once
+// The asset root and its JSON files. Paths are relative to the root, use '/',
+// and never leave it ("..", absolute paths and symlinks out are refused).
+// Parsed files are cached for the life of the process (assets do not change while
+// the game runs).
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class LoadContext;
+
+class AssetDatabase {
+public:
+    static AssetDatabase& Get();
+
+    // The asset folder; defaults to the source tree's assets/.
+    void SetRoot(const std::string& root);
+    const std::string& Root() const { return root_; }
+
+    // Checks a relative asset path; returns an error text or "".
+    std::string CheckPath(const std::string& path) const;
+    // Full file-system path of a checked asset path.
+    std::string FullPath(const std::string& path) const;
+
+    // Parsed JSON of an asset file, or nullptr with an error in ctx.
+    std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, LoadContext& ctx);
+    // Reads an asset file's bytes; false with an error in ctx.
+    bool ReadText(const std::string& path, std::string& out, LoadContext& ctx);
+    void ClearCache();
+
+private:
+    std::string root_;
+    struct Cache;
+    std::shared_ptr<Cache> cache_;
+};
+
+}  // namespace eng

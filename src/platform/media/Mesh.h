@@ -1,0 +1,39 @@
+#pragma once
+// Triangle mesh data shared by renderers and mesh colliders. Meshes loaded from
+// assets are shared; an object that changes its mesh works on its own copy.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};  // half size
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> tangents;
+    std::vector<glm::vec2> uv;
+    std::vector<uint32_t> triangles;  // three indices per triangle
+    Bounds bounds;
+
+    void RecalculateBounds();
+    void RecalculateNormals();
+    void RecalculateTangents();
+    // Bumped on every change, so that colliders and renderers know to rebuild.
+    uint64_t version = 0;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace eng
