@@ -1,6 +1,7 @@
 #pragma once
 // Generic game-state base: the state of the running level, the reactions to
 // winning and losing that every level shares, and pointer/angle helpers.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -15,23 +16,41 @@ public:
     static glm::vec2 GetMousePosition();
     // `_angle` - 360 above 180, else unchanged.
     static float ConvertAngle(float _angle);
-    // Keeps an angle between two limits on the circle; result in [0, 360].
+    // Keeps an angle between two limits on the circle (degrees); result in [0, 360].
     static float ClampAngle(float angle, float min, float max);
     // "$" money text with T/B/M/K suffixes in the given format ("F0", "F1", "F2").
     static std::string ReturnMoneyText(float Money, const std::string& format);
     static std::string ReturnMoneyText(float Money);
+
+protected:
+    // The shared halves of Win and Lose; they need the running level's number,
+    // so they live out of line next to the level manager.
+    static void StoreNextLevelNumber();
+    static void PlayWinFeedback();
+    static void PlayLoseFeedback();
 };
 
 template <class T>
 class GameManager : public Singleton<T>, public GameManagerBase {
 public:
+    using STATE = ::STATE;
+
     STATE state = STATE::Pause;
 
     virtual void Start() {}
     virtual void Update() {}
     virtual void Perfect() {}
-    virtual void Win();
-    virtual void Lose();
+    // Confetti, next level number stored, state Win, success haptic, level-complete panel.
+    virtual void Win() {
+        StoreNextLevelNumber();
+        state = STATE::Win;
+        PlayWinFeedback();
+    }
+    // State Lose, failure haptic, game-over panel.
+    virtual void Lose() {
+        state = STATE::Lose;
+        PlayLoseFeedback();
+    }
 
     void OnStart() override { Start(); }
     void OnFrame() override { Update(); }
