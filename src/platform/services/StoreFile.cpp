@@ -63,6 +63,18 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
+// Runs a statement that yields one row and keeps its first column; returns the
+// step's result (SQLITE_ROW when all went well).
+int SingleText(sqlite3* db, const char* sql, std::string& text) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    const unsigned char* value = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    text = value ? reinterpret_cast<const char*>(value) : "";
+    sqlite3_finalize(st);
+    return rc;
+}
+
 bool IsNotAStore(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -136,52 +148,43 @@ std::string StoreFile::Open(const std::string& path, std::vector<StoreEntry>& en
     return {};
 }
 
-StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries,
-                                            std::string& why) {
-    entries.clear();
-    auto fail = [&](Attach kind) {
-        Close();
-        entries.clear();
+StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) {
+    // A read-only connection of its own: SQLite must not checkpoint a stray -wal
+    // into a damaged file, nor tidy its companions, before we have set them aside.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto done = [&](Attach kind) {
+        sqlite3_close(db);
         return kind;
     };
-    const bool memory = path == kMemory;
-    const int flags = SQLITE_OPEN_READWRITE | (memory ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return fail(Attach::Failed);
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return done(Attach::Failed);
     }
-    sqlite3_extended_result_codes(db_, 1);
-    // Another copy of the game holding the file briefly must not read as a failure.
-    sqlite3_busy_timeout(db_, 2000);
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        why = "the file is read-only";
-        return fail(Attach::Failed);
-    }
+    sqlite3_extended_result_codes(db, 1);
+    // Another copy of the game holding the file briefly must not read as damage.
+    sqlite3_busy_timeout(db, 2000);
 
-    // Everything up to the journal switch only reads, so a file found unusable
-    // is moved aside exactly as it was found.
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
-    const std::string check = verdict ? reinterpret_cast<const char*>(verdict) : "";
-    if (rc != SQLITE_ROW) why = sqlite3_errmsg(db_);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
+    std::string check;
+    rc = SingleText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(db);
+        return done(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
+    }
     if (check != "ok") {
         why = "damaged database: " + check;
-        return fail(Attach::NotAStore);
+        return done(Attach::NotAStore);
     }
 
     int columns = 0;
     bool shapeOk = true;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &st, nullptr);
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        const int pk = sqlite3_column_int(st, 5);
         const std::string column = name ? name : "";
+        const int pk = sqlite3_column_int(st, 5);
         ++columns;
         if (column == "key") shapeOk &= pk == 1;
         else if (column == "type" || column == "value") shapeOk &= pk == 0;
@@ -189,37 +192,64 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(db_);
-        return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
+        why = sqlite3_errmsg(db);
+        return done(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
     }
     if (columns != 0 && (columns != 3 || !shapeOk)) {
         why = "its prefs table has other columns";
-        return fail(Attach::NotAStore);
+        return done(Attach::NotAStore);
     }
     if (columns == 0) {
-        rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        const int objects = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-        if (rc != SQLITE_ROW) why = sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW) return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
-        if (objects != 0) {
-            why = "it holds other tables and no prefs table";
-            return fail(Attach::NotAStore);
+        std::string objects;
+        rc = SingleText(db, "SELECT count(*) FROM sqlite_schema", objects);
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(db);
+            return done(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
         }
+        if (objects != "0") {
+            why = "it holds other tables and no prefs table";
+            return done(Attach::NotAStore);
+        }
+    }
+    return done(Attach::Ok);
+}
+
+StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries,
+                                            std::string& why) {
+    entries.clear();
+    const bool memory = path == kMemory;
+    if (!memory) {
+        const Attach found = Inspect(path, why);
+        if (found != Attach::Ok) return found;
+    }
+    auto fail = [&](Attach kind) {
+        Close();
+        entries.clear();
+        return kind;
+    };
+    const int flags = SQLITE_OPEN_READWRITE | (memory ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return fail(Attach::Failed);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return fail(Attach::Failed);
     }
 
     // WAL: a write is committed once its frame is in the -wal file, so a killed
     // process loses nothing it was told was saved. synchronous=NORMAL skips the
     // fsync per commit; that guards against power loss only, which a phone game's
     // save does not need to survive (the OS still holds the written pages).
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    const unsigned char* modeText = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
-    const std::string mode = modeText ? reinterpret_cast<const char*>(modeText) : "";
-    if (rc != SQLITE_ROW) why = sqlite3_errmsg(db_);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
+    std::string mode;
+    rc = SingleText(db_, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(db_);
+        return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
+    }
     if (!memory && mode != "wal")
         Log::Warning("save file '" + path + "' cannot use a WAL journal (got '" + mode + "'); writes stay durable");
     if (!Exec("PRAGMA synchronous=NORMAL", why) ||
@@ -229,6 +259,7 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector
         !Exec("BEGIN IMMEDIATE; COMMIT", why))
         return fail(Attach::Failed);
 
+    sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;

@@ -39,6 +39,8 @@ public:
 private:
     enum class Attach { Ok, NotAStore, Failed };
 
+    // Checks, without changing a byte, that the file is a sound store (or empty).
+    static Attach Inspect(const std::string& path, std::string& why);
     Attach AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries, std::string& why);
     bool Exec(const char* sql, std::string& why);
     bool Step(sqlite3_stmt* statement, const char* what, std::string_view key);

@@ -51,28 +51,31 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Runs SQL on its own connection; returns the rows, each column as text ("NULL"
+// Runs SQL (one or more statements) on its own connection; returns the rows, each column as text ("NULL"
 // for null), or one row {"error: ..."} on failure.
 inline std::vector<std::vector<std::string>> RawQuery(const std::string& path, const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW) break;
-        std::vector<std::string> row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char* text = sqlite3_column_text(st, c);
-            row.push_back(text ? std::string(reinterpret_cast<const char*>(text),
-                                             static_cast<size_t>(sqlite3_column_bytes(st, c)))
-                               : "NULL");
+    const char* next = sql.c_str();
+    while (rc == SQLITE_OK && *next) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, next, -1, &st, &next);
+        if (rc != SQLITE_OK || !st) break;  // a failure, or only blanks left
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* text = sqlite3_column_text(st, c);
+                row.push_back(text ? std::string(reinterpret_cast<const char*>(text),
+                                                 static_cast<size_t>(sqlite3_column_bytes(st, c)))
+                                   : "NULL");
+            }
+            rows.push_back(std::move(row));
         }
-        rows.push_back(std::move(row));
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (rc != SQLITE_DONE) rows = {{std::string("error: ") + sqlite3_errmsg(db)}};
-    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) rows = {{std::string("error: ") + sqlite3_errmsg(db)}};
     sqlite3_close(db);
     return rows;
 }
