@@ -207,8 +207,9 @@ void ParticleSystem::Simulate(float dt) {
         if (emission.enabled) {
             const float rate = std::max(0.0f, emission.rateOverTime.Evaluate(t / duration, NextRandom()));
             rateCarry_ += double(rate) * double(end - t);
-            const double whole = std::floor(rateCarry_);
-            rateCarry_ -= whole;
+            // A hair of tolerance: steps of float time sum to just under whole particles.
+            const double whole = std::floor(rateCarry_ + 1e-6);
+            rateCarry_ = std::max(0.0, rateCarry_ - whole);
             emitted_ += uint64_t(whole);
             EmitBursts(t, end, startSegment_);
         }
