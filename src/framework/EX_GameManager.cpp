@@ -4,6 +4,7 @@
 #include "platform/services/AnalyticsPublisher.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
+#include "ui/StageUIManager.h"
 
 ENG_REGISTER_COMPONENT(EX_GameManager);
 
@@ -87,10 +88,10 @@ void EX_GameManager::Lose() {
 void EX_GameManager::NextStage() {
     if (currentStageIndex + 1 < stageCount) {
         ++currentStageIndex;
-        // PENDING-UI stages->NextStage();
+        if (StageUIManager* stages = StageUIManager::Instance()) stages->NextStage();
         return;
     }
-    // PENDING-UI stages->Finish();
+    if (StageUIManager* stages = StageUIManager::Instance()) stages->Finish();
     Win();
 }
 
