@@ -1,5 +1,6 @@
 #include "framework/EX_GameManager.h"
 
+#include "effects/ParticleTweens.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/services/AnalyticsPublisher.h"
 #include "platform/services/StateDump.h"
@@ -98,4 +99,26 @@ void EX_GameManager::NextStage() {
 void EX_GameManager::GameStart() {
     state = STATE::Play;
     // The shop closes (CloseIncrementals) and the player starts its run (StartRun) here.
+}
+
+void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                    const std::string& id) {
+    ParticleTweens::DoRate(particle, endValue, time, id);
+}
+
+void EX_GameManager::DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                     const std::string& id) {
+    ParticleTweens::DoBurst(particle, endValue, time, id);
+}
+
+void EX_GameManager::LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpRate(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpBurst(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
+    ParticleTweens::Spawn(particle, position);
 }
