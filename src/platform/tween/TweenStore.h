@@ -49,11 +49,12 @@ enum : uint16_t {
 };
 
 struct TweenHot {
+    float* out = nullptr;   // FloatPtr: where the value goes
     float elapsed = 0.0f;   // seconds into the current loop; negative while the delay runs
     float duration = 0.0f;  // seconds per loop
+    float rate = 0.0f;      // 1 / duration (0 for zero-length tweens)
     float from = 0.0f;      // FloatPtr: value at start
     float change = 0.0f;    // FloatPtr: end - start
-    float* out = nullptr;   // FloatPtr: where the value goes
     uint16_t flags = kTweenWaiting;
     Ease ease = Ease::OutQuad;
     TweenChannel channel = TweenChannel::FloatPtr;
@@ -147,3 +148,5 @@ int TweenStore::ForEachLive(Fn&& fn) {
 }
 
 }  // namespace eng
+
+static_assert(sizeof(eng::TweenHot) == 32, "the hot record is sized for two per cache line");
