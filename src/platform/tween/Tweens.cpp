@@ -287,9 +287,11 @@ template <class Fn>
 Tween Modify(const Tween& t, Fn fn) {
     TweenHot* h;
     TweenCold* c;
-    if (TweenStore::Get().Locate(t, h, c)) {
+    auto& store = TweenStore::Get();
+    if (store.Locate(t, h, c)) {
         fn(*h, *c);
-        TweenStore::RefreshSlow(*h, *c);
+        // fn may have run a setter that made tweens (moving the pending list): look again.
+        if (store.Locate(t, h, c)) TweenStore::RefreshSlow(*h, *c);
     }
     return t;
 }
