@@ -69,8 +69,6 @@ struct TweenCold {
     std::unique_ptr<tween_detail::Accessor> accessor;
     TweenShape shape = TweenShape::Lerp;
     uint8_t axis = 0;
-    uint8_t dimensions = 1;
-    bool isInt = false;
     bool relative = false;
     bool snapping = false;
     bool started = false;  // start values have been read
@@ -93,7 +91,6 @@ struct TweenStore {
     Tween Add(TweenHot hot, TweenCold cold);
     // Looks a handle up (main or pending list); nullptrs if it names no live tween.
     bool Locate(const Tween& t, TweenHot*& hot, TweenCold*& cold);
-    static Tween HandleOf(uint32_t slot, uint32_t generation) { return Tween(slot, generation); }
 
     void Update(float dt);
     void Clear();
