@@ -88,9 +88,6 @@ TEST_F(TweenTest, EulerRotationModes) {
 }
 
 TEST_F(TweenTest, AxisAddRotatesByTheAngles) {
-    struct Case {
-        RotateMode mode;
-    };
     const glm::quat start = EulerToQuat(glm::vec3(30, 0, 0));
     const glm::quat add = EulerToQuat(glm::vec3(0, 90, 0));
     for (RotateMode mode : {RotateMode::WorldAxisAdd, RotateMode::LocalAxisAdd}) {
@@ -157,7 +154,9 @@ TEST_F(TweenTest, PunchSwingsAndReturnsToTheStart) {
         }
         EXPECT_GT(hi, 2.1f);  // the first swing comes near the full punch
         EXPECT_GE(lo, 2.0f - 0.2f * c.elasticity - 1e-5f);
-        if (c.elasticity > 0.0f) EXPECT_LT(lo, 2.0f - 0.02f * c.elasticity);
+        if (c.elasticity > 0.0f) {
+            EXPECT_LT(lo, 2.0f - 0.02f * c.elasticity);
+        }
         EXPECT_EQ(Tweens::Count(), 0u);
     }
 }
