@@ -2,6 +2,7 @@
 
 #include "analytics/LevelEvents.h"
 #include "effects/ParticleTweens.h"
+#include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
@@ -122,3 +123,7 @@ void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, f
 void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
     ParticleTweens::Spawn(particle, position);
 }
+
+void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) { Ragdoll::Enable(characterParent); }
+
+void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) { Ragdoll::Disable(characterParent); }
