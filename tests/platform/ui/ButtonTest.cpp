@@ -180,6 +180,21 @@ TEST_F(ButtonTest, TracePressesControlsByName) {
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"Nobody\""));
 }
 
+TEST_F(ButtonTest, TracePointerTapsPressWhatLiesUnderThem) {
+    int start = 0;
+    MakeButton("Start", 0, 0, 1080, 960, &start);  // the lower half of the screen
+    auto r = InputTrace::Parse("2 down 0.5 0.25\n3 move 0.6 0.3\n4 up 0.6 0.3\n6 down 0.5 0.75\n7 up 0.5 0.75\n");
+    ASSERT_TRUE(r.trace);
+    Input::PlayTrace(r.trace);
+    const int want[] = {0, 0, 0, 1, 1, 1, 1};
+    const bool over[] = {false, true, false, false, false, false, false};
+    for (int f = 0; f < 7; ++f) {
+        Engine::Get().Tick(1.0f / 60);
+        EXPECT_EQ(start, want[f]) << "frame " << f + 1;
+        EXPECT_EQ(UI::PointerOverControl(), over[f]) << "frame " << f + 1;
+    }
+}
+
 // Reads a button's onClick from JSON as the asset loader does, with `root` as the tree.
 bool LoadOnClick(Button* b, const std::string& json, GameObject* root, LoadContext& ctx) {
     const ComponentType* type = Registry::Get().Find("Button");
