@@ -28,8 +28,13 @@ const bool kDumpParts = [] {
         auto* lm = eng::Engine::Get().FindFirstActive<EX_LevelManager>();
         return lm ? nlohmann::json(lm->currentLevelNumber) : nlohmann::json();
     });
-    eng::StateDump::Add("Money", [] { return nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)); });
-    eng::StateDump::Add("Income", [] { return nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)); });
+    // A dump only looks: it never opens the store itself.
+    eng::StateDump::Add("Money", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)) : nlohmann::json();
+    });
+    eng::StateDump::Add("Income", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)) : nlohmann::json();
+    });
     eng::StateDump::Add("LevelEarnedMoney", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
         return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
