@@ -72,7 +72,8 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // The second-phase walls sort SecondPhases nearest to the player first here.
+    // Walls nearest the player first: SortNearestFirst(SecondPhases, player position),
+    // once the wall and player types are complete here.
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }
