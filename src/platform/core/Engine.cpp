@@ -280,7 +280,7 @@ void Engine::EndOfFrame() {
         for (auto& t : timedDestroys_) {
             Object* o = t.target.Get();
             if (!o) continue;
-            if (time.time + 1e-9 >= t.remaining)
+            if (time.time + 1e-5 >= t.remaining)
                 Destroy(o);
             else
                 keep.push_back(t);
@@ -391,6 +391,9 @@ size_t Engine::LiveRoutineCount() const {
     return n;
 }
 
+// Frame times are floats: a wait that is short by rounding alone is over.
+constexpr double kWaitTolerance = 1e-5;
+
 bool Engine::StepRoutine(RoutineEntry& entry) {
     // Returns true when the routine is over (finished or stopped).
     Component* owner = entry.owner.Get();
@@ -400,11 +403,11 @@ bool Engine::StepRoutine(RoutineEntry& entry) {
     switch (p.wait) {
         case WaitKind::GameSeconds:
             p.remaining -= time.deltaTime;
-            if (p.remaining > 1e-9) return false;
+            if (p.remaining > kWaitTolerance) return false;
             break;
         case WaitKind::RealSeconds:
             p.remaining -= time.unscaledDeltaTime;
-            if (p.remaining > 1e-9) return false;
+            if (p.remaining > kWaitTolerance) return false;
             break;
         default:
             break;

@@ -1,10 +1,43 @@
 #include "platform/shell/CommandLine.h"
 
 #include <cstdio>
+#include <iostream>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Validate.h"
+#include "platform/services/Log.h"
+#include "platform/shell/HeadlessRunner.h"
+#include "platform/shell/Options.h"
 
 namespace sudsrun {
-int RunCommandLine(int argc, char** argv) {
-    std::puts("sudsrun");
-    return 0;
+
+namespace {
+int Validate(const Options& o) {
+    eng::AssetDatabase::Get().SetRoot(!o.validateDir.empty() ? o.validateDir : DefaultAssetsDir(o));
+    auto errors = eng::ValidateAssets();
+    for (auto& e : errors) std::cout << e << "\n";
+    return errors.empty() ? 0 : 1;
 }
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    Options o;
+    if (std::string err = ParseOptions(argc, argv, o); !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n" << kUsage;
+        return 1;
+    }
+    if (o.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!o.rest.empty()) {
+        std::cerr << "sudsrun: unknown option \"" << o.rest.front() << "\"\n" << kUsage;
+        return 1;
+    }
+    eng::Log::SetVerbose(o.verbose);
+    if (o.validate) return Validate(o);
+    // Without a window yet, the game runs headless and prints its summary.
+    return RunHeadless(o);
+}
+
 }  // namespace sudsrun

@@ -1,0 +1,59 @@
+#pragma once
+// Object templates: object trees in JSON that can be instantiated any number of
+// times. A node reads:
+//   { "name": "Coin", "tag": "Money", "layer": 0, "active": true,
+//     "position": [x,y,z], "rotation": [ex,ey,ez], "scale": [x,y,z],
+//     "components": [ { "type": "BoxCollider", "isTrigger": true, ... } ],
+//     "children": [ node, ... ] }
+// or an instance of another template with overrides:
+//   { "template": "templates/coin.json", "name": ..., "position": ...,
+//     "overrides": { "Body/Hand": { "PlayerController": { "_speed": 3 } } } }
+// Object references in fields are paths from the root of the file they are
+// written in; templates and materials are asset paths.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/FieldCodec.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Template {
+public:
+    std::string path;
+    std::shared_ptr<const nlohmann::json> root;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+// Loads (and caches) a template file; nullptr with errors in ctx.
+TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx);
+
+// Builds an object tree from a node into the engine, inside a creation batch run
+// by the caller. Fixups land in ctx. Returns the root (never null once the node is
+// an object, even with errors, which are in ctx).
+GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadContext& ctx);
+
+// Instantiates a template: the copy's creation hooks run before this returns.
+// Errors are logged; nullptr only when the template is missing.
+GameObject* Instantiate(const TemplateRef& tpl, Transform* parent = nullptr);
+GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+// Same, collecting errors instead of logging them (tools and tests).
+GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& ctx);
+
+// Builds a template and throws it away without running any hook: the check
+// behind --validate.
+void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx);
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Read(const nlohmann::json& v, TemplateRef& out, LoadContext& ctx);
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "platform/assets/Validate.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Scenes.h"
+#include "platform/assets/Template.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, std::function<void(const std::string&, LoadContext&)>>& Validators() {
+    static std::map<std::string, std::function<void(const std::string&, LoadContext&)>> v;
+    return v;
+}
+}  // namespace
+
+void RegisterAssetValidator(const std::string& topFolder,
+                            std::function<void(const std::string& path, LoadContext&)> check) {
+    Validators()[topFolder] = std::move(check);
+}
+
+std::vector<std::string> ValidateAssets() {
+    AssetDatabase& db = AssetDatabase::Get();
+    LoadContext ctx;
+    std::error_code ec;
+    if (!fs::is_directory(db.Root(), ec)) {
+        ctx.FailAt(db.Root(), "/", "not an asset folder");
+        return ctx.errors();
+    }
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(db.Root(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            files.push_back(fs::relative(it->path(), db.Root()).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& path : files) {
+        LoadContext fileCtx(path);
+        const std::string top = path.find('/') == std::string::npos ? "" : path.substr(0, path.find('/'));
+        if (path == "build.json") {
+            if (InstallBuildList(fileCtx)) {
+                auto json = db.LoadJson(path, fileCtx);
+                for (auto& s : (*json)["scenes"]) {
+                    std::error_code e;
+                    if (!fs::is_regular_file(db.FullPath(s.get<std::string>()), e))
+                        fileCtx.FailAt(path, "/scenes", "no scene file \"" + s.get<std::string>() + "\"");
+                }
+            }
+        } else if (top == "scenes") {
+            ValidateScene(path, fileCtx);
+        } else if (top == "templates" || top == "levels") {
+            if (TemplateRef tpl = LoadTemplate(path, fileCtx)) ValidateTemplate(tpl, fileCtx);
+        } else if (auto v = Validators().find(top); v != Validators().end()) {
+            v->second(path, fileCtx);
+        } else {
+            db.LoadJson(path, fileCtx);  // at least well-formed
+        }
+        ctx.TakeErrors(fileCtx);
+    }
+    return ctx.errors();
+}
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+// The asset check behind `sudsrun --validate`: every JSON file under an asset
+// folder, each by its kind (build list, scenes, templates and levels; other
+// kinds register their own check). No hook of any component runs.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/assets/LoadContext.h"
+
+namespace eng {
+
+// A check for files under one top folder of the assets (e.g. "materials").
+void RegisterAssetValidator(const std::string& topFolder, std::function<void(const std::string& path, LoadContext&)> check);
+
+// Checks every asset under the database's current root; returns the errors.
+std::vector<std::string> ValidateAssets();
+
+}  // namespace eng

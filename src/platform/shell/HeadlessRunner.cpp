@@ -1,0 +1,97 @@
+#include "platform/shell/HeadlessRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/StorePath.h"
+#include "platform/services/StorePrefs.h"
+#include "platform/services/StateDump.h"
+
+namespace sudsrun {
+
+std::string DefaultAssetsDir(const Options& o) {
+    return o.assetsDir.empty() ? std::string(SUDSRUN_SOURCE_DIR) + "/assets" : o.assetsDir;
+}
+
+std::string StartGame(const Options& o) {
+    eng::Engine& engine = eng::Engine::Get();
+    eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
+    if (o.seed)
+        eng::Random::Seed(*o.seed);
+    else
+        eng::Random::SeedFromEntropy();
+
+    const std::string savePath = eng::StorePath::Resolve(o.savePath);
+    if (savePath.empty()) return "no save location: give --save PATH or set HOME";
+    if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+
+    eng::LoadContext ctx;
+    if (!eng::InstallBuildList(ctx)) {
+        std::string msg;
+        for (auto& e : ctx.errors()) msg += e + "\n";
+        return msg + "cannot read the build list";
+    }
+    if (!engine.LoadSceneNow(0)) {
+        std::string msg;
+        for (auto& e : eng::LastSceneErrors()) msg += e + "\n";
+        return msg + "cannot load scene 0";
+    }
+    return {};
+}
+
+void StopGame() {
+    eng::Engine& engine = eng::Engine::Get();
+    engine.Quit();
+    engine.Shutdown();
+    eng::Prefs::Close();
+}
+
+namespace {
+nlohmann::json StoreValueJson(const eng::StoreEntry& entry) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
+}
+}  // namespace
+
+int RunHeadless(const Options& o) {
+    if (std::string err = StartGame(o); !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    eng::Engine& engine = eng::Engine::Get();
+    long frames = 600;
+    if (o.frames) frames = *o.frames;
+    if (o.seconds) frames = long(std::ceil(*o.seconds / o.dt - 1e-9));
+    for (long f = 1; f <= frames; ++f) engine.Tick(float(o.dt));
+
+    nlohmann::json state = eng::StateDump::Collect();
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& entry : eng::Prefs::AllEntries()) store[entry.key] = StoreValueJson(entry);
+    state["store"] = store;
+    state["frames"] = engine.time.frameCount;
+    state["gameTime"] = engine.time.time;
+    if (!o.dumpState.empty()) {
+        if (o.dumpState == "-") {
+            std::cout << state.dump(2) << "\n";
+        } else {
+            std::ofstream out(o.dumpState);
+            if (!out) {
+                std::cerr << "sudsrun: cannot write " << o.dumpState << "\n";
+                StopGame();
+                return 1;
+            }
+            out << state.dump(2) << "\n";
+        }
+    } else {
+        std::cout << "ran " << engine.time.frameCount << " frames, " << engine.time.time << " s of game time\n";
+    }
+    StopGame();
+    return 0;
+}
+
+}  // namespace sudsrun

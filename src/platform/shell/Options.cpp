@@ -1,0 +1,85 @@
+#include "platform/shell/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace sudsrun {
+
+const char* kUsage =
+    "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
+    "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
+    "       sudsrun --validate [DIR]\n"
+    "       sudsrun --set-ground FILE\n";
+
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+std::string ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--frames") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0) return "--frames needs a whole number of frames";
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) return "--seconds needs a number of seconds";
+            o.seconds = s;
+        } else if (a == "--dt") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1) return "--dt needs a frame time in seconds (0 < dt <= 1)";
+            o.dt = s;
+        } else if (a == "--input") {
+            if (!value(o.inputTrace)) return "--input needs a trace file";
+        } else if (a == "--save") {
+            if (!value(o.savePath)) return "--save needs a path";
+        } else if (a == "--events") {
+            if (!value(o.eventsPath)) return "--events needs a path";
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return "--assets needs a folder";
+        } else if (a == "--seed") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL) return "--seed needs a whole number";
+            o.seed = unsigned(n);
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return "--dump-state needs a file or -";
+        } else if (a == "--validate") {
+            o.validate = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.validateDir = argv[++i];
+        } else if (a == "--set-ground") {
+            if (!value(o.setGroundFile)) return "--set-ground needs a level file";
+        } else if (a.rfind("--", 0) == 0) {
+            o.rest.push_back(a);
+            // Options of later shells take at most one value that does not start with "--".
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.rest.push_back(argv[++i]);
+        } else {
+            return "unexpected argument \"" + a + "\"";
+        }
+    }
+    if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    return {};
+}
+
+}  // namespace sudsrun

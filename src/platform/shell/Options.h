@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of sudsrun.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sudsrun {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string inputTrace;
+    std::string savePath;
+    std::string eventsPath;
+    std::string assetsDir;
+    std::optional<unsigned> seed;
+    std::string dumpState;  // file, or "-" for standard output
+    bool validate = false;
+    std::string validateDir;
+    std::string setGroundFile;
+    bool verbose = false;
+    // Extra options later parts of the shell understand (autoplay and the like).
+    std::vector<std::string> rest;
+};
+
+// Parses argv; returns an error text on bad arguments.
+std::string ParseOptions(int argc, char** argv, Options& out);
+
+extern const char* kUsage;
+
+}  // namespace sudsrun
