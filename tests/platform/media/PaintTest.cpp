@@ -194,6 +194,11 @@ TEST_F(PaintTest, FieldsFromJson) {
     EXPECT_FLOAT_EQ(s->GetPaintColor().w, 0.25f);
     s->transform().localScale = {2, 3, 1};
     EXPECT_FLOAT_EQ(s->WorldRadius(), 0.6f);
+    for (const char* bad : {R"({"maskWidth": 0})", R"({"maskHeight": 9000})", R"({"maskWidth": 1.5})"}) {
+        auto c = media_test::ReadFields(*t, "PaintableTexture", nlohmann::json::parse(bad));
+        EXPECT_FALSE(c.ok()) << bad;
+    }
+    EXPECT_EQ(t->maskWidth(), 64) << "a rejected value leaves the field alone";
     t->SetMaskSize(0, 100000);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "out of range"));
     EXPECT_EQ(t->maskWidth(), 1);
