@@ -71,6 +71,7 @@ TEST_F(PaintTest, PaintsTheCrossSectionWhereTheSphereCutsTheSurface) {
         {"over the edge: a sliver", {5.3f, 0, 0}, 0.5f, true, true, true, 1, 1, size_t(disc(0.5f) / 2)},
         {"off the surface", {5.6f, 0, 0}, 0.5f, true, true, true, 1, 0, 0},
         {"far away", {1e7f, 0, -1e7f}, 0.5f, true, true, true, 1, 0, 0},
+        {"a brush wider than the level", {0, 0, 0}, 1e6f, true, true, true, 1, 10000, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
