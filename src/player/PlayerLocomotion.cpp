@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "player/PlayerController.h"
@@ -114,7 +115,7 @@ void PlayerController::WallStep() {
     if (!squeegee) return;
     eng::RaycastHit hit;
     const bool onWall =
-        eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f}, hit, 10.0f, SoapGroundLayer);
+        eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f}, 10.0f, SoapGroundLayer, hit);
     if (!onWall && _moneyCoroutine) {
         StopRoutine(_moneyCoroutine);
         _moneyCoroutine = {};
@@ -130,15 +131,15 @@ void PlayerController::GroundRay() {
 
     EX_GameManager* gm = EX_GameManager::Instance();
     eng::RaycastHit hit;
-    if (eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, hit, 10.0f, SoapGroundLayer)) {
-        SoapGround* ground = hit.gameObject() ? hit.gameObject()->GetComponent<SoapGround>() : nullptr;
+    if (eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, 10.0f, SoapGroundLayer, hit)) {
+        SoapGround* ground = hit.gameObject ? hit.gameObject->GetComponent<SoapGround>() : nullptr;
         if (!ground) return;  // the level keeps only soap grounds on these layers
         if (ground->Type == SoapGroundType::Dirt) return;
         _onDirt = false;
         _onSoap = true;
         CollectSoap(FindSoap(ground->Type));
         glm::vec4 colour(1.0f);
-        if (auto* r = hit.gameObject()->GetComponent<eng::Renderer>(); r && r->sharedMaterial())
+        if (auto* r = hit.gameObject->GetComponent<eng::Renderer>(); r && r->sharedMaterial())
             colour = r->sharedMaterial()->color();
         SetSoapColor(FindSoap(ground->Type), colour);
         eng::Haptics::Play(eng::HapticPreset::SoftImpact);

@@ -29,11 +29,11 @@ void PlaceParentAt(const eng::Ref<eng::ParticleSystem>& effect, const eng::Trans
 // A block's own material (the object's copy, made on first use).
 eng::Material* OwnMaterial(eng::GameObject& go) {
     auto* r = go.GetComponent<eng::Renderer>();
-    return r ? &r->material() : nullptr;
+    return r ? r->material().get() : nullptr;
 }
 eng::Material* FirstOwnMaterialInHierarchy(eng::GameObject& go) {
     auto* r = go.GetComponentInChildren<eng::Renderer>(true);
-    return r ? &r->material() : nullptr;
+    return r ? r->material().get() : nullptr;
 }
 
 // Tweens a renderer's own "_Color" to `to` over `seconds`.
@@ -41,9 +41,9 @@ void TweenColour(eng::Renderer* r, const glm::vec4& to, float seconds) {
     if (!r) return;
     eng::Ref<eng::Renderer> ref = r;
     eng::Tweens::To<glm::vec4>(
-        r, [ref] { return ref ? ref->material().color() : glm::vec4(0.0f); },
+        r, [ref] { return ref ? ref->material()->color() : glm::vec4(0.0f); },
         [ref](glm::vec4 c) {
-            if (ref) ref->material().SetColor(c);
+            if (ref) ref->material()->SetColor(c);
         },
         to, seconds);
 }
@@ -113,7 +113,7 @@ void PlayerController::CollectSoap(Soaps& soap) {
     for (auto& stream : soap.SoapParticles) {
         gm->LerpParticleRate(stream, 7.0f, s);
         if (!stream || !midMaterial) continue;
-        if (auto* r = stream->GetComponent<eng::Renderer>()) r->material().SetColor("_Color", midMaterial->color());
+        if (auto* r = stream->GetComponent<eng::Renderer>()) r->material()->SetColor("_Color", midMaterial->color());
     }
 }
 
@@ -151,7 +151,7 @@ void PlayerController::GrowSoaps(const glm::vec4& col) {
             auto& stream = soap.SoapParticles[i];
             gm->DoParticleRate(stream, 7.0f, 1.0f, (i == 0 ? "PlayerSoapRate1" : "PlayerSoapRate2") + digit);
             if (stream)
-                if (auto* r = stream->GetComponent<eng::Renderer>()) r->material().SetColor("_Color", col);
+                if (auto* r = stream->GetComponent<eng::Renderer>()) r->material()->SetColor("_Color", col);
         }
     }
 }
@@ -168,7 +168,7 @@ void PlayerController::NeedSoap() {
     }
     if (!hint->activeSelf()) {
         hint->SetActive(true);
-        if (auto* anim = hint->GetComponent<eng::Animation>()) anim->Restart();
+        if (auto* anim = hint->GetComponent<eng::Animation>()) anim->Play();
         if (auto* text = hint->GetComponentInChildren<eng::Text>(true)) {
             // A loop left from an earlier showing would fight this one over the colour.
             eng::Tweens::Kill(text);

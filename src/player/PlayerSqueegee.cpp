@@ -52,7 +52,7 @@ void PlayerController::SetSqueegee(const Squeegees& squeegee) {
 }
 
 void PlayerController::RestartAuthoredAnimation() {
-    if (auto* anim = GetComponent<eng::Animation>()) anim->Restart();
+    if (auto* anim = GetComponent<eng::Animation>()) anim->Play();
 }
 
 void PlayerController::SetSize(float value, bool save) {
