@@ -36,7 +36,8 @@ public:
 
     // Each returns true once the change is committed. On a failed write the value
     // still takes effect for this session (and an error is logged), so the game
-    // behaves the same whether or not the disk took it.
+    // behaves the same whether or not the disk took it. A closed store keeps
+    // values in memory only and returns false.
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);

@@ -42,15 +42,19 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     const long long now = static_cast<long long>(std::time(nullptr));
     // Two failures within one second must not overwrite the first file set aside.
     std::string suffix;
-    for (int n = 2; Exists(StoreFile::AsideName(path, now) + suffix); ++n) {
+    auto taken = [&] {
+        if (Exists(StoreFile::AsideName(path, now) + suffix)) return true;
+        for (const char* companion : kCompanions)
+            if (Exists(StoreFile::AsideName(path + companion, now) + suffix)) return true;
+        return false;
+    };
+    for (int n = 2; taken(); ++n) {
         suffix = std::to_string(n);
         suffix.insert(suffix.begin(), '-');
     }
     aside = StoreFile::AsideName(path, now) + suffix;
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        error = "cannot move unusable save file '" + path + "' aside: " + std::strerror(errno);
-        return false;
-    }
+    // Companions first: a -wal left beside a fresh, empty save would be deleted
+    // by SQLite if the process died between the renames.
     for (const char* companion : kCompanions) {
         const std::string from = path + companion;
         if (!Exists(from)) continue;
@@ -59,6 +63,10 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
             error = "cannot move '" + from + "' aside: " + std::strerror(errno);
             return false;
         }
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        error = "cannot move unusable save file '" + path + "' aside: " + std::strerror(errno);
+        return false;
     }
     return true;
 }
