@@ -57,6 +57,7 @@ Tween TweenStore::Add(TweenHot h, TweenCold c) {
     slots_[slot].where = kPendingBit | uint32_t(pendingHot.size());
     c.slot = slot;
     h.elapsed = -c.delay;
+    h.rate = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
     RefreshSlow(h, c);
     pendingHot.push_back(h);
     pendingCold.push_back(std::move(c));
@@ -116,17 +117,21 @@ void TweenStore::Update(float dt) {
         // to the pending list), so this pointer stays valid.
         TweenHot* const hp = hot.data();
         const size_t n = hot.size();
-        for (size_t i = 0; i < n; ++i) {
-            TweenHot& h = hp[i];
-            if (h.flags == 0) {
+        size_t i = 0;
+        while (i < n) {
+            // Plain float tweens mid-way: a tight loop with no calls for the default curve.
+            for (; i < n; ++i) {
+                TweenHot& h = hp[i];
+                if (h.flags != 0) break;
                 const float e = h.elapsed + dt;
-                if (e < h.duration) {
-                    h.elapsed = e;
-                    *h.out = h.from + h.change * Evaluate(h.ease, e / h.duration);
-                    continue;
-                }
+                if (!(e < h.duration)) break;
+                h.elapsed = e;
+                const float t = e * h.rate;
+                const float k = h.ease == Ease::OutQuad ? ease::OutQuad(t) : Evaluate(h.ease, t);
+                *h.out = h.from + h.change * k;
             }
-            Step(i, dt);
+            if (i == n) break;
+            Step(i++, dt);
             if (clearRequested_) break;
         }
         updating_ = false;
@@ -181,7 +186,7 @@ void TweenStore::Step(size_t i, float dt) {
     }
     const bool backward = c.loopType == LoopType::Yoyo && (c.loopIndex & 1);
     h.flags = backward ? uint16_t(h.flags | kTweenBackward) : uint16_t(h.flags & ~kTweenBackward);
-    float p = (done || h.duration <= 0.0f) ? 1.0f : h.elapsed / h.duration;
+    float p = (done || h.duration <= 0.0f) ? 1.0f : h.elapsed * h.rate;
     if (backward) p = 1.0f - p;
     Apply(h, c, p);
 

@@ -49,11 +49,12 @@ enum : uint16_t {
 };
 
 struct TweenHot {
+    float* out = nullptr;   // FloatPtr: where the value goes
     float elapsed = 0.0f;   // seconds into the current loop; negative while the delay runs
     float duration = 0.0f;  // seconds per loop
+    float rate = 0.0f;      // 1 / duration (0 for zero-length tweens)
     float from = 0.0f;      // FloatPtr: value at start
     float change = 0.0f;    // FloatPtr: end - start
-    float* out = nullptr;   // FloatPtr: where the value goes
     uint16_t flags = kTweenWaiting;
     Ease ease = Ease::OutQuad;
     TweenChannel channel = TweenChannel::FloatPtr;
@@ -68,8 +69,6 @@ struct TweenCold {
     std::unique_ptr<tween_detail::Accessor> accessor;
     TweenShape shape = TweenShape::Lerp;
     uint8_t axis = 0;
-    uint8_t dimensions = 1;
-    bool isInt = false;
     bool relative = false;
     bool snapping = false;
     bool started = false;  // start values have been read
@@ -92,7 +91,6 @@ struct TweenStore {
     Tween Add(TweenHot hot, TweenCold cold);
     // Looks a handle up (main or pending list); nullptrs if it names no live tween.
     bool Locate(const Tween& t, TweenHot*& hot, TweenCold*& cold);
-    static Tween HandleOf(uint32_t slot, uint32_t generation) { return Tween(slot, generation); }
 
     void Update(float dt);
     void Clear();
@@ -147,3 +145,5 @@ int TweenStore::ForEachLive(Fn&& fn) {
 }
 
 }  // namespace eng
+
+static_assert(sizeof(eng::TweenHot) == 32, "the hot record is sized for two per cache line");

@@ -69,7 +69,7 @@ Tween Tweens::To(float* value, float end, float duration, Object* target) {
 }
 
 Tween tween_detail::AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end,
-                                     int dimensions, bool isInt, float duration) {
+                                     float duration) {
     TweenHot h;
     h.channel = TweenChannel::Accessor;
     h.duration = SafeDuration(duration);
@@ -77,8 +77,6 @@ Tween tween_detail::AddAccessorTween(Object* target, std::unique_ptr<Accessor> a
     SetTargetOf(c, target);
     c.accessor = std::move(accessor);
     c.to = end;
-    c.dimensions = uint8_t(dimensions);
-    c.isInt = isInt;
     return TweenStore::Get().Add(h, std::move(c));
 }
 
@@ -92,7 +90,6 @@ Tween tween_detail::AddAccessorPunch(Object* target, std::unique_ptr<Accessor> a
     c.accessor = std::move(accessor);
     c.shape = TweenShape::Punch;
     c.to = glm::vec4(punch, 0.0f);
-    c.dimensions = 3;
     c.punchVibrato = float(std::max(0, vibrato));
     c.punchElasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return TweenStore::Get().Add(h, std::move(c));
@@ -287,9 +284,11 @@ template <class Fn>
 Tween Modify(const Tween& t, Fn fn) {
     TweenHot* h;
     TweenCold* c;
-    if (TweenStore::Get().Locate(t, h, c)) {
+    auto& store = TweenStore::Get();
+    if (store.Locate(t, h, c)) {
         fn(*h, *c);
-        TweenStore::RefreshSlow(*h, *c);
+        // fn may have run a setter that made tweens (moving the pending list): look again.
+        if (store.Locate(t, h, c)) TweenStore::RefreshSlow(*h, *c);
     }
     return t;
 }

@@ -37,8 +37,6 @@ struct Accessor {
     virtual void Set(const glm::vec4& v) = 0;
 };
 template <class T>
-constexpr int kDimensions = std::is_same_v<T, glm::vec2> ? 2 : std::is_same_v<T, glm::vec3> ? 3 : std::is_same_v<T, glm::vec4> ? 4 : 1;
-template <class T>
 glm::vec4 Pack(const T& v);
 template <class T>
 T Unpack(const glm::vec4& v);
@@ -49,8 +47,7 @@ struct AccessorOf final : Accessor {
     glm::vec4 Get() override { return Pack<T>(get()); }
     void Set(const glm::vec4& v) override { set(Unpack<T>(v)); }
 };
-Tween AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end, int dimensions,
-                       bool isInt, float duration);
+Tween AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end, float duration);
 Tween AddAccessorPunch(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec3& punch, float duration,
                        int vibrato, float elasticity);
 }  // namespace tween_detail
@@ -161,8 +158,7 @@ Tween Tweens::To(Object* target, std::type_identity_t<std::function<T()>> getter
     auto a = std::make_unique<tween_detail::AccessorOf<T>>();
     a->get = std::move(getter);
     a->set = std::move(setter);
-    return tween_detail::AddAccessorTween(target, std::move(a), tween_detail::Pack<T>(end),
-                                          tween_detail::kDimensions<T>, std::is_integral_v<T>, duration);
+    return tween_detail::AddAccessorTween(target, std::move(a), tween_detail::Pack<T>(end), duration);
 }
 
 }  // namespace eng

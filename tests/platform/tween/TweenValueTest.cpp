@@ -165,7 +165,7 @@ TEST_F(TweenTest, GetterSetterTypes) {
     Tweens::To<glm::vec4>(nullptr, [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1, 0, 0, 0.5f),
                           1.0f)
         .SetEase(Ease::Linear);
-    Tweens::To<glm::vec2>(nullptr, [&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, glm::vec2(4, -4), 1.0f)
+    Tweens::To(nullptr, [&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, glm::vec2(4, -4), 1.0f)
         .SetEase(Ease::Linear);
     Advance(0.25f);
     EXPECT_EQ(i, 3);  // 2.5 rounds up
