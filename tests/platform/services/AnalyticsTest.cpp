@@ -10,6 +10,7 @@
 #include "platform/services/AnalyticsSettings.h"
 #include "platform/services/AnalyticsSocial.h"
 #include "platform/services/Log.h"
+#include "platform/services/StateDump.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -94,7 +95,9 @@ TEST_F(AnalyticsTest, WritesOneJsonLinePerEventInOrder) {
         EXPECT_EQ(mem[i].name, want[i].name);
     }
     EXPECT_EQ(Analytics::Find("publisher", "level_completed").size(), 1u);
-    EXPECT_EQ(Analytics::DumpJson().size(), std::size(want));
+    const auto dumped = StateDump::Collect().at("analytics");
+    ASSERT_EQ(dumped.size(), std::size(want));
+    EXPECT_EQ(dumped[3].at("fields").at("params").at("mode"), "normal");
     EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
 }
 

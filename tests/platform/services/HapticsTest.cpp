@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/services/StateDump.h"
 
 using namespace eng;
 
@@ -41,6 +42,7 @@ TEST_F(HapticsTest, CountsEachPreset) {
         EXPECT_EQ(dump.at(c.name).get<int>(), c.times);
     }
     EXPECT_TRUE(dump.at("constant").empty());
+    EXPECT_EQ(StateDump::Collect().at("haptics").at("SoftImpact").get<int>(), 5);
 }
 
 TEST_F(HapticsTest, RecordsConstantVibrationsInOrderAndRefusesBadDurations) {
