@@ -23,11 +23,10 @@ public:
     static std::string ReturnMoneyText(float Money);
 
 protected:
-    // The shared halves of Win and Lose; they need the running level's number,
-    // so they live out of line next to the level manager.
+    // Stores the running level's number + 1 under "level": the next scene load
+    // plays the next level.
     static void StoreNextLevelNumber();
-    static void PlayWinFeedback();
-    static void PlayLoseFeedback();
+    static void PlayHaptic(bool success);
 };
 
 template <class T>
@@ -37,19 +36,23 @@ public:
 
     STATE state = STATE::Pause;
 
+    // The level panels write the level number into their labels here.
     virtual void Start() {}
     virtual void Update() {}
     virtual void Perfect() {}
     // Confetti, next level number stored, state Win, success haptic, level-complete panel.
     virtual void Win() {
+        // The level panels turn the confetti on here.
         StoreNextLevelNumber();
         state = STATE::Win;
-        PlayWinFeedback();
+        PlayHaptic(true);
+        // The level panels show the level-complete panel (3 stars) here.
     }
     // State Lose, failure haptic, game-over panel.
     virtual void Lose() {
         state = STATE::Lose;
-        PlayLoseFeedback();
+        PlayHaptic(false);
+        // The level panels show the game-over panel here.
     }
 
     void OnStart() override { Start(); }
