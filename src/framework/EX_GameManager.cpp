@@ -1,7 +1,8 @@
 #include "framework/EX_GameManager.h"
 
+#include "analytics/LevelEvents.h"
+#include "effects/ParticleTweens.h"
 #include "framework/EX_LevelManager.h"
-#include "platform/services/AnalyticsPublisher.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "ui/StageUIManager.h"
@@ -63,7 +64,7 @@ void EX_GameManager::OnCreate() {
 }
 
 void EX_GameManager::Start() {
-    eng::PublisherAnalytics::LevelStarted(ShownLevelNumber());
+    LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
     // The second-phase walls sort SecondPhases nearest to the player first here.
 }
@@ -74,14 +75,14 @@ void EX_GameManager::Perfect() { GameManager::Perfect(); }
 
 void EX_GameManager::Win() {
     if (state == STATE::Lose || state == STATE::Win) return;
-    eng::PublisherAnalytics::LevelCompleted(ShownLevelNumber());
+    LevelEvents::Completed(ShownLevelNumber());
     GameManager::Win();
     // The shop banks the level's earnings (SetCurrency) 0.5 s of game time later here.
 }
 
 void EX_GameManager::Lose() {
     if (state == STATE::Lose || state == STATE::Win) return;
-    eng::PublisherAnalytics::LevelFailed(ShownLevelNumber());
+    LevelEvents::Failed(ShownLevelNumber());
     GameManager::Lose();
 }
 
@@ -98,4 +99,26 @@ void EX_GameManager::NextStage() {
 void EX_GameManager::GameStart() {
     state = STATE::Play;
     // The shop closes (CloseIncrementals) and the player starts its run (StartRun) here.
+}
+
+void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                    const std::string& id) {
+    ParticleTweens::DoRate(particle, endValue, time, id);
+}
+
+void EX_GameManager::DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                     const std::string& id) {
+    ParticleTweens::DoBurst(particle, endValue, time, id);
+}
+
+void EX_GameManager::LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpRate(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpBurst(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
+    ParticleTweens::Spawn(particle, position);
 }

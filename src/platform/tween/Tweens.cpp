@@ -16,6 +16,10 @@ namespace {
 const bool kRegistered = [] {
     Engine::Get().AddFrameSystem(100, [](float dt) { TweenStore::Get().Update(dt); });
     Engine::Get().AddResetListener([] { TweenStore::Get().Clear(); });
+    Engine::Get().AddShutdownProbe([] {
+        const size_t n = Tweens::Count();
+        return n ? std::to_string(n) + " tweens still running at shutdown" : std::string();
+    });
     return true;
 }();
 
