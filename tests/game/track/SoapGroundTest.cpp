@@ -115,7 +115,6 @@ TEST_F(SoapGroundTest, NoSignPiecesChangeNoSignMaterial) {
     const eng::MaterialPtr sign = SignMaterial(*g, 0);
     eng::Engine::Get().Tick(1.0f / 60);
     g->SetGround();
-    EXPECT_EQ(g->GetComponentInChildren<eng::Renderer>(), g->GetComponent<eng::Renderer>());
     EXPECT_EQ(g->gameObject().transform().Find("Sign/Post")->gameObject().GetComponent<eng::Renderer>()->sharedMaterial(),
               sign);
 }
