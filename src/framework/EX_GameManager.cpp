@@ -4,6 +4,7 @@
 #include "effects/ParticleTweens.h"
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
+#include "player/PlayerController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "ui/StageUIManager.h"
@@ -47,6 +48,7 @@ const bool kDumpParts = [] {
 void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
     f.Add("stageCount", &EX_GameManager::stageCount)
         .Add("LevelEarnedMoney", &EX_GameManager::LevelEarnedMoney)
+        .Add("PlayerController", &EX_GameManager::PlayerController)
         .Method("GameStart", &EX_GameManager::GameStart)
         .Method("NextStage", &EX_GameManager::NextStage);
 }
@@ -105,7 +107,8 @@ void EX_GameManager::NextStage() {
 
 void EX_GameManager::GameStart() {
     state = STATE::Play;
-    // The shop closes (CloseIncrementals) and the player starts its run (StartRun) here.
+    // The shop closes (CloseIncrementals) here.
+    if (::PlayerController* player = PlayerController.Get()) player->StartRun();
 }
 
 void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
