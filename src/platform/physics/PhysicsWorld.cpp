@@ -309,8 +309,21 @@ void PhysicsWorld::Move(float dt) {
     }
 }
 
+// Moves a body by `delta` (frozen axes kept), takes away the part of its
+// velocity that points against `normal`, and refreshes its colliders' shapes.
+void PhysicsWorld::Push(Rigidbody* b, const glm::vec3& delta, const glm::vec3& normal) {
+    const glm::vec3 mask = b->PositionMask();
+    Transform& t = b->transform();
+    t.SetPosition(t.position() + delta * mask);
+    const float into = glm::dot(b->velocity, normal);
+    if (into < 0.0f) b->velocity = (b->velocity - into * normal) * mask;
+    for (int i : bodyEntries_)
+        if (entries_[i].body == b) UpdateShape(i);
+}
+
 // Pushes a moving body out of what it sank into, along the least-penetration
-// direction, and takes away the part of its velocity that points into the surface.
+// direction, and takes away the part of its velocity that points into the
+// surface. Two moving bodies each go half of the way.
 void PhysicsWorld::ResolveBody(Rigidbody* b) {
     if (b->isKinematic || b->IsDestroyRequested() || !b->gameObject().activeInHierarchy()) return;
     std::vector<int> mine;
@@ -324,7 +337,7 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
     for (int iter = 0; iter < 4; ++iter) {
         float deepest = 1e-5f;
         glm::vec3 normal(0.0f);
-        float share = 1.0f;
+        Rigidbody* other = nullptr;
         bool any = false;
         for (int i : mine) {
             tree_.Query(shapes_[i].bounds, [&](int j) {
@@ -336,19 +349,16 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
                 if (!CollideShapes(shapes_[i], shapes_[j], 0.0f, c) || !(-c.separation > deepest)) return;
                 deepest = -c.separation;
                 normal = c.normal;
-                // Two moving bodies each take half of the way out.
-                share = o.body && !o.body->isKinematic ? 0.5f : 1.0f;
+                other = o.body && !o.body->isKinematic && o.body->gameObject().activeInHierarchy() ? o.body : nullptr;
                 any = true;
             });
         }
         if (!any) break;
-        const glm::vec3 push = normal * deepest * share * mask;
-        if (glm::dot(push, push) < 1e-12f) break;
-        Transform& t = b->transform();
-        t.SetPosition(t.position() + push);
-        const float into = glm::dot(b->velocity, normal);
-        if (into < 0.0f) b->velocity = (b->velocity - into * normal) * mask;
-        for (int i : mine) UpdateShape(i);
+        const float share = other ? 0.5f : 1.0f;
+        const glm::vec3 push = normal * deepest * share;
+        if (glm::dot(push * mask, push * mask) < 1e-12f && !other) break;
+        Push(b, push, normal);
+        if (other) Push(other, -push, -normal);
     }
 }
 

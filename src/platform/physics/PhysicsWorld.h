@@ -102,6 +102,7 @@ private:
     bool Live(const Collider* c) const;
     void Move(float dt);
     void ResolveBody(Rigidbody* body);
+    void Push(Rigidbody* b, const glm::vec3& delta, const glm::vec3& normal);
     void FindContacts();
     void Dispatch();
 
