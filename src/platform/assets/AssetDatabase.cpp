@@ -13,7 +13,17 @@ namespace fs = std::filesystem;
 
 struct AssetDatabase::Cache {
     std::map<std::string, std::shared_ptr<const nlohmann::json>> json;
+    std::map<std::string, std::shared_ptr<void>> objects;
 };
+
+std::shared_ptr<void> AssetDatabase::FindCached(const std::string& key) const {
+    auto it = cache_->objects.find(key);
+    return it == cache_->objects.end() ? nullptr : it->second;
+}
+
+void AssetDatabase::StoreCached(const std::string& key, std::shared_ptr<void> object) {
+    cache_->objects[key] = std::move(object);
+}
 
 AssetDatabase& AssetDatabase::Get() {
     static AssetDatabase db;

@@ -31,6 +31,12 @@ public:
     bool ReadText(const std::string& path, std::string& out, LoadContext& ctx);
     void ClearCache();
 
+    // Objects made from asset files (templates, materials, meshes), cached by a
+    // key such as "template:templates/coin.json"; dropped with the JSON cache
+    // when the root changes.
+    std::shared_ptr<void> FindCached(const std::string& key) const;
+    void StoreCached(const std::string& key, std::shared_ptr<void> object);
+
 private:
     std::string root_;
     struct Cache;

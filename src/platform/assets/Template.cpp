@@ -20,11 +20,6 @@ std::vector<std::string>& BuildStack() {
     return stack;
 }
 
-std::map<std::string, TemplateRef>& TemplateCache() {
-    static std::map<std::string, TemplateRef> cache;
-    return cache;
-}
-
 const std::set<std::string> kNodeKeys = {"name",     "tag",      "layer",    "active",    "position",
                                          "rotation", "scale",    "components", "children", "template",
                                          "overrides", "comment"};
@@ -146,8 +141,9 @@ void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, LoadConte
 }  // namespace
 
 TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
-    auto& cache = TemplateCache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    AssetDatabase& db = AssetDatabase::Get();
+    const std::string key = "template:" + path;
+    if (auto cached = db.FindCached(key)) return std::static_pointer_cast<const Template>(cached);
     auto json = AssetDatabase::Get().LoadJson(path, ctx);
     if (!json) return nullptr;
     if (!json->is_object()) {
@@ -157,7 +153,7 @@ TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
     auto tpl = std::make_shared<Template>();
     tpl->path = path;
     tpl->root = json;
-    cache[path] = tpl;
+    db.StoreCached(key, std::const_pointer_cast<void>(std::static_pointer_cast<const void>(TemplateRef(tpl))));
     return tpl;
 }
 

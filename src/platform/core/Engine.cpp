@@ -280,7 +280,7 @@ void Engine::EndOfFrame() {
         for (auto& t : timedDestroys_) {
             Object* o = t.target.Get();
             if (!o) continue;
-            if (time.time + 1e-9 >= t.remaining)
+            if (time.time + 1e-5 >= t.remaining)
                 Destroy(o);
             else
                 keep.push_back(t);
@@ -335,17 +335,28 @@ bool Engine::LoadSceneNow(int index) {
 
 // ---------------------------------------------------------------- systems
 
-void Engine::AddFixedStepSystem(int order, std::function<void(float)> system) {
-    fixedSystems_.push_back({order, std::move(system)});
+int Engine::AddFixedStepSystem(int order, std::function<void(float)> system) {
+    const int id = nextSystemId_++;
+    fixedSystems_.push_back({id, order, std::move(system)});
     std::stable_sort(fixedSystems_.begin(), fixedSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
 }
 
-void Engine::AddFrameSystem(int order, std::function<void(float)> system) {
-    frameSystems_.push_back({order, std::move(system)});
+int Engine::AddFrameSystem(int order, std::function<void(float)> system) {
+    const int id = nextSystemId_++;
+    frameSystems_.push_back({id, order, std::move(system)});
     std::stable_sort(frameSystems_.begin(), frameSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    std::erase_if(fixedSystems_, [id](const System& s) { return s.id == id; });
+    std::erase_if(frameSystems_, [id](const System& s) { return s.id == id; });
 }
 
 void Engine::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }
+
+void Engine::AddShutdownProbe(std::function<std::string()> probe) { shutdownProbes_.push_back(std::move(probe)); }
 
 // ---------------------------------------------------------------- routines
 
@@ -391,6 +402,9 @@ size_t Engine::LiveRoutineCount() const {
     return n;
 }
 
+// Frame times are floats: a wait that is short by rounding alone is over.
+constexpr double kWaitTolerance = 1e-5;
+
 bool Engine::StepRoutine(RoutineEntry& entry) {
     // Returns true when the routine is over (finished or stopped).
     Component* owner = entry.owner.Get();
@@ -400,11 +414,11 @@ bool Engine::StepRoutine(RoutineEntry& entry) {
     switch (p.wait) {
         case WaitKind::GameSeconds:
             p.remaining -= time.deltaTime;
-            if (p.remaining > 1e-9) return false;
+            if (p.remaining > kWaitTolerance) return false;
             break;
         case WaitKind::RealSeconds:
             p.remaining -= time.unscaledDeltaTime;
-            if (p.remaining > 1e-9) return false;
+            if (p.remaining > kWaitTolerance) return false;
             break;
         default:
             break;
@@ -468,6 +482,13 @@ void Engine::Clear() {
 }
 
 void Engine::Shutdown() {
+#ifndef NDEBUG
+    // Tweens and routines still running at the end are dropped by Clear; in
+    // debug builds say so, since a leak shows itself this way.
+    if (size_t n = LiveRoutineCount(); n > 0) Log::Info(std::to_string(n) + " routines still running at shutdown");
+    for (auto& probe : shutdownProbes_)
+        if (std::string note = probe(); !note.empty()) Log::Info(note);
+#endif
     Clear();
 #ifndef NDEBUG
     if (Object::LiveCount() > 0)

@@ -7,8 +7,13 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Input.h"
+#include "platform/services/InputTrace.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/StorePath.h"
+#include "platform/services/StorePrefs.h"
 #include "platform/services/StateDump.h"
 
 namespace sudsrun {
@@ -24,6 +29,27 @@ std::string StartGame(const Options& o) {
         eng::Random::Seed(*o.seed);
     else
         eng::Random::SeedFromEntropy();
+
+    const std::string savePath = eng::StorePath::Resolve(o.savePath);
+    if (savePath.empty()) return "no save location: give --save PATH or set HOME";
+    if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+    // Events go beside the save unless told otherwise; the save may be in memory.
+    std::string events = o.eventsPath;
+    if (events.empty() && savePath != ":memory:") {
+        const size_t slash = savePath.find_last_of('/');
+        events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
+    }
+    if (!events.empty()) eng::Analytics::SetEventsPath(events, !o.eventsPath.empty());
+
+    if (!o.inputTrace.empty()) {
+        auto parsed = eng::InputTrace::Load(o.inputTrace);
+        if (!parsed.errors.empty()) {
+            std::string msg;
+            for (auto& e : parsed.errors) msg += (msg.empty() ? "" : "\n") + e;
+            return msg;
+        }
+        eng::Input::PlayTrace(parsed.trace);
+    }
 
     eng::LoadContext ctx;
     if (!eng::InstallBuildList(ctx)) {
@@ -43,7 +69,14 @@ void StopGame() {
     eng::Engine& engine = eng::Engine::Get();
     engine.Quit();
     engine.Shutdown();
+    eng::Prefs::Close();
 }
+
+namespace {
+nlohmann::json StoreValueJson(const eng::StoreEntry& entry) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
+}
+}  // namespace
 
 int RunHeadless(const Options& o) {
     if (std::string err = StartGame(o); !err.empty()) {
@@ -57,6 +90,9 @@ int RunHeadless(const Options& o) {
     for (long f = 1; f <= frames; ++f) engine.Tick(float(o.dt));
 
     nlohmann::json state = eng::StateDump::Collect();
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& entry : eng::Prefs::AllEntries()) store[entry.key] = StoreValueJson(entry);
+    state["store"] = store;
     state["frames"] = engine.time.frameCount;
     state["gameTime"] = engine.time.time;
     if (!o.dumpState.empty()) {

@@ -1,0 +1,55 @@
+#pragma once
+// One global access point per manager type: Instance() finds the manager the
+// loaded scene holds, or makes one on a new object that survives scene loads.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/Engine.h"
+#include "platform/core/ReentrantLock.h"
+#include "platform/services/Log.h"
+
+namespace singleton_detail {
+// The C++ name of a type, as written in the code (e.g. "EX_GameManager").
+std::string TypeName(const std::type_info& type);
+// Lets a test process start over after a quit (a real process never does).
+void OnEngineClear(void (*reset)());
+}  // namespace singleton_detail
+
+template <class T>
+class Singleton : public eng::Component {
+public:
+    // The manager of type T, or nullptr once the application has begun to quit.
+    static T* Instance() {
+        static const bool resetHooked = (singleton_detail::OnEngineClear([] { m_ShuttingDown = false; }), true);
+        (void)resetHooked;
+        if (m_ShuttingDown) {
+            eng::Log::Warning("[Singleton] Instance '" + singleton_detail::TypeName(typeid(T)) +
+                              "' already destroyed. Returning null.");
+            return nullptr;
+        }
+        // Re-entrant: creating the manager runs its creation hook under the lock,
+        // and that hook may ask for managers itself.
+        std::lock_guard<eng::ReentrantLock> guard(m_Lock);
+        if (!m_Instance) {
+            eng::Engine& engine = eng::Engine::Get();
+            m_Instance = engine.FindFirstActive<T>();
+            if (!m_Instance) {
+                eng::GameObject* go = engine.CreateObject(singleton_detail::TypeName(typeid(T)) + " (Singleton)");
+                engine.DontDestroyOnLoad(go);
+                m_Instance = go->AddComponent<T>();
+            }
+        }
+        return m_Instance.Get();
+    }
+
+    void OnApplicationQuit() override { m_ShuttingDown = true; }
+
+private:
+    static inline bool m_ShuttingDown = false;
+    static inline eng::ReentrantLock m_Lock;
+    static inline eng::Ref<T> m_Instance;
+};
