@@ -83,7 +83,9 @@ TEST_F(FieldsTest, RigidbodyConstraintsByNamesOrBits) {
                           Case{R"([4])", false, RigidbodyConstraints::None}}) {
         body->constraints = RigidbodyConstraints::None;
         EXPECT_EQ(Read(*body, "Rigidbody", "constraints", c.json).empty(), c.ok) << c.json;
-        if (c.ok) EXPECT_EQ(body->constraints, c.expect) << c.json;
+        if (c.ok) {
+            EXPECT_EQ(body->constraints, c.expect) << c.json;
+        }
     }
     EXPECT_TRUE(Read(*body, "Rigidbody", "isKinematic", "true").empty());
     EXPECT_TRUE(Read(*body, "Rigidbody", "velocity", "[0, 0, 3]").empty());
@@ -102,7 +104,9 @@ TEST_F(FieldsTest, LayerMasksAsBitsOrLayerLists) {
         LayerMask m;
         LoadContext ctx("test.json");
         EXPECT_EQ(FieldCodec<LayerMask>::Read(Json::parse(c.json), m, ctx), c.ok) << c.json;
-        if (c.ok) EXPECT_EQ(uint32_t(m), c.bits) << c.json;
+        if (c.ok) {
+            EXPECT_EQ(uint32_t(m), c.bits) << c.json;
+        }
     }
     EXPECT_TRUE(LayerMask::Layer(8).Contains(8));
     EXPECT_FALSE(LayerMask::Layer(8).Contains(7));

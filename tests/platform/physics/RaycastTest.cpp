@@ -65,7 +65,9 @@ TEST_P(RayShapeTest, HitsExactlyAndNeverNaN) {
     EXPECT_TRUE(std::isfinite(hit.distance));
     EXPECT_TRUE(std::isfinite(hit.normal.x) && std::isfinite(hit.normal.y) && std::isfinite(hit.normal.z));
     EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f);
-    if (!std::isnan(rc.distance)) EXPECT_NEAR(hit.distance, rc.distance, 1e-4f);
+    if (!std::isnan(rc.distance)) {
+        EXPECT_NEAR(hit.distance, rc.distance, 1e-4f);
+    }
     if (!std::isnan(rc.normal.x)) {
         EXPECT_NEAR(hit.normal.x, rc.normal.x, 1e-4f);
         EXPECT_NEAR(hit.normal.y, rc.normal.y, 1e-4f);
@@ -163,7 +165,9 @@ TEST_F(RaycastTest, LayerMaskPicksLayersAndNearestWins) {
         RaycastHit hit;
         const bool got = Physics::Raycast({0, 10, 0}, kDown, 20, mc.mask, hit);
         EXPECT_EQ(got, mc.expect != nullptr) << mc.mask;
-        if (got) EXPECT_EQ(hit.gameObject, mc.expect) << mc.mask;
+        if (got) {
+            EXPECT_EQ(hit.gameObject, mc.expect) << mc.mask;
+        }
     }
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, kDown, 20, LayerMask::Layer(3)));
 }
