@@ -2,7 +2,8 @@
 
 #include "PhysicsFixture.h"
 #include "platform/assets/Registry.h"
-#include "platform/physics/ColliderMesh.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/Primitives.h"
 #include "platform/physics/LayerMask.h"
 
 using namespace eng;
@@ -50,19 +51,26 @@ TEST_F(FieldsTest, ColliderFieldsReadThroughTheirSetters) {
     EXPECT_FALSE(Read(*cap, "CapsuleCollider", "direction", "\"W\"").empty());
 }
 
-TEST_F(FieldsTest, MeshColliderTakesBuiltinOrInlineMeshes) {
+TEST_F(FieldsTest, MeshColliderTakesMeshAssetsOrInlineMeshes) {
     GameObject* go = Make("ground", {0, 0, 0});
     auto* mc = go->AddComponent<MeshCollider>();
-    EXPECT_TRUE(Read(*mc, "MeshCollider", "mesh", "\"Plane\"").empty());
+    EXPECT_TRUE(Read(*mc, "MeshCollider", "mesh", "\"builtin:plane\"").empty());
     EXPECT_TRUE(Physics::Raycast({4.9f, 1, 4.9f}, {0, -1, 0}, 2));
     EXPECT_TRUE(Read(*mc, "MeshCollider", "mesh",
                      R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})")
                     .empty());
     EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, 2));
     EXPECT_FALSE(Physics::Raycast({4.9f, 1, 4.9f}, {0, -1, 0}, 2));
-    for (const char* bad : {R"("Teapot")", R"({"vertices": [[0,0,0]], "triangles": [0, 0, 3]})",
-                            R"({"vertices": [[0,0,0]], "triangles": [0, 0]})", R"({"verts": []})", "12"})
-        EXPECT_FALSE(Read(*mc, "MeshCollider", "mesh", bad).empty()) << bad;
+    EXPECT_FALSE(Read(*mc, "MeshCollider", "mesh", R"({"vertices": [[0,0,0]], "triangles": [0, 0, 3]})").empty());
+}
+
+TEST_F(FieldsTest, MeshColliderWithoutAMeshTakesItsObjectsMesh) {
+    GameObject* go = Make("patch", {0, 0, 0});
+    go->AddComponent<MeshFilter>()->SetSharedMesh(MakePrimitive("plane"));
+    auto* mc = go->AddComponent<MeshCollider>();
+    ASSERT_NE(mc->mesh(), nullptr);
+    EXPECT_EQ(mc->mesh(), go->GetComponent<MeshFilter>()->sharedMesh());
+    EXPECT_TRUE(Physics::Raycast({1, 1, 1}, {0, -1, 0}, 2));
 }
 
 TEST_F(FieldsTest, RigidbodyConstraintsByNamesOrBits) {

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/ColliderMesh.h"
+#include "platform/media/Primitives.h"
 
 using namespace eng;
 using physics_test::PhysicsTest;
@@ -46,7 +46,7 @@ Collider* Capsule(PhysicsTest&, GameObject* go) {
 }
 Collider* Plane(PhysicsTest&, GameObject* go) {
     auto* c = go->AddComponent<MeshCollider>();
-    c->SetMesh(BuiltinColliderMesh("Plane"));
+    c->SetMesh(MakePrimitive("plane"));
     return c;
 }
 
@@ -277,7 +277,7 @@ TEST_F(RaycastTest, BadMeshesAreSkippedWithAWarning) {
 }
 
 TEST_F(RaycastTest, SharedMeshesShareOneShape) {
-    MeshPtr plane = BuiltinColliderMesh("Plane");
+    MeshPtr plane = MakePrimitive("plane");
     for (int i = 0; i < 3; ++i) {
         GameObject* go = Make("tile", {float(i) * 10, 0, 0});
         go->AddComponent<MeshCollider>()->SetMesh(plane);

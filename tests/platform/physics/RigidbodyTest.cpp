@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/ColliderMesh.h"
+#include "platform/media/Primitives.h"
 
 using namespace eng;
 using physics_test::PhysicsTest;
@@ -89,7 +89,7 @@ TEST_F(RigidbodyTest, RunsUpASlopeInsteadOfThroughIt) {
     GameObject* ramp = Make("ramp", {0, 10 * std::tan(glm::radians(15.0f)), 10});
     ramp->transform().SetLocalEulerAngles({-15, 0, 0});
     ramp->transform().localScale = {1, 1, 3};
-    ramp->AddComponent<MeshCollider>()->SetMesh(BuiltinColliderMesh("Plane"));
+    ramp->AddComponent<MeshCollider>()->SetMesh(MakePrimitive("plane"));
     GameObject* player = Make("player", {0, 0.5f, 0});
     auto* cap = player->AddComponent<CapsuleCollider>();
     cap->SetHeight(1);
@@ -114,7 +114,7 @@ TEST_F(RigidbodyTest, RunsUpASlopeInsteadOfThroughIt) {
 }
 
 TEST_F(RigidbodyTest, FrozenHeightIsNotPushedUpByTheGround) {
-    Make("ground", {0, 0, 0})->AddComponent<MeshCollider>()->SetMesh(BuiltinColliderMesh("Plane"));
+    Make("ground", {0, 0, 0})->AddComponent<MeshCollider>()->SetMesh(MakePrimitive("plane"));
     GameObject* player = Make("player", {0, 0.3f, 0});
     Box(player);
     Rigidbody* b = Body(player);

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/AabbTree.h"
-#include "platform/physics/ColliderMesh.h"
+#include "platform/media/Primitives.h"
 #include "platform/physics/Shape.h"
 
 using namespace eng;
@@ -39,7 +39,7 @@ WorldShape Box(glm::vec3 c, glm::vec3 half, float yawDegrees = 0) {
 WorldShape Ground(float tiltDegrees = 0, float y = 0) {
     WorldShape s;
     s.kind = ShapeKind::Mesh;
-    s.mesh = MeshShape::Build(*BuiltinColliderMesh("Plane"));
+    s.mesh = MeshShape::Build(*MakePrimitive("plane"));
     s.toWorld = glm::translate(glm::mat4(1), glm::vec3(0, y, 0)) *
                 glm::mat4_cast(glm::angleAxis(glm::radians(tiltDegrees), glm::vec3(1, 0, 0)));
     s.toLocal = glm::inverse(s.toWorld);
