@@ -87,8 +87,9 @@ void BM_RaycastLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastLevel);
 
-// One body running through 1,000 static colliders (boxes, spheres, capsules,
-// half of them triggers), one fixed step per iteration (a frame of exactly one step).
+// One body (a trigger box and a solid capsule) running down a lane of trigger
+// pickups among 1,000 static colliders (boxes, spheres, capsules), one fixed step
+// per iteration (a frame of exactly one step, engine overhead included).
 void BM_ContactsStep(benchmark::State& state) {
     Engine::Get().Clear();
     Log::SetEcho(false);
