@@ -2,6 +2,7 @@
 
 #include "analytics/LevelEvents.h"
 #include "effects/ParticleTweens.h"
+#include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
@@ -27,8 +28,13 @@ const bool kDumpParts = [] {
         auto* lm = eng::Engine::Get().FindFirstActive<EX_LevelManager>();
         return lm ? nlohmann::json(lm->currentLevelNumber) : nlohmann::json();
     });
-    eng::StateDump::Add("Money", [] { return nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)); });
-    eng::StateDump::Add("Income", [] { return nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)); });
+    // A dump only looks: it never opens the store itself.
+    eng::StateDump::Add("Money", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)) : nlohmann::json();
+    });
+    eng::StateDump::Add("Income", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)) : nlohmann::json();
+    });
     eng::StateDump::Add("LevelEarnedMoney", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
         return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
@@ -66,7 +72,8 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // The second-phase walls sort SecondPhases nearest to the player first here.
+    // Walls nearest the player first: SortNearestFirst(SecondPhases, player position),
+    // once the wall and player types are complete here.
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }
@@ -122,3 +129,7 @@ void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, f
 void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
     ParticleTweens::Spawn(particle, position);
 }
+
+void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) { Ragdoll::Enable(characterParent); }
+
+void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) { Ragdoll::Disable(characterParent); }
