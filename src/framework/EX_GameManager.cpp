@@ -4,9 +4,11 @@
 #include "effects/ParticleTweens.h"
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
-#include "player/PlayerController.h"
+#include "framework/EX_TimeManager.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
+#include "player/PlayerController.h"
+#include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
 
 ENG_REGISTER_COMPONENT(EX_GameManager);
@@ -56,7 +58,7 @@ void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
 float EX_GameManager::Money() const { return eng::Prefs::GetFloat("Money", 0.0f); }
 
 void EX_GameManager::Money(float value) {
-    // The money display (SetMoney of the user interface) shows the value here.
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetMoney(value, ui->MoneyText.Get());
     eng::Prefs::SetFloat("Money", value);
 }
 
@@ -86,7 +88,10 @@ void EX_GameManager::Win() {
     if (state == STATE::Lose || state == STATE::Win) return;
     LevelEvents::Completed(ShownLevelNumber());
     GameManager::Win();
-    // The shop banks the level's earnings (SetCurrency) 0.5 s of game time later here.
+    if (EX_TimeManager* time = EX_TimeManager::Instance())
+        time->Delay(0.5f, [] {
+            if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetCurrency();
+        });
 }
 
 void EX_GameManager::Lose() {
@@ -107,7 +112,7 @@ void EX_GameManager::NextStage() {
 
 void EX_GameManager::GameStart() {
     state = STATE::Play;
-    // The shop closes (CloseIncrementals) here.
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->CloseIncrementals();
     if (::PlayerController* player = PlayerController.Get()) player->StartRun();
 }
 
