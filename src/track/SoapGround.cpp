@@ -72,7 +72,8 @@ void SoapGround::SetGround() {
 
     // The collider must follow the patch's current mesh.
     if (auto* old = GetComponent<eng::MeshCollider>()) eng::Engine::Get().DestroyImmediate(old);
-    gameObject().AddComponent<eng::MeshCollider>();
+    auto* fresh = gameObject().AddComponent<eng::MeshCollider>();
+    if (auto* filter = GetComponent<eng::MeshFilter>()) fresh->SetMesh(filter->sharedMesh());
 }
 
 void SoapGround::Describe(eng::Fields<SoapGround>& f) {

@@ -76,8 +76,13 @@ public:
             eng::LoadContext ctx(t->get<std::string>());
             eng::TemplateRef tpl = eng::LoadTemplate(t->get<std::string>(), ctx);
             if (!tpl) return;
-            if (!owner) owner = Location{filePointer, true, "", nullptr};
-            Walk(*tpl->root, Pointer(), go, owner, path);
+            // Paths inside an instance start at its root, which the instance node itself names.
+            std::string inner = path;
+            if (!owner) {
+                owner = Location{filePointer, true, "", nullptr};
+                inner.clear();
+            }
+            Walk(*tpl->root, Pointer(), go, owner, inner);
             return;
         }
         Location loc = owner ? *owner : Location{filePointer, false, "", nullptr};
@@ -181,6 +186,45 @@ std::optional<nlohmann::json> MeshValue(const Location& at, const OJson& doc, co
     return std::nullopt;
 }
 
+// Two-space indentation with arrays of plain values kept on one line, as level
+// files are written by hand.
+void Print(const OJson& j, std::string& out, int indent) {
+    const std::string pad(size_t(indent + 2), ' '), close(size_t(indent), ' ');
+    if (j.is_object()) {
+        if (j.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ",\n";
+            first = false;
+            out += pad + OJson(it.key()).dump() + ": ";
+            Print(it.value(), out, indent + 2);
+        }
+        out += "\n" + close + "}";
+    } else if (j.is_array()) {
+        bool flat = true;
+        for (auto& e : j) flat = flat && !e.is_structured();
+        if (j.empty() || flat) {
+            out += "[";
+            for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            out += pad;
+            Print(j[i], out, indent + 2);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += close + "]";
+    } else {
+        out += j.dump();
+    }
+}
+
 bool ReadFile(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -277,9 +321,15 @@ int RunSetGround(const std::string& file) {
     }
     engine.Clear();
     if (problems) return 1;
+    if (doc == OJson::parse(text, nullptr, false)) {
+        eng::Log::Info("Set Ground: " + file + " already set");
+        return 0;
+    }
 
+    std::string printed;
+    Print(doc, printed, 0);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << "\n";
+    out << printed << "\n";
     if (!out) {
         eng::Log::Error("Set Ground: cannot write " + file);
         return 1;

@@ -169,6 +169,7 @@ TEST_F(Squeegee, PaintSpheresFadeWithStrength) {
 
 TEST_F(Squeegee, SizeUpLabelFadesAndIsDestroyed) {
     Build();
+    Frame();  // the managers' start may bring others in
     const size_t before = eng::Engine::Get().AllObjects().size();
     player->SizeUpUi();
     EXPECT_GT(eng::Engine::Get().AllObjects().size(), before);

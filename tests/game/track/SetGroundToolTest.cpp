@@ -24,10 +24,10 @@ protected:
                    .string();
     }
     void TearDown() override {
-        std::filesystem::remove(file);
+        if (!getenv("KEEP_SET_GROUND")) std::filesystem::remove(file);
         eng::Engine::Get().Clear();
     }
-    void Write(const OJson& j) { std::ofstream(file) << j.dump(2) << "\n"; }
+    void Write(const std::string& text) { std::ofstream(file) << text; }
     std::string Text() {
         std::ifstream in(file);
         std::stringstream ss;
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(SetGroundTool, WritesEachGroundsLookWhereItWasAuthoredAndLeavesTheRest) {
-    OJson level = OJson::parse(R"({
+    const std::string text = R"({
       "name": "Track",
       "children": [
         { "name": "Road", "position": [0, 0, 10], "comment": "not a soap ground" },
@@ -49,14 +49,15 @@ TEST_F(SetGroundTool, WritesEachGroundsLookWhereItWasAuthoredAndLeavesTheRest) {
             { "type": "MeshFilter", "mesh": "builtin:plane" },
             { "type": "MeshRenderer", "material": "materials/soap_ground_size.json" },
             { "type": "MeshCollider", "isTrigger": true },
-            { "type": "SoapGround", "Type": "Strength", "_sign": true, "_bubblesParticle": "Bubbles",
+            { "type": "SoapGround", "Type": "Strength", "_sign": true, "_bubblesParticle": "Plain/Bubbles",
               "_soapGroundMaterials": ["materials/soap_ground_size.json", "materials/soap_ground_strength.json"] }
           ],
           "children": [ { "name": "Bubbles", "active": false, "components": [ { "type": "ParticleSystem" } ] } ] }
       ]
-    })");
-    Write(level);
-    ASSERT_EQ(RunSetGround(file), 0);
+    })";
+    const OJson level = OJson::parse(text);
+    Write(text);
+    ASSERT_EQ(RunSetGround(file), 0) << (eng::Log::Entries().empty() ? "" : eng::Log::Entries().back().text);
     const OJson out = OJson::parse(Text());
 
     EXPECT_EQ(out["children"][0], level["children"][0]);
@@ -80,6 +81,7 @@ TEST_F(SetGroundTool, WritesEachGroundsLookWhereItWasAuthoredAndLeavesTheRest) {
     EXPECT_EQ(bubbles["active"], true);
     EXPECT_EQ(bubbles["components"][0]["shape"]["mesh"], "builtin:plane");
     EXPECT_EQ(bubbles["components"][0]["shape"]["scale"], OJson::parse("[1.0, 1.0, 2.0]"));
+    EXPECT_NE(Text().find("\"position\": [0, 0, 10]"), std::string::npos);  // hand-written layout kept
 
     // Applying it again changes nothing more.
     const std::string once = Text();

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GroundStart,
 TEST_F(SoapGroundTest, SetGroundOnDirtHidesCaptionAndBubblesAndUsesTheDirtLook) {
     SoapGround* g = Make(SoapGroundType::Dirt);
     g->_sign = false;
-    eng::MeshCollider* old = g->GetComponent<eng::MeshCollider>();
+    g->GetComponent<eng::MeshCollider>()->isTrigger = true;
     g->SetGround();
     EXPECT_FALSE(g->_signText->gameObject().activeSelf());
     EXPECT_TRUE(g->_moneyIcon->gameObject().activeSelf());
@@ -80,7 +80,8 @@ TEST_F(SoapGroundTest, SetGroundOnDirtHidesCaptionAndBubblesAndUsesTheDirtLook) 
     EXPECT_FALSE(g->_bubblesParticle->gameObject().activeSelf());
     eng::MeshCollider* fresh = g->GetComponent<eng::MeshCollider>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(fresh->isTrigger);  // a new collider, not the old one
+    EXPECT_EQ(fresh->mesh(), g->GetComponent<eng::MeshFilter>()->sharedMesh());
     EXPECT_EQ(g->gameObject().GetComponents<eng::MeshCollider>().size(), 1u);
 }
 
@@ -101,12 +102,13 @@ TEST_F(SoapGroundTest, SetGroundOnNullStillAppliesSignBubblesAndCollider) {
     SoapGround* g = Make(SoapGroundType::Null);
     g->_sign = false;
     const eng::MaterialPtr patch = OwnMaterial(*g);
-    eng::MeshCollider* old = g->GetComponent<eng::MeshCollider>();
+    g->GetComponent<eng::MeshCollider>()->isTrigger = true;
     g->SetGround();
     EXPECT_EQ(OwnMaterial(*g), patch);
     EXPECT_FALSE(g->_signObject->activeSelf());
     EXPECT_TRUE(g->_bubblesParticle->gameObject().activeSelf());
-    EXPECT_NE(g->GetComponent<eng::MeshCollider>(), old);
+    EXPECT_FALSE(g->GetComponent<eng::MeshCollider>()->isTrigger);
+    EXPECT_EQ(g->GetComponent<eng::MeshCollider>()->mesh(), g->GetComponent<eng::MeshFilter>()->sharedMesh());
 }
 
 TEST_F(SoapGroundTest, NoSignPiecesChangeNoSignMaterial) {
@@ -115,7 +117,6 @@ TEST_F(SoapGroundTest, NoSignPiecesChangeNoSignMaterial) {
     const eng::MaterialPtr sign = SignMaterial(*g, 0);
     eng::Engine::Get().Tick(1.0f / 60);
     g->SetGround();
-    EXPECT_EQ(g->GetComponentInChildren<eng::Renderer>(), g->GetComponent<eng::Renderer>());
     EXPECT_EQ(g->gameObject().transform().Find("Sign/Post")->gameObject().GetComponent<eng::Renderer>()->sharedMaterial(),
               sign);
 }

@@ -71,6 +71,7 @@ TEST_F(PaintTest, PaintsTheCrossSectionWhereTheSphereCutsTheSurface) {
         {"over the edge: a sliver", {5.3f, 0, 0}, 0.5f, true, true, true, 1, 1, size_t(disc(0.5f) / 2)},
         {"off the surface", {5.6f, 0, 0}, 0.5f, true, true, true, 1, 0, 0},
         {"far away", {1e7f, 0, -1e7f}, 0.5f, true, true, true, 1, 0, 0},
+        {"a brush wider than the level", {0, 0, 0}, 1e6f, true, true, true, 1, 10000, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +195,11 @@ TEST_F(PaintTest, FieldsFromJson) {
     EXPECT_FLOAT_EQ(s->GetPaintColor().w, 0.25f);
     s->transform().localScale = {2, 3, 1};
     EXPECT_FLOAT_EQ(s->WorldRadius(), 0.6f);
+    for (const char* bad : {R"({"maskWidth": 0})", R"({"maskHeight": 9000})", R"({"maskWidth": 1.5})"}) {
+        auto c = media_test::ReadFields(*t, "PaintableTexture", nlohmann::json::parse(bad));
+        EXPECT_FALSE(c.ok()) << bad;
+    }
+    EXPECT_EQ(t->maskWidth(), 64) << "a rejected value leaves the field alone";
     t->SetMaskSize(0, 100000);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "out of range"));
     EXPECT_EQ(t->maskWidth(), 1);
