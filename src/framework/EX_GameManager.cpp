@@ -1,10 +1,14 @@
 #include "framework/EX_GameManager.h"
 
+#include <algorithm>
+
 #include "analytics/LevelEvents.h"
 #include "effects/ParticleTweens.h"
 #include "framework/EX_LevelManager.h"
+#include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
+#include "player/PlayerController.h"
 #include "ui/StageUIManager.h"
 
 ENG_REGISTER_COMPONENT(EX_GameManager);
@@ -66,7 +70,14 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // The second-phase walls sort SecondPhases nearest to the player first here.
+    // Walls nearest to the player first; walls already gone drop out.
+    std::erase_if(SecondPhases, [](const eng::Ref<SecondPhaseController>& w) { return !w; });
+    if (::PlayerController* player = PlayerController.Get()) {
+        const glm::vec3 from = player->transform().position();
+        std::stable_sort(SecondPhases.begin(), SecondPhases.end(), [from](const auto& a, const auto& b) {
+            return glm::distance(from, a->transform().position()) < glm::distance(from, b->transform().position());
+        });
+    }
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }
