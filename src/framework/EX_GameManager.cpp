@@ -1,10 +1,10 @@
 #include "framework/EX_GameManager.h"
 
-#include <algorithm>
-
 #include "analytics/LevelEvents.h"
 #include "effects/ParticleTweens.h"
+#include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
+#include "framework/SortNearestFirst.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
@@ -31,8 +31,13 @@ const bool kDumpParts = [] {
         auto* lm = eng::Engine::Get().FindFirstActive<EX_LevelManager>();
         return lm ? nlohmann::json(lm->currentLevelNumber) : nlohmann::json();
     });
-    eng::StateDump::Add("Money", [] { return nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)); });
-    eng::StateDump::Add("Income", [] { return nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)); });
+    // A dump only looks: it never opens the store itself.
+    eng::StateDump::Add("Money", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)) : nlohmann::json();
+    });
+    eng::StateDump::Add("Income", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)) : nlohmann::json();
+    });
     eng::StateDump::Add("LevelEarnedMoney", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
         return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
@@ -45,6 +50,7 @@ const bool kDumpParts = [] {
 void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
     f.Add("stageCount", &EX_GameManager::stageCount)
         .Add("LevelEarnedMoney", &EX_GameManager::LevelEarnedMoney)
+        .Add("PlayerController", &EX_GameManager::PlayerController)
         .Method("GameStart", &EX_GameManager::GameStart)
         .Method("NextStage", &EX_GameManager::NextStage);
 }
@@ -70,14 +76,9 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // Walls nearest to the player first; walls already gone drop out.
-    std::erase_if(SecondPhases, [](const eng::Ref<SecondPhaseController>& w) { return !w; });
-    if (::PlayerController* player = PlayerController.Get()) {
-        const glm::vec3 from = player->transform().position();
-        std::stable_sort(SecondPhases.begin(), SecondPhases.end(), [from](const auto& a, const auto& b) {
-            return glm::distance(from, a->transform().position()) < glm::distance(from, b->transform().position());
-        });
-    }
+    // Walls nearest to the player first.
+    if (::PlayerController* player = PlayerController.Get())
+        SortNearestFirst(SecondPhases, player->transform().position());
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }
@@ -109,7 +110,8 @@ void EX_GameManager::NextStage() {
 
 void EX_GameManager::GameStart() {
     state = STATE::Play;
-    // The shop closes (CloseIncrementals) and the player starts its run (StartRun) here.
+    // The shop closes (CloseIncrementals) here.
+    if (::PlayerController* player = PlayerController.Get()) player->StartRun();
 }
 
 void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
@@ -133,3 +135,7 @@ void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, f
 void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
     ParticleTweens::Spawn(particle, position);
 }
+
+void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) { Ragdoll::Enable(characterParent); }
+
+void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) { Ragdoll::Disable(characterParent); }
