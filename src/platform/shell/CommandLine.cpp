@@ -8,6 +8,7 @@
 #include "platform/services/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
+#include "platform/shell/PlayLevels.h"
 #include "platform/shell/SetGround.h"
 
 namespace sudsrun {
@@ -41,6 +42,7 @@ int RunCommandLine(int argc, char** argv) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);
     }
+    if (o.autoplay || o.noSteer) return RunAutoplay(o);
     // Without a window yet, the game runs headless and prints its summary.
     return RunHeadless(o);
 }

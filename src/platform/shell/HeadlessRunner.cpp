@@ -41,6 +41,10 @@ std::string StartGame(const Options& o) {
     }
     if (!events.empty()) eng::Analytics::SetEventsPath(events, !o.eventsPath.empty());
 
+    // The level to play is chosen before the scene is built, as a stored save would.
+    if (o.level) eng::Prefs::SetInt("level", *o.level);
+    if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);
+
     if (!o.inputTrace.empty()) {
         auto parsed = eng::InputTrace::Load(o.inputTrace);
         if (!parsed.errors.empty()) {

@@ -9,6 +9,8 @@ namespace sudsrun {
 const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
+    "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
+    "               [--seed N] [--max-seconds S]\n"
     "       sudsrun --validate [DIR]\n"
     "       sudsrun --set-ground FILE\n";
 
@@ -70,6 +72,27 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (i + 1 < argc && argv[i + 1][0] != '-') o.validateDir = argv[++i];
         } else if (a == "--set-ground") {
             if (!value(o.setGroundFile)) return "--set-ground needs a level file";
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--no-steer") {
+            o.noSteer = true;
+        } else if (a == "--level") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000) return "--level needs a level number (0 or more)";
+            o.level = int(n);
+        } else if (a == "--levels") {
+            if (!value(v)) return "--levels needs a range A-B";
+            const size_t dash = v.find('-');
+            long from, to;
+            if (dash == std::string::npos || !ParseLong(v.substr(0, dash), from) ||
+                !ParseLong(v.substr(dash + 1), to) || from < 0 || to < from || to > 1000000)
+                return "--levels needs a range A-B of level numbers with A <= B";
+            o.levelsFrom = int(from);
+            o.levelsTo = int(to);
+        } else if (a == "--max-seconds") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s <= 0) return "--max-seconds needs a positive number of seconds";
+            o.maxSeconds = s;
         } else if (a.rfind("--", 0) == 0) {
             o.rest.push_back(a);
             // Options of later shells take at most one value that does not start with "--".
@@ -79,6 +102,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
+    if (o.level && o.levelsFrom) return "give --level or --levels, not both";
+    if (o.levelsFrom && !o.autoplay && !o.noSteer) return "--levels plays with --autoplay or --no-steer";
     return {};
 }
 

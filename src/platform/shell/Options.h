@@ -22,6 +22,16 @@ struct Options {
     std::string validateDir;
     std::string setGroundFile;
     bool verbose = false;
+    // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
+    bool autoplay = false;
+    bool noSteer = false;
+    // --level N: stored under "level" before the scene loads.
+    std::optional<int> level;
+    // --levels A-B: plays A, then on through the next-level button up to B.
+    std::optional<int> levelsFrom;
+    std::optional<int> levelsTo;
+    // Longest a level may take before it counts as a timeout, in game seconds.
+    double maxSeconds = 180.0;
     // Extra options later parts of the shell understand (autoplay and the like).
     std::vector<std::string> rest;
 };

@@ -1,0 +1,55 @@
+#pragma once
+// The bot's choice of line: the track ahead of the player cut into slices along
+// z and lanes along x; every object scores the cells it would touch (soap and
+// money, the better gate, a bucket while carrying soap are worth going for;
+// obstacles and walls cost dearly), and a dynamic programme over the slices finds
+// the best line the player can actually steer, given how fast it moves sideways.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/shell/BotTrackView.h"
+
+namespace sudsrun {
+
+// What the planner needs to know of the player this frame.
+struct BotPlayerState {
+    float x = 0.0f;             // root world x
+    float z = 0.0f;             // root world z
+    float groundRayDz = 0.0f;   // where the ground ray looks, ahead of the root
+    float forwardSpeed = 0.0f;  // units per second along z
+    float sideSpeed = 0.0f;     // fastest sideways speed the bot will steer at
+    float xClamp = 4.0f;        // the root stays within +-xClamp
+    glm::vec3 halfSize{0.5f};   // half extents of the player's trigger
+    float strength = 1.0f;      // carving strength (soap collection rate)
+    float soapAmounts[2] = {0.0f, 0.0f};
+    SoapGroundType soapTypes[2] = {SoapGroundType::Null, SoapGroundType::Null};
+};
+
+class BotPlanner {
+public:
+    static constexpr int kLanes = 33;
+    static constexpr int kSlices = 40;
+
+    // Plans from the player's state; returns the world x to steer towards now.
+    float Plan(const BotPlayerState& player, const std::vector<BotThing>& things, double gameTime);
+
+    // The planned line (x per slice) and slice depth of the last Plan, for tests.
+    const std::vector<float>& Line() const { return line_; }
+    float SliceDepth() const { return sliceDepth_; }
+
+private:
+    float LaneX(int lane) const { return -xClamp_ + lane * laneWidth_; }
+    // Adds `value` to every lane whose x lies in [x0, x1] on slice k.
+    void Score(int k, float x0, float x1, float value);
+
+    float xClamp_ = 4.0f;
+    float laneWidth_ = 0.25f;
+    float sliceDepth_ = 0.5f;
+    std::vector<float> cost_ = std::vector<float>(size_t(kLanes * kSlices));
+    std::vector<float> best_ = std::vector<float>(size_t(kLanes * kSlices));
+    std::vector<int> next_ = std::vector<int>(size_t(kLanes * kSlices));
+    std::vector<float> line_;
+};
+
+}  // namespace sudsrun
