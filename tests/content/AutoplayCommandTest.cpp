@@ -1,0 +1,147 @@
+// Playing from the command line: the bot wins every catalogue level through the
+// next-level button, the same seed gives the same lines, and the no-steer
+// baseline earns less than half of what the bot earns on every level.
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ContentFixture.h"
+
+namespace content {
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+CommandRun Sudsrun(const std::string& args) {
+    CommandRun run;
+    const std::string cmd = std::string(SUDSRUN_BINARY) + " --assets '" + AssetsDir() + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return run;
+    std::array<char, 4096> buf{};
+    std::string out;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int rc = ::pclose(p);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t nl = out.find('\n', at);
+        if (nl == std::string::npos) nl = out.size();
+        if (nl > at) run.lines.push_back(out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return run;
+}
+
+class AutoplayCommand : public ContentTest {
+protected:
+    // The catalogue's size, read from the game scene itself.
+    int Catalogue() {
+        if (!Start(0)) return 0;
+        const int n = CatalogueSize();
+        sudsrun::StopGame();
+        started_ = false;
+        return n;
+    }
+    std::string Save(const std::string& name) { return (folder_ / name).string(); }
+};
+
+TEST_F(AutoplayCommand, BotWinsEveryCatalogueLevelTwiceWithTheSameLines) {
+    const int n = Catalogue();
+    ASSERT_GE(n, 1);
+    const std::string range = "--levels 0-" + std::to_string(n - 1);
+    const CommandRun first = Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("a.db"));
+    const CommandRun second = Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("b.db"));
+    EXPECT_EQ(first.status, 0);
+    ASSERT_EQ(first.lines.size(), size_t(n));
+    EXPECT_EQ(first.lines, second.lines);
+
+    float balance = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const auto j = nlohmann::json::parse(first.lines[size_t(i)], nullptr, false);
+        ASSERT_TRUE(j.is_object()) << first.lines[size_t(i)];
+        EXPECT_EQ(j["level"], i);
+        EXPECT_EQ(j["result"], "win") << first.lines[size_t(i)];
+        EXPECT_GT(j["frames"].get<long>(), 0);
+        // Seconds and frames cover the same span at 60 frames a second.
+        EXPECT_NEAR(j["seconds"].get<double>(), j["frames"].get<double>() / 60.0, 0.02);
+        // Nothing is bought, so the balance grows by exactly what is banked.
+        balance += j["banked"].get<float>();
+        EXPECT_NEAR(j["money"].get<float>(), balance, 0.02f * (1.0f + balance) ) << first.lines[size_t(i)];
+        for (const char* key : {"earned", "banked", "money", "size", "strength", "tier"})
+            EXPECT_TRUE(j.contains(key)) << key;
+    }
+}
+
+TEST_F(AutoplayCommand, LineKeysComeInTheDocumentedOrder) {
+    const CommandRun run = Sudsrun("--headless --autoplay --level 0 --seed 3 --save " + Save("c.db"));
+    ASSERT_EQ(run.lines.size(), 1u);
+    const std::string& line = run.lines.front();
+    size_t at = 0;
+    for (const char* key : {"\"level\": ", "\"result\": ", "\"seconds\": ", "\"frames\": ", "\"earned\": ",
+                            "\"banked\": ", "\"money\": ", "\"size\": ", "\"strength\": ", "\"tier\": "}) {
+        const size_t found = line.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key << " in " << line;
+        at = found;
+    }
+}
+
+TEST_F(AutoplayCommand, BotEarnsAtLeastTwiceTheNoSteerBaselineOnEveryLevel) {
+    const int n = Catalogue();
+    ASSERT_GE(n, 1);
+    for (int level = 0; level < n; ++level) {
+        const std::string args = " --level " + std::to_string(level) + " --seed 5 --save ";
+        const CommandRun bot = Sudsrun("--headless --autoplay" + args + Save("bot" + std::to_string(level) + ".db"));
+        const CommandRun base = Sudsrun("--headless --no-steer --max-seconds 240" + args + Save("base" + std::to_string(level) + ".db"));
+        ASSERT_EQ(bot.lines.size(), 1u);
+        ASSERT_EQ(base.lines.size(), 1u);
+        const auto b = nlohmann::json::parse(bot.lines[0], nullptr, false);
+        const auto s = nlohmann::json::parse(base.lines[0], nullptr, false);
+        EXPECT_EQ(b["result"], "win") << bot.lines[0];
+        EXPECT_GT(b["earned"].get<float>(), 0.0f) << bot.lines[0];
+        EXPECT_GE(b["earned"].get<float>(), 2.0f * s["earned"].get<float>())
+            << "level " << level << ": bot " << bot.lines[0] << "\nbaseline " << base.lines[0];
+    }
+}
+
+TEST_F(AutoplayCommand, TimeoutIsReportedAndFails) {
+    // A level cannot be won in a tenth of a second.
+    const CommandRun run = Sudsrun("--headless --autoplay --level 0 --max-seconds 0.1 --save " + Save("d.db"));
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 1u);
+    const auto j = nlohmann::json::parse(run.lines[0], nullptr, false);
+    EXPECT_EQ(j["result"], "timeout");
+    EXPECT_EQ(j["banked"], 0.0);
+}
+
+struct BadArgs {
+    const char* args;
+};
+
+class AutoplayOptions : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(AutoplayOptions, RejectedWithAMessage) {
+    const std::string cmd = std::string(SUDSRUN_BINARY) + " " + GetParam().args + " >/dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1) << GetParam().args;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, AutoplayOptions,
+                         ::testing::Values(BadArgs{"--headless --autoplay --no-steer"},
+                                           BadArgs{"--headless --autoplay --level 1 --levels 0-3"},
+                                           BadArgs{"--headless --autoplay --levels 3-1"},
+                                           BadArgs{"--headless --autoplay --levels 3"},
+                                           BadArgs{"--headless --levels 0-3"},
+                                           BadArgs{"--headless --autoplay --level -2"},
+                                           BadArgs{"--headless --autoplay --max-seconds 0"}));
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,78 @@
+#pragma once
+// Whole-road tests play the real game scene and its catalogue headless, through
+// the same start-up as the command line, each on a fresh save in a temporary
+// folder. SUDSRUN_CONTENT_ASSETS may point the suite at another asset folder.
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/EX_LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Input.h"
+#include "platform/services/Log.h"
+#include "platform/shell/HeadlessRunner.h"
+#include "platform/shell/Options.h"
+
+namespace content {
+
+inline std::string AssetsDir() {
+    if (const char* dir = std::getenv("SUDSRUN_CONTENT_ASSETS"); dir && *dir) return dir;
+    return std::string(SUDSRUN_SOURCE_DIR) + "/assets";
+}
+
+// A fresh temporary folder for one test's save and events.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("sudsrun_content_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        eng::Log::Clear();
+        eng::Engine::Get().Clear();
+        eng::Input::Reset();
+        eng::Analytics::Reset();
+        eng::Haptics::Reset();
+        folder_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        if (started_) sudsrun::StopGame();
+        std::filesystem::remove_all(folder_);
+        eng::Log::SetEcho(true);
+    }
+
+    // Starts the game on a fresh save at level `level`; false (with the reason
+    // recorded as a failure) when it cannot.
+    bool Start(int level, unsigned seed = 7, const std::string& saveName = "save.db") {
+        sudsrun::Options o;
+        o.headless = true;
+        o.assetsDir = AssetsDir();
+        o.savePath = (folder_ / saveName).string();
+        o.eventsPath = (folder_ / "events.jsonl").string();
+        o.seed = seed;
+        o.level = level;
+        const std::string err = sudsrun::StartGame(o);
+        EXPECT_EQ(err, "");
+        started_ = err.empty();
+        return started_;
+    }
+
+    static int CatalogueSize() {
+        EX_LevelManager* levels = EX_LevelManager::Instance();
+        return levels ? levels->LevelCount() : 0;
+    }
+
+    std::filesystem::path folder_;
+    bool started_ = false;
+};
+
+}  // namespace content
