@@ -1,0 +1,105 @@
+#include "platform/services/Analytics.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+
+namespace eng {
+
+namespace {
+
+struct EventsFile {
+    std::string path;
+    std::FILE* file = nullptr;
+    bool failed = false;  // warned once; nothing more is written to this path
+
+    void Close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+    void Fail(const std::string& what) {
+        Log::Warning("analytics: " + what + " \"" + path + "\" (" + std::strerror(errno) +
+                     "); events are kept in memory only");
+        Close();
+        failed = true;
+    }
+    void Open(bool truncate) {
+        Close();
+        failed = false;
+        if (path.empty()) return;
+        file = std::fopen(path.c_str(), truncate ? "wb" : "ab");
+        if (!file) Fail("cannot open the events file");
+    }
+    void Write(const std::string& line) {
+        if (path.empty() || failed) return;
+        if (!file) Open(false);
+        if (!file) return;
+        // Flushed per event: a crash loses nothing that was sent.
+        if (std::fputs(line.c_str(), file) == EOF || std::fputc('\n', file) == EOF || std::fflush(file) != 0)
+            Fail("cannot write the events file");
+    }
+};
+
+struct AnalyticsState {
+    std::vector<AnalyticsEvent> events;
+    EventsFile file;
+};
+
+AnalyticsState& S() {
+    static AnalyticsState state;
+    return state;
+}
+
+[[maybe_unused]] const bool kResetOnClear = (Engine::Get().AddResetListener([] { Analytics::Reset(); }), true);
+
+}  // namespace
+
+AnalyticsParams AnalyticsEvent::ToJson() const {
+    AnalyticsParams j = AnalyticsParams::object();
+    j["frame"] = frame;
+    j["service"] = service;
+    j["name"] = name;
+    j["fields"] = fields;
+    return j;
+}
+
+void Analytics::Record(const std::string& service, const std::string& name, AnalyticsParams fields) {
+    AnalyticsEvent e;
+    e.frame = Engine::Get().time.frameCount;
+    e.service = service;
+    e.name = name;
+    e.fields = fields.is_object() ? std::move(fields) : AnalyticsParams::object();
+    S().file.Write(e.ToJson().dump());
+    S().events.push_back(std::move(e));
+}
+
+const std::vector<AnalyticsEvent>& Analytics::Events() { return S().events; }
+
+std::vector<AnalyticsEvent> Analytics::Find(const std::string& service, const std::string& name) {
+    std::vector<AnalyticsEvent> out;
+    for (const auto& e : S().events)
+        if (e.service == service && e.name == name) out.push_back(e);
+    return out;
+}
+
+nlohmann::json Analytics::DumpJson() {
+    nlohmann::json out = nlohmann::json::array();
+    // The dump's JSON type differs from the ordered one: convert through text.
+    for (const auto& e : S().events) out.push_back(nlohmann::json::parse(e.ToJson().dump()));
+    return out;
+}
+
+void Analytics::Reset() { S().events.clear(); }
+
+void Analytics::SetEventsPath(const std::string& path, bool truncate) {
+    S().file.path = path;
+    S().file.Open(truncate);
+}
+
+const std::string& Analytics::EventsPath() { return S().file.path; }
+bool Analytics::EventsFileHealthy() { return !S().file.failed; }
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// Haptic feedback: the preset patterns and constant vibrations the game plays.
+// Every request is recorded (counts per preset, the list of constant vibrations)
+// for tests and the headless runner's state dump; a shell may add a device that
+// really vibrates.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+enum class HapticPreset { Success, Failure, Warning, SoftImpact, MediumImpact, RigidImpact };
+inline constexpr int kHapticPresetCount = 6;
+
+struct ConstantVibration {
+    float amplitude = 0.0f;  // 0..1
+    float frequency = 0.0f;  // 0..1 (sharpness)
+    float duration = 0.0f;   // seconds
+};
+
+// Where haptic requests go besides the record: a phone's vibrator, the browser.
+class HapticsDevice {
+public:
+    virtual ~HapticsDevice() = default;
+    virtual void Preset(HapticPreset preset) = 0;
+    virtual void Constant(const ConstantVibration& vibration) = 0;
+};
+
+class Haptics {
+public:
+    static void Play(HapticPreset preset);
+    // Amplitude and frequency are clamped to 0..1; a duration that is negative or
+    // not a number is a bad request: logged and ignored.
+    static void PlayConstant(float amplitude, float frequency, float duration);
+
+    // The record.
+    static int Count(HapticPreset preset);
+    static const std::vector<ConstantVibration>& ConstantVibrations();
+    // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...]}
+    static nlohmann::json DumpJson();
+    // Forgets the record (the engine's Clear does this too).
+    static void Reset();
+
+    // Replaces the device (null for none).
+    static void SetDevice(std::unique_ptr<HapticsDevice> device);
+
+    static const char* PresetName(HapticPreset preset);
+};
+
+}  // namespace eng
