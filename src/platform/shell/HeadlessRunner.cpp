@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/StorePath.h"
+#include "platform/services/StorePrefs.h"
 #include "platform/services/StateDump.h"
 
 namespace sudsrun {
@@ -24,6 +26,10 @@ std::string StartGame(const Options& o) {
         eng::Random::Seed(*o.seed);
     else
         eng::Random::SeedFromEntropy();
+
+    const std::string savePath = eng::StorePath::Resolve(o.savePath);
+    if (savePath.empty()) return "no save location: give --save PATH or set HOME";
+    if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
 
     eng::LoadContext ctx;
     if (!eng::InstallBuildList(ctx)) {
@@ -43,7 +49,14 @@ void StopGame() {
     eng::Engine& engine = eng::Engine::Get();
     engine.Quit();
     engine.Shutdown();
+    eng::Prefs::Close();
 }
+
+namespace {
+nlohmann::json StoreValueJson(const eng::StoreEntry& entry) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
+}
+}  // namespace
 
 int RunHeadless(const Options& o) {
     if (std::string err = StartGame(o); !err.empty()) {
@@ -57,6 +70,9 @@ int RunHeadless(const Options& o) {
     for (long f = 1; f <= frames; ++f) engine.Tick(float(o.dt));
 
     nlohmann::json state = eng::StateDump::Collect();
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& entry : eng::Prefs::AllEntries()) store[entry.key] = StoreValueJson(entry);
+    state["store"] = store;
     state["frames"] = engine.time.frameCount;
     state["gameTime"] = engine.time.time;
     if (!o.dumpState.empty()) {

@@ -82,7 +82,9 @@ TEST(Routine, EndsQuietlyWithItsObject) {
         e.Tick(0.01f);
         e.Tick(0.01f);
         EXPECT_EQ(e.LiveRoutineCount(), 0u) << (destroy ? "destroyed" : "deactivated");
-        if (!destroy) EXPECT_EQ(w->steps, 1);
+        if (!destroy) {
+            EXPECT_EQ(w->steps, 1);
+        }
     }
     e.Clear();
 }

@@ -1,0 +1,45 @@
+#pragma once
+// eng::Prefs: the game's static door to the persistent key-value store (one
+// store per process, opened by the shell, kept across scene loads).
+//
+// Reads come from memory; each Set/Delete is committed to the save file before
+// it returns. A key read as a type it does not hold gives the default (see
+// Store.h). Used before Open, the store opens in memory with one warning, so
+// nothing is saved. Main thread only, like all game code.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/Store.h"
+
+namespace eng {
+
+class Prefs {
+public:
+    // Opens the save file (see StorePath for where the shell finds it). Returns
+    // an empty string on success, else an error naming the path.
+    static std::string Open(const std::string& path);
+    // A fresh, empty store that lives in memory only (tests, tools).
+    static std::string OpenInMemory();
+    static void Close();
+    static bool IsOpen();
+    // The open file's path (":memory:" in memory), empty when closed.
+    static std::string Path();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+
+    // True once committed; game code may ignore the result (a failure is logged).
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+
+    // Every key with its type and value, sorted by key (for state dumps).
+    static std::vector<StoreEntry> AllEntries();
+};
+
+}  // namespace eng
