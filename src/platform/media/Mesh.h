@@ -29,7 +29,17 @@ public:
 
     void RecalculateBounds();
     void RecalculateNormals();
+    // Needs uv and normals; without uv every tangent is (1, 0, 0, 1).
     void RecalculateTangents();
+    // Replaces the vertex list (bounds are not recalculated: call RecalculateBounds).
+    void SetVertices(std::vector<glm::vec3> v) {
+        vertices = std::move(v);
+        ++version;
+    }
+    // Tells renderers and colliders that the lists changed after direct edits.
+    void MarkChanged() { ++version; }
+    int vertexCount() const { return int(vertices.size()); }
+    int triangleCount() const { return int(triangles.size() / 3); }
     // Bumped on every change, so that colliders and renderers know to rebuild.
     uint64_t version = 0;
 };

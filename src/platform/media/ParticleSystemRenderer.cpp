@@ -1,0 +1,16 @@
+#include "platform/media/ParticleSystemRenderer.h"
+
+#include "platform/assets/Registry.h"
+#include "platform/media/MeshAsset.h"
+
+namespace eng {
+
+ENG_REGISTER_COMPONENT_AS(ParticleSystemRenderer, "ParticleSystemRenderer");
+
+void ParticleSystemRenderer::Describe(Fields<ParticleSystemRenderer>& f) {
+    f.Base<Renderer>();
+    f.Add("renderMode", &ParticleSystemRenderer::renderMode);
+    f.Add("mesh", &ParticleSystemRenderer::mesh);
+}
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include "platform/media/Primitives.h"
+
+#include <cmath>
+#include <functional>
+
+namespace eng {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct SurfacePoint {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+// A (nu x nv) grid of squares over u, v in [0, 1]; uv coordinates follow u, v.
+void AddGrid(Mesh& m, int nu, int nv, const std::function<SurfacePoint(float u, float v)>& at) {
+    const uint32_t base = uint32_t(m.vertices.size());
+    for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i) {
+            const float u = float(i) / float(nu), v = float(j) / float(nv);
+            SurfacePoint p = at(u, v);
+            m.vertices.push_back(p.position);
+            m.normals.push_back(p.normal);
+            m.uv.emplace_back(u, v);
+        }
+    auto index = [&](int i, int j) { return base + uint32_t(j * (nu + 1) + i); };
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const uint32_t a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1), d = index(i, j + 1);
+            m.triangles.insert(m.triangles.end(), {a, b, c, a, c, d});
+        }
+}
+
+// Winds every triangle so that its face normal agrees with the authored normals,
+// and drops triangles of zero area (the poles of a sphere grid).
+void FixWinding(Mesh& m) {
+    std::vector<uint32_t> out;
+    out.reserve(m.triangles.size());
+    for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+        uint32_t a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
+        glm::vec3 face = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        if (glm::length(face) < 1e-9f) continue;
+        if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) < 0) std::swap(b, c);
+        out.insert(out.end(), {a, b, c});
+    }
+    m.triangles = std::move(out);
+}
+
+void AddBoxFace(Mesh& m, glm::vec3 n, glm::vec3 du, glm::vec3 dv) {
+    AddGrid(m, 1, 1, [&](float u, float v) {
+        return SurfacePoint{n * 0.5f + du * (u - 0.5f) + dv * (v - 0.5f), n};
+    });
+}
+
+void AddDisc(Mesh& m, float y, float radius, int segments, bool up) {
+    const glm::vec3 n(0, up ? 1.0f : -1.0f, 0);
+    const uint32_t centre = uint32_t(m.vertices.size());
+    m.vertices.emplace_back(0, y, 0);
+    m.normals.push_back(n);
+    m.uv.emplace_back(0.5f, 0.5f);
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2 * kPi * float(i) / float(segments);
+        m.vertices.emplace_back(std::sin(a) * radius, y, std::cos(a) * radius);
+        m.normals.push_back(n);
+        m.uv.emplace_back(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
+    }
+    for (int i = 0; i < segments; ++i)
+        m.triangles.insert(m.triangles.end(), {centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i)});
+}
+
+// Sphere of radius r whose upper half is lifted by `stretch` and lower half lowered by it.
+void AddRoundBody(Mesh& m, float r, float stretch, int segments, int rings) {
+    auto point = [=](float u, float lat) {
+        const float a = 2 * kPi * u;
+        glm::vec3 n(std::cos(lat) * std::sin(a), std::sin(lat), std::cos(lat) * std::cos(a));
+        return SurfacePoint{n * r, n};
+    };
+    AddGrid(m, segments, rings, [&](float u, float v) {
+        // v runs from the bottom pole (0) to the equator (1) for the lower half.
+        SurfacePoint p = point(u, (v - 1.0f) * kPi * 0.5f);
+        p.position.y -= stretch;
+        return p;
+    });
+    if (stretch > 0) {
+        AddGrid(m, segments, 1, [&](float u, float v) {
+            SurfacePoint p = point(u, 0.0f);
+            p.position.y += (v * 2.0f - 1.0f) * stretch;
+            return p;
+        });
+    }
+    AddGrid(m, segments, rings, [&](float u, float v) {
+        SurfacePoint p = point(u, v * kPi * 0.5f);
+        p.position.y += stretch;
+        return p;
+    });
+}
+
+MeshPtr Finish(MeshPtr m, const std::string& name) {
+    m->name = name;
+    FixWinding(*m);
+    m->RecalculateBounds();
+    m->RecalculateTangents();
+    return m;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PrimitiveNames() {
+    static const std::vector<std::string> names = {"box", "plane", "quad", "sphere", "cylinder", "capsule"};
+    return names;
+}
+
+MeshPtr MakePrimitive(const std::string& name) {
+    auto m = std::make_shared<Mesh>();
+    if (name == "box") {
+        AddBoxFace(*m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+        AddBoxFace(*m, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0});
+        AddBoxFace(*m, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        AddBoxFace(*m, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+        AddBoxFace(*m, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+        AddBoxFace(*m, {0, -1, 0}, {1, 0, 0}, {0, 0, -1});
+    } else if (name == "plane") {
+        AddGrid(*m, 10, 10, [](float u, float v) {
+            return SurfacePoint{{(u - 0.5f) * 10.0f, 0.0f, (v - 0.5f) * 10.0f}, {0, 1, 0}};
+        });
+    } else if (name == "quad") {
+        AddGrid(*m, 1, 1, [](float u, float v) { return SurfacePoint{{u - 0.5f, v - 0.5f, 0.0f}, {0, 0, -1}}; });
+    } else if (name == "sphere") {
+        AddRoundBody(*m, 0.5f, 0.0f, 24, 8);
+    } else if (name == "cylinder") {
+        AddGrid(*m, 24, 1, [](float u, float v) {
+            const float a = 2 * kPi * u;
+            glm::vec3 n(std::sin(a), 0, std::cos(a));
+            return SurfacePoint{n * 0.5f + glm::vec3(0, v * 2.0f - 1.0f, 0), n};
+        });
+        AddDisc(*m, 1.0f, 0.5f, 24, true);
+        AddDisc(*m, -1.0f, 0.5f, 24, false);
+    } else if (name == "capsule") {
+        AddRoundBody(*m, 0.5f, 0.5f, 24, 8);
+    } else {
+        return nullptr;
+    }
+    return Finish(m, name);
+}
+
+}  // namespace eng
