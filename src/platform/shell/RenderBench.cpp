@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Gl.h"
 #include "platform/services/Input.h"
 #include "platform/shell/HeadlessRunner.h"
@@ -17,7 +18,7 @@ namespace sudsrun {
 
 int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStarter& start) {
     GlWindow window;
-    if (std::string err = window.Open("Suds Run", r.width, r.height, true); !err.empty()) {
+    if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
@@ -27,7 +28,14 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
-    const int w = window.drawableWidth(), h = window.drawableHeight();
+    // Frames go to a target of exactly the asked size, whatever the window became.
+    const int w = r.width, h = r.height;
+    eng::RenderTarget target;
+    if (!target.Create(w, h, &err)) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    target.Bind();
     eng::Input::SetScreenSize(w, h);
     err = start ? start(o) : StartGame(o);
     if (err.empty()) err = PlayInputTrace(o);
@@ -60,6 +68,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
         ms.push_back(d * 1000.0);
         drawCalls += renderer.lastFrame().drawCalls;
     }
+    target.Release();
     renderer.Shutdown();
     StopGame();
     if (ms.empty()) {

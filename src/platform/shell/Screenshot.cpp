@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/PngFile.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
@@ -78,7 +79,7 @@ long RunFrames(const Options& o) {
 
 int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start) {
     GlWindow window;
-    if (std::string err = window.Open("Suds Run", r.width, r.height, true); !err.empty()) {
+    if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
@@ -88,7 +89,14 @@ int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& s
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
-    const int w = window.drawableWidth(), h = window.drawableHeight();
+    // Frames go to a target of exactly the asked size, whatever the window became.
+    const int w = r.width, h = r.height;
+    eng::RenderTarget target;
+    if (!target.Create(w, h, &err)) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    target.Bind();
     eng::Input::SetScreenSize(w, h);
     err = start ? start(o) : StartGame(o);
     if (err.empty()) err = PlayInputTrace(o);
@@ -105,12 +113,13 @@ int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& s
         renderer.Advance(eng::Time::deltaTime());
     }
     renderer.Render(w, h);
-    eng::Image image = eng::ReadFramebuffer(w, h);
+    eng::Image image = target.Read();
     bool ok = eng::WritePng(r.screenshotPath, image, &err);
     if (!ok) std::cerr << "sudsrun: " << err << "\n";
     else
         std::cout << "wrote " << r.screenshotPath << " (" << w << " x " << h << ") at " << engine.time.time
                   << " s of game time\n";
+    target.Release();
     renderer.Shutdown();
     StopGame();
     return ok ? 0 : 1;

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderTestUtil.h"
+#include "platform/shell/RenderBench.h"
+#include "platform/shell/Screenshot.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+std::string Fixtures() { return std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures"; }
+
+std::filesystem::path TempPng(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / "sudsrun-render-tests";
+    std::filesystem::create_directories(dir);
+    auto p = dir / (name + ".png");
+    std::filesystem::remove(p);
+    return p;
+}
+
+sudsrun::Options FixtureRun(double seconds) {
+    sudsrun::Options o;
+    o.assetsDir = Fixtures();
+    o.seconds = seconds;
+    o.seed = 1;
+    return o;
+}
+
+TEST(ScreenshotTest, WritesTheSceneAtTheAskedSizeWithoutADisplay) {
+    sudsrun::RenderOptions r;
+    r.width = 180;
+    r.height = 320;
+    r.screenshotPath = TempPng("track").string();
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.25), r), 0);
+    Image img = ReadPng(r.screenshotPath);
+    ASSERT_EQ(img.width, 180);
+    ASSERT_EQ(img.height, 320);
+    // Sky above, green ground below, the red obstacle in the middle, blue liquid right of it.
+    EXPECT_GT(Share(img, {0, 0, 1, 0.1f}, [](glm::vec3 c) { return Near(c, {0.55f, 0.80f, 0.98f}, 0.1f); }), 0.9f);
+    EXPECT_GT(Share(img, {0, 0.85f, 1, 1}, Greenish), 0.9f);
+    EXPECT_GT(Share(img, {0.35f, 0.32f, 0.65f, 0.42f}, Reddish), 0.9f);
+    EXPECT_GT(Share(img, {0.72f, 0.3f, 0.88f, 0.38f}, Bluish), 0.5f);
+}
+
+TEST(ScreenshotTest, SameRunGivesTheSameFrame) {
+    sudsrun::RenderOptions r;
+    r.width = 90;
+    r.height = 160;
+    r.screenshotPath = TempPng("again-1").string();
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+    Image first = ReadPng(r.screenshotPath);
+    r.screenshotPath = TempPng("again-2").string();
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+    EXPECT_EQ(ReadPng(r.screenshotPath).rgba, first.rgba);
+}
+
+TEST(ScreenshotTest, BadAssetsOrPathFailWithoutAFile) {
+    sudsrun::RenderOptions r;
+    r.width = 32;
+    r.height = 32;
+    r.screenshotPath = TempPng("none").string();
+    sudsrun::Options o = FixtureRun(0.1);
+    o.assetsDir = Fixtures() + "/no-such-folder";
+    EXPECT_NE(sudsrun::RunScreenshot(o, r), 0);
+    EXPECT_FALSE(std::filesystem::exists(r.screenshotPath));
+    r.screenshotPath = "/no-such-dir/frame.png";
+    EXPECT_NE(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+}
+
+TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
+    struct Case {
+        std::vector<std::string> rest;
+        std::string error;  // a part of it
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400", "--other"}, "", {"--other"}},
+        {{"--benchmark-render", "--autoplay"}, "", {}},
+        {{"--screenshot"}, "--screenshot needs a file", {}},
+        {{"--level", "-1"}, "--level", {}},
+        {{"--width", "abc"}, "--width", {}},
+        {{"--height", "9"}, "--height", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rest = c.rest;
+        sudsrun::RenderOptions r;
+        std::string err = sudsrun::ParseRenderOptions(rest, r);
+        if (c.error.empty()) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(rest, c.left);
+        } else {
+            EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        }
+    }
+    std::vector<std::string> rest = {"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400"};
+    sudsrun::RenderOptions r;
+    ASSERT_EQ(sudsrun::ParseRenderOptions(rest, r), "");
+    EXPECT_EQ(r.screenshotPath, "a.png");
+    EXPECT_EQ(r.level, 3);
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(r.height, 400);
+}
+
+TEST(RenderBenchTest, LastLineGivesFramesPerSecondAndTheSlowFrames) {
+    sudsrun::RenderOptions r;
+    r.width = 90;
+    r.height = 160;
+    sudsrun::Options o = FixtureRun(0.2);
+    testing::internal::CaptureStdout();
+    int code = sudsrun::RunBenchmarkRender(o, r);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    ASSERT_FALSE(out.empty());
+    std::string last = out.substr(out.find_last_of('\n', out.size() - 2) + 1);
+    double fps = 0, p95 = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "fps %lf frame_ms_p95 %lf", &fps, &p95), 2) << last;
+    EXPECT_GT(fps, 0.0);
+    EXPECT_GT(p95, 0.0);
+    EXPECT_NE(out.find("frames 12 "), std::string::npos) << out;
+}
+
+}  // namespace
