@@ -42,7 +42,7 @@ TEST(ScreenshotTest, WritesTheSceneAtTheAskedSizeWithoutADisplay) {
     EXPECT_GT(Share(img, {0, 0, 1, 0.1f}, [](glm::vec3 c) { return Near(c, {0.55f, 0.80f, 0.98f}, 0.1f); }), 0.9f);
     EXPECT_GT(Share(img, {0, 0.85f, 1, 1}, Greenish), 0.9f);
     EXPECT_GT(Share(img, {0.35f, 0.32f, 0.65f, 0.42f}, Reddish), 0.9f);
-    EXPECT_GT(Share(img, {0.72f, 0.3f, 0.88f, 0.38f}, Bluish), 0.5f);
+    EXPECT_GT(Share(img, {0.74f, 0.33f, 0.86f, 0.38f}, [](glm::vec3 c) { return c.b > c.g && c.b > c.r * 1.5f; }), 0.8f);
 }
 
 TEST(ScreenshotTest, SameRunGivesTheSameFrame) {
