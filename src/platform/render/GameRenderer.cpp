@@ -3,6 +3,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/ParticlePass.h"
 #include "platform/render/SceneCollector.h"
 
 namespace eng {
@@ -10,6 +11,7 @@ namespace eng {
 struct GameRenderer::Passes {
     GpuMeshCache meshes;
     MeshPass meshPass;
+    ParticlePass particles;
     SceneCollector collector;
     DrawList list;
 };
@@ -20,7 +22,7 @@ GameRenderer::~GameRenderer() { Shutdown(); }
 bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
-    if (!passes_->meshPass.Init(error) || !passes_->collector.Init()) {
+    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->collector.Init()) {
         passes_.reset();
         return false;
     }
@@ -31,6 +33,7 @@ bool GameRenderer::Init(std::string* error) {
 void GameRenderer::Shutdown() {
     if (!passes_) return;
     passes_->meshPass.Release();
+    passes_->particles.Release();
     passes_->collector.Release();
     passes_->meshes.Clear();
     passes_.reset();
@@ -39,6 +42,12 @@ void GameRenderer::Shutdown() {
 
 void GameRenderer::Advance(float dt) {
     if (!ready_) return;
+    passes_->particles.Advance(dt);
+}
+
+size_t GameRenderer::LiveParticles(const ParticleSystem* effect) const {
+    if (!passes_) return 0;
+    return effect ? passes_->particles.LiveCount(effect) : passes_->particles.TotalLive();
 }
 
 void GameRenderer::Render(int width, int height) {
@@ -59,6 +68,8 @@ void GameRenderer::Render(int width, int height) {
     MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes);
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
+    stats_.particles = p.particles.Draw(view_);
+    if (stats_.particles > 0) stats_.drawCalls += 1;
     p.meshes.EndFrame();
     glDisable(GL_DEPTH_TEST);
 }

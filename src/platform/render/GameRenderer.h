@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class ParticleSystem;
+
 struct FrameStats {
     int drawCalls = 0;
     int meshInstances = 0;
@@ -35,6 +37,8 @@ public:
     void Render(int width, int height);
 
     const FrameStats& lastFrame() const { return stats_; }
+    // Display particles alive for one effect (all effects with null).
+    size_t LiveParticles(const ParticleSystem* effect = nullptr) const;
     const CameraView& lastView() const { return view_; }
 
 private:
