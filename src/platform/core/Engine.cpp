@@ -347,6 +347,8 @@ void Engine::AddFrameSystem(int order, std::function<void(float)> system) {
 
 void Engine::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }
 
+void Engine::AddShutdownProbe(std::function<std::string()> probe) { shutdownProbes_.push_back(std::move(probe)); }
+
 // ---------------------------------------------------------------- routines
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
@@ -471,6 +473,13 @@ void Engine::Clear() {
 }
 
 void Engine::Shutdown() {
+#ifndef NDEBUG
+    // Tweens and routines still running at the end are dropped by Clear; in
+    // debug builds say so, since a leak shows itself this way.
+    if (size_t n = LiveRoutineCount(); n > 0) Log::Info(std::to_string(n) + " routines still running at shutdown");
+    for (auto& probe : shutdownProbes_)
+        if (std::string note = probe(); !note.empty()) Log::Info(note);
+#endif
     Clear();
 #ifndef NDEBUG
     if (Object::LiveCount() > 0)

@@ -74,6 +74,8 @@ public:
     void SetInputSampler(std::function<void()> sampler) { inputSampler_ = std::move(sampler); }
     // Called whenever the engine is cleared (tests, shutdown) so that systems drop state.
     void AddResetListener(std::function<void()> listener);
+    // Reports what a system still holds at shutdown ("" for nothing); debug builds log it.
+    void AddShutdownProbe(std::function<std::string()> probe);
 
     // --- Routines --------------------------------------------------------------
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -146,6 +148,7 @@ private:
     std::vector<System> fixedSystems_;
     std::vector<System> frameSystems_;
     std::vector<std::function<void()>> resetListeners_;
+    std::vector<std::function<std::string()>> shutdownProbes_;
     std::function<void()> inputSampler_;
     bool quitting_ = false;
 };
