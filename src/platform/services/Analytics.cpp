@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
+#include "platform/services/StateDump.h"
 
 namespace eng {
 
@@ -53,7 +54,8 @@ AnalyticsState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kResetOnClear = (Engine::Get().AddResetListener([] { Analytics::Reset(); }), true);
+[[maybe_unused]] const bool kInstalled = (Engine::Get().AddResetListener([] { Analytics::Reset(); }),
+                                          StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
 
 }  // namespace
 

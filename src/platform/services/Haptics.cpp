@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
+#include "platform/services/StateDump.h"
 
 namespace eng {
 
@@ -23,7 +24,8 @@ HapticsState& S() {
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
-[[maybe_unused]] const bool kResetOnClear = (Engine::Get().AddResetListener([] { Haptics::Reset(); }), true);
+[[maybe_unused]] const bool kInstalled = (Engine::Get().AddResetListener([] { Haptics::Reset(); }),
+                                          StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
 
 }  // namespace
 

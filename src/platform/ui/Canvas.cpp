@@ -1,0 +1,49 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/Registry.h"
+#include "platform/services/Input.h"
+#include "platform/ui/UIRect.h"
+
+namespace eng {
+
+void Canvas::Describe(Fields<Canvas>& f) {
+    f.Add("renderMode", &Canvas::renderMode)
+        .Add("referenceResolution", &Canvas::referenceResolution)
+        .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Add("sortOrder", &Canvas::sortOrder);
+}
+
+float Canvas::ScaleFactor() const {
+    if (!IsScreenSpace()) return 1.0f;
+    const glm::vec2 screen = Input::ScreenSize();
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Rect Canvas::CanvasRect() const {
+    if (IsScreenSpace()) return {{0.0f, 0.0f}, Input::ScreenSize() / ScaleFactor()};
+    glm::vec2 size = referenceResolution;
+    glm::vec2 pivot{0.5f, 0.5f};
+    if (const UIRect* r = GetComponent<UIRect>()) {
+        size = r->sizeDelta;
+        pivot = r->pivot;
+    }
+    return {-size * pivot, size * (glm::vec2(1.0f) - pivot)};
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+ENG_REGISTER_COMPONENT_AS(Canvas, "Canvas");
+
+}  // namespace eng

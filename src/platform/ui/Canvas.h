@@ -1,0 +1,47 @@
+#pragma once
+// Root of a tree of UI elements. A screen-space canvas covers the screen and is
+// laid out in canvas units scaled from a reference resolution; a world-space
+// canvas is placed by its object's transform (its own UIRect's size gives its
+// extent in the object's local units), follows that object and takes no pointer presses.
+#include <glm/glm.hpp>
+
+#include "platform/assets/FieldCodec.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Rect.h"
+
+namespace eng {
+
+enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+template <>
+struct EnumNames<CanvasRenderMode> {
+    static constexpr const char* names[] = {"ScreenSpace", "WorldSpace"};
+};
+
+template <class T>
+class Fields;
+
+class Canvas : public Component {
+public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
+    // Screen space: the layout's size in canvas units on a screen of this size.
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    // 0 keeps the reference width on every screen, 1 the reference height; between
+    // blends the two (logarithmically, so halfway treats wider and taller alike).
+    float matchWidthOrHeight = 0.0f;
+    // Screen space: higher sort orders draw (and take presses) on top.
+    int sortOrder = 0;
+
+    bool IsScreenSpace() const { return renderMode == CanvasRenderMode::ScreenSpace; }
+    // Pixels per canvas unit on the current screen (1 for world space).
+    float ScaleFactor() const;
+    // The canvas's own rectangle in canvas units: from (0, 0) to the screen's size
+    // in canvas units for screen space; from its UIRect (or the reference
+    // resolution, centred) for world space.
+    Rect CanvasRect() const;
+    // The nearest enclosing canvas that is not nested in another (or this one).
+    Canvas* RootCanvas();
+
+    static void Describe(Fields<Canvas>& f);
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// A text label on a UI element: what it reads, its colour (with alpha), font size
+// and alignment inside its rectangle. Labels take no pointer presses unless
+// `raycastTarget` is set.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/FieldCodec.h"
+#include "platform/core/Component.h"
+
+namespace eng {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                            "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+template <class T>
+class Fields;
+
+class Text : public Component {
+public:
+    std::string text;
+    glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
+    int fontSize = 36;  // canvas units
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool raycastTarget = false;
+
+    void SetText(const std::string& value) { text = value; }
+    void SetColor(const glm::vec4& value) { color = value; }
+    float alpha() const { return color.w; }
+    void SetAlpha(float value) { color.w = value; }
+    // Negative sizes are refused (logged; the size stays).
+    void SetFontSize(int value);
+
+    static void Describe(Fields<Text>& f);
+};
+
+}  // namespace eng

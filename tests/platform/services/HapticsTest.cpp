@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
+#include "platform/services/StateDump.h"
+
+using namespace eng;
+
+namespace {
+
+class HapticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        Engine::Get().Clear();
+    }
+    void TearDown() override {
+        Haptics::SetDevice(nullptr);
+        Log::SetEcho(true);
+    }
+};
+
+TEST_F(HapticsTest, CountsEachPreset) {
+    struct Case {
+        HapticPreset preset;
+        int times;
+        const char* name;
+    };
+    const Case cases[] = {
+        {HapticPreset::Success, 2, "Success"},       {HapticPreset::Failure, 1, "Failure"},
+        {HapticPreset::Warning, 0, "Warning"},       {HapticPreset::SoftImpact, 5, "SoftImpact"},
+        {HapticPreset::MediumImpact, 3, "MediumImpact"}, {HapticPreset::RigidImpact, 4, "RigidImpact"},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < c.times; ++i) Haptics::Play(c.preset);
+    const auto dump = Haptics::DumpJson();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Haptics::Count(c.preset), c.times);
+        EXPECT_EQ(dump.at(c.name).get<int>(), c.times);
+    }
+    EXPECT_TRUE(dump.at("constant").empty());
+    EXPECT_EQ(StateDump::Collect().at("haptics").at("SoftImpact").get<int>(), 5);
+}
+
+TEST_F(HapticsTest, RecordsConstantVibrationsInOrderAndRefusesBadDurations) {
+    Haptics::PlayConstant(0.5f, 0.1f, 0.2f);
+    Haptics::PlayConstant(3.0f, -1.0f, 1.0f);  // clamped
+    Haptics::PlayConstant(0.5f, 0.5f, -1.0f);  // refused
+    Haptics::PlayConstant(0.5f, 0.5f, std::nanf(""));
+    const auto& list = Haptics::ConstantVibrations();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[0].amplitude, 0.5f);
+    EXPECT_FLOAT_EQ(list[0].frequency, 0.1f);
+    EXPECT_FLOAT_EQ(list[0].duration, 0.2f);
+    EXPECT_FLOAT_EQ(list[1].amplitude, 1.0f);
+    EXPECT_FLOAT_EQ(list[1].frequency, 0.0f);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 2);
+    EXPECT_EQ(Haptics::DumpJson().at("constant").size(), 2u);
+    EXPECT_FLOAT_EQ(Haptics::DumpJson().at("constant")[0].at("duration").get<float>(), 0.2f);
+}
+
+TEST_F(HapticsTest, DeviceHearsEveryRequestAndClearForgetsTheRecord) {
+    struct Device : HapticsDevice {
+        int* presets;
+        int* constants;
+        void Preset(HapticPreset) override { ++*presets; }
+        void Constant(const ConstantVibration&) override { ++*constants; }
+    };
+    int presets = 0, constants = 0;
+    auto d = std::make_unique<Device>();
+    d->presets = &presets;
+    d->constants = &constants;
+    Haptics::SetDevice(std::move(d));
+    Haptics::Play(HapticPreset::Warning);
+    Haptics::PlayConstant(0.5f, 0.1f, 0.2f);
+    EXPECT_EQ(presets, 1);
+    EXPECT_EQ(constants, 1);
+    Engine::Get().Clear();
+    EXPECT_EQ(Haptics::Count(HapticPreset::Warning), 0);
+    EXPECT_TRUE(Haptics::ConstantVibrations().empty());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+
+using namespace eng;
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Get().Clear(); }
+    void TearDown() override { Input::SetScreenSize(1080, 1920); }
+
+    GameObject* MakeCanvas(float match = 0.0f) {
+        GameObject* go = Engine::Get().CreateObject("Canvas");
+        Canvas* c = go->AddComponent<Canvas>();
+        c->referenceResolution = {1080, 1920};
+        c->matchWidthOrHeight = match;
+        return go;
+    }
+    static UIRect* Element(GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos,
+                           glm::vec2 size) {
+        GameObject* go = Engine::Get().CreateObject("e", &parent->transform());
+        UIRect* r = go->AddComponent<UIRect>();
+        r->anchorMin = aMin;
+        r->anchorMax = aMax;
+        r->pivot = pivot;
+        r->anchoredPosition = pos;
+        r->sizeDelta = size;
+        return r;
+    }
+};
+
+void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 max) {
+    EXPECT_NEAR(r.min.x, min.x, 0.01f);
+    EXPECT_NEAR(r.min.y, min.y, 0.01f);
+    EXPECT_NEAR(r.max.x, max.x, 0.01f);
+    EXPECT_NEAR(r.max.y, max.y, 0.01f);
+}
+
+TEST_F(LayoutTest, AnchoredRectanglesOnPhonesAndTablets) {
+    struct Case {
+        const char* label;
+        int w, h;
+        float match;
+        glm::vec2 cornerMin, cornerMax;  // top-right badge
+        glm::vec2 bandMax;               // bottom band, min is (0, 0)
+        glm::vec2 centreMin, centreMax;  // centred square
+    };
+    const float k = 1536.0f / 1080.0f;  // 3:4, matching the width
+    const float kh = 2048.0f / 1920.0f; // 3:4, matching the height
+    const Case cases[] = {
+        {"9:16", 1080, 1920, 0, {860, 1790}, {1060, 1890}, {1080, 150}, {390, 810}, {690, 1110}},
+        {"9:21", 1080, 2520, 0, {860, 2390}, {1060, 2490}, {1080, 150}, {390, 1110}, {690, 1410}},
+        {"3:4 width", 1536, 2048, 0, {860 * k, 1310 * k}, {1060 * k, 1410 * k}, {1536, 150 * k},
+         {390 * k, 570 * k}, {690 * k, 870 * k}},
+        {"3:4 height", 1536, 2048, 1, {1220 * kh, 1790 * kh}, {1420 * kh, 1890 * kh}, {1536, 150 * kh},
+         {570 * kh, 810 * kh}, {870 * kh, 1110 * kh}},
+        {"9:16 small", 540, 960, 0, {430, 895}, {530, 945}, {540, 75}, {195, 405}, {345, 555}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine::Get().Clear();
+        Input::SetScreenSize(c.w, c.h);
+        GameObject* canvas = MakeCanvas(c.match);
+        UIRect* corner = Element(canvas, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
+        UIRect* band = Element(canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
+        UIRect* centre = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        ExpectRect(corner->ScreenRect(), c.cornerMin, c.cornerMax);
+        ExpectRect(band->ScreenRect(), {0, 0}, c.bandMax);
+        ExpectRect(centre->ScreenRect(), c.centreMin, c.centreMax);
+    }
+}
+
+TEST_F(LayoutTest, ChildrenFollowParentLayoutScaleAndTransformOffset) {
+    GameObject* canvas = MakeCanvas();
+    UIRect* panel = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    // Stretched over the panel's upper half, inset by 10 on every side.
+    UIRect* top = Element(&panel->gameObject(), {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    ExpectRect(top->ScreenRect(), {350, 970}, {730, 1150});
+    EXPECT_NEAR(top->Size().x, 380, 0.01f);
+
+    panel->transform().localScale = {0.5f, 0.5f, 1};  // about the panel's pivot (its centre)
+    ExpectRect(panel->ScreenRect(), {440, 860}, {640, 1060});
+    ExpectRect(top->ScreenRect(), {445, 965}, {635, 1055});
+    EXPECT_NEAR(top->Size().x, 380, 0.01f);  // layout size ignores scale
+
+    panel->transform().localPosition = {0, -200, 0};  // a movement tween on the transform
+    ExpectRect(panel->ScreenRect(), {440, 660}, {640, 860});
+
+    // An object without a UIRect passes its parent's rectangle through.
+    GameObject* group = Engine::Get().CreateObject("group", &canvas->transform());
+    UIRect* full = Element(group, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ExpectRect(full->ScreenRect(), {0, 0}, {1080, 1920});
+    // The canvas's own rectangle is the screen.
+    UIRect* canvasRect = canvas->AddComponent<UIRect>();
+    ExpectRect(canvasRect->ScreenRect(), {0, 0}, {1080, 1920});
+}
+
+TEST_F(LayoutTest, WorldSpaceCanvasFollowsItsObject) {
+    GameObject* go = Engine::Get().CreateObject("Label");
+    Canvas* c = go->AddComponent<Canvas>();
+    c->renderMode = CanvasRenderMode::WorldSpace;
+    UIRect* own = go->AddComponent<UIRect>();
+    own->sizeDelta = {200, 100};
+    go->transform().localScale = {0.01f, 0.01f, 0.01f};
+    go->transform().localPosition = {3, 2, 10};
+    UIRect* child = Element(go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto corners = child->WorldCorners();
+    EXPECT_NEAR(corners[0].x, 2.0f, 1e-4f);
+    EXPECT_NEAR(corners[0].y, 1.5f, 1e-4f);
+    EXPECT_NEAR(corners[2].x, 4.0f, 1e-4f);
+    EXPECT_NEAR(corners[2].z, 10.0f, 1e-4f);
+    go->transform().localPosition = {0, 0, 0};
+    EXPECT_NEAR(child->WorldCorners()[2].x, 1.0f, 1e-4f);
+}
+
+}  // namespace
