@@ -7,6 +7,7 @@
 #include "platform/media/MeshAsset.h"
 #include "platform/media/Shader.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/services/Input.h"
 
 namespace render_test {
 
@@ -96,6 +97,7 @@ eng::GameObject* RenderTest::AddMesh(const std::string& name, const std::string&
 
 eng::Image RenderTest::Draw(int width, int height) {
     // Each test draws into a framebuffer of its own size, so the window size does not matter.
+    eng::Input::SetScreenSize(width, height);
     eng::RenderTarget target;
     std::string err;
     EXPECT_TRUE(target.Create(width, height, &err)) << err;

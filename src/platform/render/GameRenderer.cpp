@@ -5,6 +5,7 @@
 #include "platform/render/MeshPass.h"
 #include "platform/render/ParticlePass.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/render/UiPass.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ struct GameRenderer::Passes {
     GpuMeshCache meshes;
     MeshPass meshPass;
     ParticlePass particles;
+    UiPass ui;
     SceneCollector collector;
     DrawList list;
 };
@@ -22,7 +24,7 @@ GameRenderer::~GameRenderer() { Shutdown(); }
 bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
-    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->collector.Init()) {
+    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error) || !passes_->collector.Init()) {
         passes_.reset();
         return false;
     }
@@ -34,6 +36,7 @@ void GameRenderer::Shutdown() {
     if (!passes_) return;
     passes_->meshPass.Release();
     passes_->particles.Release();
+    passes_->ui.Release();
     passes_->collector.Release();
     passes_->meshes.Clear();
     passes_.reset();
@@ -72,6 +75,8 @@ void GameRenderer::Render(int width, int height) {
     if (stats_.particles > 0) stats_.drawCalls += 1;
     p.meshes.EndFrame();
     glDisable(GL_DEPTH_TEST);
+    stats_.uiQuads = p.ui.Draw(width, height, view_);
+    if (stats_.uiQuads > 0) stats_.drawCalls += 1;
 }
 
 }  // namespace eng
