@@ -43,7 +43,7 @@ TEST_F(ParticleRenderTest, EmittedParticlesShowAsSoftQuadsAroundTheEmitter) {
     Run(0.5f);
     EXPECT_NEAR(double(renderer_->LiveParticles(ps)), double(ps->emittedCount()), 1.0);
     EXPECT_GT(renderer_->LiveParticles(ps), 20u);
-    Image img = Draw();
+    Pixels img = Draw();
     Keep(img, "particles");
     EXPECT_GT(renderer_->lastFrame().particles, 20);
     EXPECT_GT(Share(img, {0.35f, 0.4f, 0.65f, 0.6f}, Greenish), 0.2f);
@@ -86,7 +86,7 @@ TEST_F(ParticleRenderTest, ParticlesMoveAlongTheShapeAtTheirStartSpeed) {
     ps->SetBursts({ParticleBurst{0.0f, MinMaxCurve(30.0f), 1, 0.01f, 1.0f}});
     ps->Play();
     Run(1.0f);
-    Image img = Draw();
+    Pixels img = Draw();
     Keep(img, "particles-rising");
     EXPECT_GT(Share(img, {0.4f, 0.42f, 0.6f, 0.58f}, Greenish), 0.05f) << "about 3 units above the emitter";
     EXPECT_EQ(Share(img, {0.0f, 0.7f, 1.0f, 1.0f}, Greenish), 0.0f) << "none left at the emitter";
@@ -120,7 +120,7 @@ TEST_F(ParticleRenderTest, HiddenRendererHidesTheParticles) {
     ps->Play();
     Run(0.3f);
     ps->GetComponent<ParticleSystemRenderer>()->SetEnabled(false);
-    Image img = Draw();
+    Pixels img = Draw();
     EXPECT_EQ(renderer_->lastFrame().particles, 0);
     EXPECT_EQ(Share(img, {}, Greenish), 0.0f);
 }

@@ -15,7 +15,7 @@ std::unique_ptr<sudsrun::GlWindow> RenderTest::window_;
 std::unique_ptr<eng::GameRenderer> RenderTest::renderer_;
 std::string RenderTest::error_;
 
-float Share(const eng::Image& img, Region r, const PixelTest& test) {
+float Share(const eng::Pixels& img, Region r, const PixelTest& test) {
     int x0 = int(r.x0 * img.width), x1 = int(r.x1 * img.width);
     int y0 = int(r.y0 * img.height), y1 = int(r.y1 * img.height);
     long pass = 0, total = 0;
@@ -28,7 +28,7 @@ float Share(const eng::Image& img, Region r, const PixelTest& test) {
     return total ? float(pass) / float(total) : 0.0f;
 }
 
-glm::vec3 Mean(const eng::Image& img, Region r) {
+glm::vec3 Mean(const eng::Pixels& img, Region r) {
     int x0 = int(r.x0 * img.width), x1 = int(r.x1 * img.width);
     int y0 = int(r.y0 * img.height), y1 = int(r.y1 * img.height);
     glm::dvec3 sum(0.0);
@@ -95,7 +95,7 @@ eng::GameObject* RenderTest::AddMesh(const std::string& name, const std::string&
     return go;
 }
 
-eng::Image RenderTest::Draw(int width, int height) {
+eng::Pixels RenderTest::Draw(int width, int height) {
     // Each test draws into a framebuffer of its own size, so the window size does not matter.
     eng::Input::SetScreenSize(width, height);
     eng::RenderTarget target;
@@ -103,13 +103,13 @@ eng::Image RenderTest::Draw(int width, int height) {
     EXPECT_TRUE(target.Create(width, height, &err)) << err;
     target.Bind();
     renderer_->Render(width, height);
-    eng::Image img = target.Read();
+    eng::Pixels img = target.Read();
     eng::RenderTarget::Unbind();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     return img;
 }
 
-void RenderTest::Keep(const eng::Image& img, const std::string& name) {
+void RenderTest::Keep(const eng::Pixels& img, const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output";
     std::filesystem::create_directories(dir);
     eng::WritePng((dir / (name + ".png")).string(), img, nullptr);

@@ -25,8 +25,8 @@ struct Region {
 using PixelTest = std::function<bool(glm::vec3 rgb)>;  // rgb in 0..1
 
 // Fraction of the region's pixels that pass `test`.
-float Share(const eng::Image& img, Region r, const PixelTest& test);
-glm::vec3 Mean(const eng::Image& img, Region r);
+float Share(const eng::Pixels& img, Region r, const PixelTest& test);
+glm::vec3 Mean(const eng::Pixels& img, Region r);
 // Hue tests with some tolerance for light and fog.
 bool Reddish(glm::vec3 c);
 bool Bluish(glm::vec3 c);
@@ -46,9 +46,9 @@ protected:
     eng::GameObject* AddMesh(const std::string& name, const std::string& primitive, glm::vec3 position,
                              glm::vec3 scale, glm::vec4 color, const std::string& shader = "Standard");
     // Draws the scene at width x height and reads the frame back.
-    eng::Image Draw(int width = 270, int height = 480);
+    eng::Pixels Draw(int width = 270, int height = 480);
     // Writes the frame to build/render-test-output/<name>.png for a person to look at.
-    void Keep(const eng::Image& img, const std::string& name);
+    void Keep(const eng::Pixels& img, const std::string& name);
 
     static std::unique_ptr<sudsrun::GlWindow> window_;
     static std::unique_ptr<eng::GameRenderer> renderer_;

@@ -17,7 +17,7 @@ const Region kTopBand{0.0f, 0.0f, 1.0f, 0.1f};
 TEST_F(SceneRenderTest, BoxInFrontOfTheMainCameraFillsTheCentreOverTheSky) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     AddMesh("box", "box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
-    Image img = Draw();
+    Pixels img = Draw();
     Keep(img, "box");
     EXPECT_GT(Share(img, kCentre, Reddish), 0.95f);
     // The sky around it is the camera's background colour.
@@ -48,7 +48,7 @@ TEST_F(SceneRenderTest, CameraLooksAlongItsRotationAndLeftIsLeft) {
     AddMesh("ahead", "box", {4, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
     AddMesh("left (+z)", "box", {6, 0, 1.5f}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
     AddMesh("behind", "box", {-6, 0, 0}, {3, 3, 3}, {0.1f, 0.8f, 0.1f, 1});
-    Image img = Draw();
+    Pixels img = Draw();
     Keep(img, "camera-turned");
     EXPECT_GT(Share(img, {0.45f, 0.45f, 0.55f, 0.55f}, Reddish), 0.95f);
     EXPECT_GT(Share(img, {0.0f, 0.4f, 0.4f, 0.6f}, Bluish), 0.1f);
@@ -62,7 +62,7 @@ TEST_F(SceneRenderTest, HiddenRenderersAreNotDrawn) {
     off->SetActive(false);
     GameObject* disabled = AddMesh("disabled", "sphere", {0, 0, 0}, {1, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
     disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
-    Image img = Draw();
+    Pixels img = Draw();
     EXPECT_EQ(Share(img, {}, Reddish), 0.0f);
     EXPECT_EQ(Share(img, {}, Greenish), 0.0f);
 }
@@ -71,7 +71,7 @@ TEST_F(SceneRenderTest, SoftLightKeepsShadedSidesBrightButDarkerThanLitOnes) {
     // Seen from above-front: the top faces the light, the front faces away from it less.
     AddCamera({0, 4, -4}, {45, 0, 0});
     AddMesh("box", "box", {0, 0, 0}, {2, 2, 2}, {0.9f, 0.9f, 0.9f, 1});
-    Image img = Draw();
+    Pixels img = Draw();
     Keep(img, "shading");
     glm::vec3 top = Mean(img, {0.45f, 0.36f, 0.55f, 0.42f});
     glm::vec3 front = Mean(img, {0.45f, 0.56f, 0.55f, 0.62f});
@@ -92,7 +92,7 @@ TEST_F(SceneRenderTest, TransparentMaterialsShowWhatIsBehind) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     AddMesh("wall", "box", {0, 0, 3}, {20, 20, 1}, {0.1f, 0.2f, 0.9f, 1});
     AddMesh("glass", "box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 0.5f}, "Unlit/Transparent");
-    Image img = Draw();
+    Pixels img = Draw();
     glm::vec3 c = Mean(img, kCentre);
     EXPECT_GT(c.r, 0.3f);
     EXPECT_GT(c.b, 0.3f) << "the blue wall shows through the red glass";

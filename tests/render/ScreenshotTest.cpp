@@ -35,7 +35,7 @@ TEST(ScreenshotTest, WritesTheSceneAtTheAskedSizeWithoutADisplay) {
     r.height = 320;
     r.screenshotPath = TempPng("track").string();
     ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.25), r), 0);
-    Image img = ReadPng(r.screenshotPath);
+    Pixels img = ReadPng(r.screenshotPath);
     ASSERT_EQ(img.width, 180);
     ASSERT_EQ(img.height, 320);
     // Sky above, green ground below, the red obstacle in the middle, blue liquid right of it.
@@ -51,7 +51,7 @@ TEST(ScreenshotTest, SameRunGivesTheSameFrame) {
     r.height = 160;
     r.screenshotPath = TempPng("again-1").string();
     ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
-    Image first = ReadPng(r.screenshotPath);
+    Pixels first = ReadPng(r.screenshotPath);
     r.screenshotPath = TempPng("again-2").string();
     ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
     EXPECT_EQ(ReadPng(r.screenshotPath).rgba, first.rgba);

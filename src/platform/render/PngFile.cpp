@@ -15,8 +15,8 @@
 
 namespace eng {
 
-Image ReadFramebuffer(int width, int height) {
-    Image img;
+Pixels ReadFramebuffer(int width, int height) {
+    Pixels img;
     if (width <= 0 || height <= 0) return img;
     img.width = width;
     img.height = height;
@@ -38,7 +38,7 @@ Image ReadFramebuffer(int width, int height) {
     return img;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const Pixels& image, std::string* error) {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * image.height * 4) {
         if (error) *error = "no image to write";
         return false;
@@ -50,8 +50,8 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     return true;
 }
 
-Image ReadPng(const std::string& path) {
-    Image img;
+Pixels ReadPng(const std::string& path) {
+    Pixels img;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) return img;

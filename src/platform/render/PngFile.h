@@ -6,7 +6,7 @@
 
 namespace eng {
 
-struct Image {
+struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
@@ -15,10 +15,10 @@ struct Image {
 };
 
 // The bound framebuffer's pixels (needs a current GL context), top row first.
-Image ReadFramebuffer(int width, int height);
+Pixels ReadFramebuffer(int width, int height);
 // Writes `image` as a PNG; false (with the reason in *error) if it cannot.
-bool WritePng(const std::string& path, const Image& image, std::string* error);
+bool WritePng(const std::string& path, const Pixels& image, std::string* error);
 // Reads a PNG (tests, tools); an empty image if it cannot.
-Image ReadPng(const std::string& path);
+Pixels ReadPng(const std::string& path);
 
 }  // namespace eng

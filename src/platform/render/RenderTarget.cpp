@@ -44,9 +44,9 @@ void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
 void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
-Image RenderTarget::Read() const {
+Pixels RenderTarget::Read() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    Image img = ReadFramebuffer(width_, height_);
+    Pixels img = ReadFramebuffer(width_, height_);
     return img;
 }
 

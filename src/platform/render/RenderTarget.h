@@ -22,7 +22,7 @@ public:
     void Bind() const;
     static void Unbind();
     // The target's pixels, top row first.
-    Image Read() const;
+    Pixels Read() const;
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -113,7 +113,7 @@ int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& s
         renderer.Advance(eng::Time::deltaTime());
     }
     renderer.Render(w, h);
-    eng::Image image = target.Read();
+    eng::Pixels image = target.Read();
     bool ok = eng::WritePng(r.screenshotPath, image, &err);
     if (!ok) std::cerr << "sudsrun: " << err << "\n";
     else
