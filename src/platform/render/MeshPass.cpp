@@ -138,14 +138,18 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
-    if (run.front()->twoSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, run.front()->mask ? run.front()->mask : black_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, run.front()->texture ? run.front()->texture : white_);
+    glEnable(GL_CULL_FACE);
+    if (run.front()->twoSided) {
+        // Inside faces first, so that the blended outside lies over them.
+        glCullFace(GL_FRONT);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+        glCullFace(GL_BACK);
+        stats.drawCalls += 1;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
     stats.drawCalls += 1;
     stats.instances += int(run.size());
