@@ -123,3 +123,30 @@ TEST(RenderBenchTest, LastLineGivesFramesPerSecondAndTheSlowFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenshotTest, AWholeLevelShowsTrackObjectsAndInterfaceTogether) {
+    sudsrun::RenderOptions r;
+    r.width = 270;
+    r.height = 480;
+    r.screenshotPath = TempPng("level").string();
+    sudsrun::Options o = FixtureRun(1.0);
+    o.assetsDir = Fixtures() + "/level";
+    ASSERT_EQ(sudsrun::RunScreenshot(o, r), 0);
+    Pixels img = ReadPng(r.screenshotPath);
+    ASSERT_EQ(img.width, 270);
+    std::filesystem::copy_file(r.screenshotPath,
+                               std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output" / "level.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    // The start button at the bottom, the level label on the top bar, the track between.
+    EXPECT_GT(Share(img, {0.35f, 0.87f, 0.65f, 0.88f}, Greenish), 0.3f);
+    EXPECT_GT(Share(img, {0.35f, 0.02f, 0.65f, 0.07f}, [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+              0.02f);
+    EXPECT_GT(Share(img, {0.1f, 0.3f, 0.9f, 0.7f}, Reddish), 0.002f) << "obstacles";
+    EXPECT_GT(Share(img, {0.0f, 0.3f, 1.0f, 0.8f}, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.3f; }),
+              0.001f)
+        << "rails and coins";
+}
+
+}  // namespace

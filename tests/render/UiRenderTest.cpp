@@ -178,6 +178,11 @@ TEST_F(UiRenderTest, WorldCanvasLabelsStandWhereTheirObjectIs) {
     // One unit square at x = 0.8, five units away: right of the centre.
     EXPECT_GT(Share(img, {0.72f, 0.47f, 0.78f, 0.53f}, Reddish), 0.95f);
     EXPECT_EQ(Share(img, {0.0f, 0.0f, 0.55f, 1.0f}, Reddish), 0.0f);
+    // A wall in front hides it, as it hides the rest of the scene.
+    AddMesh("wall", "box", {0, 0, -2}, {6, 6, 0.2f}, {0.1f, 0.2f, 0.9f, 1});
+    EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+    Destroy(Engine::Get().FindObject("wall"));
+    Engine::Get().Tick(1.0f / 60);
     // Behind the camera it is not drawn at all.
     canvas->transform().localPosition = {0.8f, 0.0f, -8.0f};
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);

@@ -117,7 +117,7 @@ void main() {
 )";
 
 const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;  // pixels, and depth for world-space elements
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
@@ -126,11 +126,11 @@ out vec2 vUv;
 out vec4 vColor;
 out float vMode;
 void main() {
-    vec2 ndc = aPosition / uScreenSize * 2.0 - 1.0;
+    vec2 ndc = aPosition.xy / uScreenSize * 2.0 - 1.0;
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc, aPosition.z, 1.0);
 }
 )";
 

@@ -20,7 +20,7 @@
 namespace eng {
 
 namespace {
-constexpr int kFloatsPerVertex = 9;  // position, uv, colour, mode
+constexpr int kFloatsPerVertex = 10;  // position (x, y, depth), uv, colour, mode
 constexpr float kSolid = 0.0f, kGlyph = 1.0f;
 constexpr float kPi = 3.14159265358979f;
 // How a pressed and a switched-off button tint their picture.
@@ -37,13 +37,13 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
@@ -71,17 +71,20 @@ void UiPass::Release() {
     vao_ = buffer_ = atlasTexture_ = 0;
 }
 
-glm::vec2 UiPass::Map(const Frame& f, glm::vec2 p) const {
+glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
     glm::vec2 px;
+    float depth = 0.0f;
     if (!f.world) {
         px = (f.origin + p * f.axis) * pixelScale_;
     } else {
         const glm::vec2 uv = p / glm::max(f.size, glm::vec2(1e-6f));
         const glm::vec3 w = f.bl + uv.x * (f.br - f.bl) + uv.y * (f.tl - f.bl);
         const glm::vec4 clip = viewProjection_ * glm::vec4(w, 1.0f);
-        px = (glm::vec2(clip) / std::max(clip.w, 1e-6f) * 0.5f + 0.5f) * target_;
+        const float invW = 1.0f / std::max(clip.w, 1e-6f);
+        px = (glm::vec2(clip) * invW * 0.5f + 0.5f) * target_;
+        depth = clip.z * invW;
     }
-    return f.pressCentre + (px - f.pressCentre) * f.pressScale;
+    return glm::vec3(f.pressCentre + (px - f.pressCentre) * f.pressScale, depth);
 }
 
 bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
@@ -107,18 +110,19 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
 
 void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
                   float mode) {
-    const glm::vec2 p[4] = {Map(f, a), Map(f, {b.x, a.y}), Map(f, b), Map(f, {a.x, b.y})};
+    const glm::vec3 p[4] = {Map(f, a), Map(f, {b.x, a.y}), Map(f, b), Map(f, {a.x, b.y})};
     // Glyph rows run down the atlas while the box's y runs up.
     const glm::vec2 uv[4] = {{uvA.x, uvB.y}, {uvB.x, uvB.y}, {uvB.x, uvA.y}, {uvA.x, uvA.y}};
     for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.insert(vertices_.end(), {p[i].x, p[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode});
+        vertices_.insert(vertices_.end(),
+                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode});
     ++quads_;
 }
 
 void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
     for (glm::vec2 q : {a, b, c}) {
-        const glm::vec2 p = Map(f, q);
-        vertices_.insert(vertices_.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, kSolid});
+        const glm::vec3 p = Map(f, q);
+        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, 0.0f, 0.0f, color.r, color.g, color.b, color.a, kSolid});
     }
 }
 
@@ -178,7 +182,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
                 tint = kPressedTint;
                 Frame unpressed = f;
                 unpressed.pressScale = 1.0f;
-                pressCentre = Map(unpressed, f.size * 0.5f);
+                pressCentre = glm::vec2(Map(unpressed, f.size * 0.5f));
                 pressScale = kPressedScale;
                 f.pressCentre = pressCentre;
                 f.pressScale = pressScale;
@@ -213,6 +217,7 @@ int UiPass::Draw(int width, int height, const CameraView& view) {
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : worldCanvases) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    const size_t worldVertices = vertices_.size() / kFloatsPerVertex;
     for (Canvas* c : screenCanvases) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
     if (vertices_.empty()) return 0;
 
@@ -231,11 +236,20 @@ int UiPass::Draw(int width, int height, const CameraView& view) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / kFloatsPerVertex));
+    // World-space elements stand in the scene: what is in front of them hides them.
+    if (worldVertices > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(worldVertices));
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    const size_t total = vertices_.size() / kFloatsPerVertex;
+    if (total > worldVertices) glDrawArrays(GL_TRIANGLES, GLint(worldVertices), GLsizei(total - worldVertices));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     return quads_;

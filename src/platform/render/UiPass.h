@@ -41,7 +41,8 @@ private:
         glm::vec2 pressCentre{0.0f};
         float pressScale = 1.0f;
     };
-    glm::vec2 Map(const Frame& f, glm::vec2 p) const;
+    // Pixels (x, y) and depth (z, world-space elements only) of a point of the element's box.
+    glm::vec3 Map(const Frame& f, glm::vec2 p) const;
     bool MakeFrame(const GameObject& go, bool world, Frame& f) const;
     void DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre);
     void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, float mode);
