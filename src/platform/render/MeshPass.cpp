@@ -52,8 +52,8 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
     glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
     glUniform3fv(program_.Uniform("uLightDirection"), 1, glm::value_ptr(light));
     glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
-    glm::vec4 fog(glm::vec3(view.background), 0.85f);
-    glUniform4fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(fog));
+    glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
+    glUniform1f(program_.Uniform("uFogAmount"), 0.85f);
     glUniform2f(program_.Uniform("uFogRange"), 45.0f, 140.0f);
     glUniform1i(program_.Uniform("uTexture"), 0);
     glUniform1i(program_.Uniform("uMask"), 1);
@@ -61,25 +61,48 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
     std::vector<const MeshDraw*> opaque, transparent;
     for (const MeshDraw& d : items) (d.transparent ? transparent : opaque).push_back(&d);
 
-    // Opaque: runs of one mesh and one texture become one instanced draw.
-    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw* a, const MeshDraw* b) {
-        if (a->mesh.get() != b->mesh.get()) return a->mesh.get() < b->mesh.get();
-        if (a->texture != b->texture) return a->texture < b->texture;
-        if (a->mask != b->mask) return a->mask < b->mask;
-        return a->twoSided < b->twoSided;
+    // Opaque: runs of one mesh and one texture become one instanced draw. Near
+    // things go first, inside a run and across runs, so that the depth test
+    // skips most hidden fragments (fill is what a software rasteriser pays for).
+    auto distance = [&](const MeshDraw* d) {
+        glm::vec3 delta = glm::vec3(d->model[3]) - view.position;
+        return glm::dot(delta, delta);
+    };
+    std::vector<std::pair<float, const MeshDraw*>> keyed;
+    keyed.reserve(opaque.size());
+    for (const MeshDraw* d : opaque) keyed.push_back({distance(d), d});
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const MeshDraw* x = a.second;
+        const MeshDraw* y = b.second;
+        if (x->mesh.get() != y->mesh.get()) return x->mesh.get() < y->mesh.get();
+        if (x->texture != y->texture) return x->texture < y->texture;
+        if (x->mask != y->mask) return x->mask < y->mask;
+        if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
+        return a.first < b.first;
     });
+    struct Run {
+        size_t begin, end;
+        float nearest;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < keyed.size();) {
+        size_t j = i;
+        float nearest = keyed[i].first;
+        while (j < keyed.size() && SameBatch(*keyed[j].second, *keyed[i].second)) nearest = std::min(nearest, keyed[j++].first);
+        runs.push_back({i, j, nearest});
+        i = j;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     std::vector<const MeshDraw*> run;
-    for (size_t i = 0; i < opaque.size();) {
-        size_t j = i;
+    for (const Run& r : runs) {
         run.clear();
-        while (j < opaque.size() && SameBatch(*opaque[j], *opaque[i])) run.push_back(opaque[j++]);
+        for (size_t k = r.begin; k < r.end; ++k) run.push_back(keyed[k].second);
         Batch(run, meshes, stats);
-        i = j;
     }
 
     // Transparent: farthest first, no depth writes, so that liquid and glass
@@ -138,6 +161,8 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
+    glUniform1i(program_.Uniform("uUseMask"), run.front()->mask ? 1 : 0);
+    glUniform1i(program_.Uniform("uUseTexture"), run.front()->texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, run.front()->mask ? run.front()->mask : black_);
     glActiveTexture(GL_TEXTURE0);

@@ -16,25 +16,40 @@ layout(location = 9) in vec4 iMaskColor;
 layout(location = 10) in vec4 iMaskRect;
 layout(location = 11) in vec4 iParams;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+uniform float uFogAmount;
 out vec3 vWorld;
 out vec2 vUv;
 out vec2 vMaskUv;
 out vec4 vColor;
 out vec4 vMaskColor;
-out float vUnlit;
+out vec3 vLight;
+out float vRim;
+out float vFog;
 out vec2 vClip;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv * iTiling.xy + iTiling.zw;
     vMaskUv = (aPosition.xz - iMaskRect.xy) * iMaskRect.zw;
     vColor = iColor;
     vMaskColor = iMaskColor;
-    vUnlit = iParams.x;
     vClip = iParams.yz;
+    // Light per vertex: llvmpipe pays per fragment, and the soft look needs no more.
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    float halfLambert = dot(n, uLightDirection) * 0.5 + 0.5;
+    float band = smoothstep(0.42, 0.62, halfLambert);
+    float light = mix(0.66, 1.0, band) + 0.10 * halfLambert;
+    vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
+    vec3 toCamera = normalize(uCameraPosition - vWorld);
+    float facing = 1.0 - max(dot(n, toCamera), 0.0);
+    float lit = 1.0 - iParams.x;
+    vLight = mix(vec3(1.0), light * sky, lit);
+    vRim = facing * facing * facing * 0.18 * lit;
+    vFog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,44 +58,32 @@ const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 uniform sampler2D uMask;
-uniform vec3 uLightDirection;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
-in vec3 vNormal;
+uniform bool uUseTexture;  // per draw: a plain colour skips the texture fetches
+uniform bool uUseMask;
+uniform vec3 uFogColor;
 in vec3 vWorld;
 in vec2 vUv;
 in vec2 vMaskUv;
 in vec4 vColor;
 in vec4 vMaskColor;
-in float vUnlit;
+in vec3 vLight;
+in float vRim;
+in float vFog;
 in vec2 vClip;
 out vec4 fragColor;
 void main() {
     bool clipped = vClip.y > 0.5;
     if (clipped && vWorld.y > vClip.x) discard;
-    vec4 tex = texture(uTexture, vUv);
-    vec4 base = vColor * tex;
-    float mask = texture(uMask, vMaskUv).r * vMaskColor.a;
-    base.rgb = mix(base.rgb, vMaskColor.rgb, mask);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec4 base = vColor;
+    if (uUseTexture) base *= texture(uTexture, vUv);
+    if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, texture(uMask, vMaskUv).r * vMaskColor.a);
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
         return;
     }
-    float halfLambert = dot(n, uLightDirection) * 0.5 + 0.5;
-    float band = smoothstep(0.42, 0.62, halfLambert);
-    float light = mix(0.66, 1.0, band) + 0.10 * halfLambert;
-    vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
-    vec3 toCamera = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.18;
-    vec3 lit = base.rgb * light * sky + rim;
-    vec3 color = mix(lit, base.rgb, vUnlit);
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0);
-    color = mix(color, uFogColor.rgb, fog * uFogColor.a * (1.0 - vUnlit));
-    fragColor = vec4(color, base.a);
+    vec3 color = base.rgb * vLight + vRim;
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 

@@ -4,7 +4,7 @@
 namespace eng::shaders {
 
 // Lit meshes, instanced: a soft toon ramp over half-Lambert light with a sky
-// tint, a rim and distance fog towards the background.
+// tint, a rim and distance fog towards the background, lit per vertex.
 extern const char* kMeshVertex;
 extern const char* kMeshFragment;
 // Camera-facing particle quads, instanced, with a soft round falloff.
