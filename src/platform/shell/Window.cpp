@@ -143,53 +143,82 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
 
 }  // namespace
 
-int RunWindowed(const Options& o, int width, int height) {
-    GlWindow window;
-    if (std::string err = window.Open("Suds Run", width, height, false); !err.empty()) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
+struct WindowedGame::State {
     eng::GameRenderer renderer;
-    std::string err;
-    if (!renderer.Init(&err)) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    eng::Input::SetScreenSize(window.drawableWidth(), window.drawableHeight());
-    if (err = StartGame(o); !err.empty()) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    eng::Engine& engine = eng::Engine::Get();
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    std::chrono::steady_clock::time_point last;
     int swapInterval = -2;
     bool pointerHeld = false;
-    while (PumpEvents(window, pointerHeld)) {
-        const int w = window.drawableWidth(), h = window.drawableHeight();
-        if (w > 0 && h > 0 && (w != eng::Input::ScreenWidth() || h != eng::Input::ScreenHeight()))
-            eng::Input::SetScreenSize(w, h);
-        // A set target frame rate paces the loop itself; otherwise the display does.
-        const int target = eng::Time::targetFrameRate();
-        const int wantInterval = target > 0 ? 0 : 1;
-        if (wantInterval != swapInterval) {
-            SDL_GL_SetSwapInterval(wantInterval);
-            swapInterval = wantInterval;
-        }
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Tick(dt);
-        renderer.Advance(eng::Time::deltaTime());
-        renderer.Render(w, h);
-        window.Swap();
-        if (target > 0) {
-            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            std::this_thread::sleep_until(frameEnd);
-        }
+    bool started = false;
+};
+
+WindowedGame::WindowedGame() = default;
+WindowedGame::~WindowedGame() { Close(); }
+
+std::string WindowedGame::Open(const Options& o, int width, int height) {
+    Close();
+    if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
+    state_ = std::make_unique<State>();
+    std::string err;
+    if (!state_->renderer.Init(&err)) {
+        Close();
+        return err;
     }
-    renderer.Shutdown();
-    StopGame();
+    eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
+    if (err = StartGame(o); !err.empty()) {
+        Close();
+        return err;
+    }
+    state_->started = true;
+    state_->last = std::chrono::steady_clock::now();
+    return {};
+}
+
+bool WindowedGame::RunFrame() {
+    if (!state_ || !state_->started) return false;
+    State& s = *state_;
+    if (!PumpEvents(window_, s.pointerHeld)) return false;
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    if (w > 0 && h > 0 && (w != eng::Input::ScreenWidth() || h != eng::Input::ScreenHeight()))
+        eng::Input::SetScreenSize(w, h);
+    // A set target frame rate paces the loop itself; otherwise the display does.
+    const int target = eng::Time::targetFrameRate();
+    const int wantInterval = target > 0 ? 0 : 1;
+    if (wantInterval != s.swapInterval) {
+        SDL_GL_SetSwapInterval(wantInterval);
+        s.swapInterval = wantInterval;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - s.last).count();
+    s.last = now;
+    eng::Engine::Get().Tick(dt);
+    s.renderer.Advance(eng::Time::deltaTime());
+    s.renderer.Render(w, h);
+    window_.Swap();
+    ++frames_;
+    if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / target)));
+    return true;
+}
+
+void WindowedGame::Close() {
+    if (state_) {
+        state_->renderer.Shutdown();
+        if (state_->started) StopGame();
+        state_.reset();
+    }
+    window_.Close();
+}
+
+int RunWindowed(const Options& o, int width, int height) {
+    WindowedGame game;
+    if (std::string err = game.Open(o, width, height); !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    while (game.RunFrame()) {
+    }
+    game.Close();
     return 0;
 }
 

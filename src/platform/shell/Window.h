@@ -2,6 +2,7 @@
 // The native window: an SDL2 window with a current OpenGL ES 3.0 context, on
 // screen (resizable, portrait by default) or through SDL's offscreen driver
 // for screenshots and benchmarks without a display.
+#include <memory>
 #include <string>
 
 #include "platform/shell/Options.h"
@@ -40,8 +41,29 @@ private:
 constexpr int kDefaultWindowWidth = 540;
 constexpr int kDefaultWindowHeight = 960;
 
-// The game in a window: mouse and touch are the pointer, arrows and Z keys;
-// frames paced to the target frame rate. Returns the process exit code.
+// The game in a window, one frame at a time: window events become pointer
+// and key input, the engine ticks on the wall clock, the frame is drawn and
+// shown, and the loop is paced to the target frame rate.
+class WindowedGame {
+public:
+    WindowedGame();
+    ~WindowedGame();
+    // Opens the window, the renderer and the game; an error text on failure.
+    std::string Open(const Options& o, int width, int height);
+    // One frame; false once the window was closed (nothing more is drawn then).
+    bool RunFrame();
+    void Close();
+    const GlWindow& window() const { return window_; }
+    long framesDrawn() const { return frames_; }
+
+private:
+    struct State;
+    GlWindow window_;
+    std::unique_ptr<State> state_;
+    long frames_ = 0;
+};
+
+// The game in a window until it is closed. Returns the process exit code.
 int RunWindowed(const Options& o, int width = kDefaultWindowWidth, int height = kDefaultWindowHeight);
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
