@@ -1,6 +1,7 @@
 #pragma once
 // Generic game-state base: the state of the running level, the reactions to
 // winning and losing that every level shares, and pointer/angle helpers.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -15,23 +16,44 @@ public:
     static glm::vec2 GetMousePosition();
     // `_angle` - 360 above 180, else unchanged.
     static float ConvertAngle(float _angle);
-    // Keeps an angle between two limits on the circle; result in [0, 360].
+    // Keeps an angle between two limits on the circle (degrees); result in [0, 360].
     static float ClampAngle(float angle, float min, float max);
     // "$" money text with T/B/M/K suffixes in the given format ("F0", "F1", "F2").
     static std::string ReturnMoneyText(float Money, const std::string& format);
     static std::string ReturnMoneyText(float Money);
+
+protected:
+    // Stores the running level's number + 1 under "level": the next scene load
+    // plays the next level.
+    static void StoreNextLevelNumber();
+    static void PlayHaptic(bool success);
 };
 
 template <class T>
 class GameManager : public Singleton<T>, public GameManagerBase {
 public:
+    using STATE = ::STATE;
+
     STATE state = STATE::Pause;
 
+    // The level panels write the level number into their labels here.
     virtual void Start() {}
     virtual void Update() {}
     virtual void Perfect() {}
-    virtual void Win();
-    virtual void Lose();
+    // Confetti, next level number stored, state Win, success haptic, level-complete panel.
+    virtual void Win() {
+        // The level panels turn the confetti on here.
+        StoreNextLevelNumber();
+        state = STATE::Win;
+        PlayHaptic(true);
+        // The level panels show the level-complete panel (3 stars) here.
+    }
+    // State Lose, failure haptic, game-over panel.
+    virtual void Lose() {
+        state = STATE::Lose;
+        PlayHaptic(false);
+        // The level panels show the game-over panel here.
+    }
 
     void OnStart() override { Start(); }
     void OnFrame() override { Update(); }

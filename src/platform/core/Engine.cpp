@@ -335,14 +335,23 @@ bool Engine::LoadSceneNow(int index) {
 
 // ---------------------------------------------------------------- systems
 
-void Engine::AddFixedStepSystem(int order, std::function<void(float)> system) {
-    fixedSystems_.push_back({order, std::move(system)});
+int Engine::AddFixedStepSystem(int order, std::function<void(float)> system) {
+    const int id = nextSystemId_++;
+    fixedSystems_.push_back({id, order, std::move(system)});
     std::stable_sort(fixedSystems_.begin(), fixedSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
 }
 
-void Engine::AddFrameSystem(int order, std::function<void(float)> system) {
-    frameSystems_.push_back({order, std::move(system)});
+int Engine::AddFrameSystem(int order, std::function<void(float)> system) {
+    const int id = nextSystemId_++;
+    frameSystems_.push_back({id, order, std::move(system)});
     std::stable_sort(frameSystems_.begin(), frameSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    std::erase_if(fixedSystems_, [id](const System& s) { return s.id == id; });
+    std::erase_if(frameSystems_, [id](const System& s) { return s.id == id; });
 }
 
 void Engine::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }

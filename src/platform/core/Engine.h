@@ -67,9 +67,11 @@ public:
     // --- Systems the other platform folders plug into the frame ---------------
     // Called once per fixed step after the fixed-step hooks (physics motion and
     // contacts at order 100, painting at 200), lowest order first.
-    void AddFixedStepSystem(int order, std::function<void(float dt)> system);
+    // Each returns an id for RemoveSystem.
+    int AddFixedStepSystem(int order, std::function<void(float dt)> system);
     // Called once per frame after the frame hooks and before routines (tweens at 100).
-    void AddFrameSystem(int order, std::function<void(float dt)> system);
+    int AddFrameSystem(int order, std::function<void(float dt)> system);
+    void RemoveSystem(int id);
     // Called at the start of each frame to sample input.
     void SetInputSampler(std::function<void()> sampler) { inputSampler_ = std::move(sampler); }
     // Called whenever the engine is cleared (tests, shutdown) so that systems drop state.
@@ -142,11 +144,13 @@ private:
     int sceneLoads_ = 0;
 
     struct System {
+        int id;
         int order;
         std::function<void(float)> fn;
     };
     std::vector<System> fixedSystems_;
     std::vector<System> frameSystems_;
+    int nextSystemId_ = 1;
     std::vector<std::function<void()>> resetListeners_;
     std::vector<std::function<std::string()>> shutdownProbes_;
     std::function<void()> inputSampler_;

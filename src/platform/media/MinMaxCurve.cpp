@@ -35,6 +35,9 @@ void MinMaxCurve::SetConstant(float v) {
     mode_ = CurveMode::Constant;
     constantMin_ = v;
     constantMax_ = v;
+    // Drop the keys: copies of a constant (a burst copied out every frame) then allocate nothing.
+    if (curve_.length() > 0) curve_ = AnimationCurve();
+    curveMultiplier_ = 1.0f;
 }
 
 float MinMaxCurve::Evaluate(float normalizedTime, float lerp) const {

@@ -27,7 +27,8 @@ public:
     // multiplier of a curve (curves are authored in 0..1 and scaled by it, so the
     // multiplier is the value's full size). Never allocates.
     float AsConstant() const;
-    // Makes the value the constant `v`, whatever it was before. Never allocates.
+    // Makes the value the constant `v`, whatever it was before (a curve's keys are
+    // dropped). Never allocates.
     void SetConstant(float v);
 
     // Value at a point of the cycle (0..1) with a random pick `lerp` in 0..1 for ranges.

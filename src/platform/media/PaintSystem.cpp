@@ -45,12 +45,12 @@ struct Range {
 // Cells under the world x/z bounds of a texture's surface rectangle.
 Range SurfaceCells(const PaintableTexture& t) {
     const PaintableTexture::Surface s = t.LocalSurface();
-    const Transform& tr = t.transform();
+    const glm::mat4 m = t.transform().localToWorldMatrix();
     glm::vec2 lo(INFINITY), hi(-INFINITY);
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 corner = s.center + glm::vec3((i & 1 ? 0.5f : -0.5f) * s.size.x, 0.0f,
                                                       (i & 2 ? 0.5f : -0.5f) * s.size.y);
-        const glm::vec3 w = tr.TransformPoint(corner);
+        const glm::vec3 w(m * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, glm::vec2(w.x, w.z));
         hi = glm::max(hi, glm::vec2(w.x, w.z));
     }
@@ -116,12 +116,22 @@ void ForEachNear(const glm::vec3& c, float r, F&& f) {
         f(*t);
     };
     const int x0 = CellOf(c.x - r), x1 = CellOf(c.x + r), z0 = CellOf(c.z - r), z1 = CellOf(c.z + r);
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) {
-            auto it = st.grid.find(CellKey(x, z));
-            if (it == st.grid.end()) continue;
-            for (PaintableTexture* t : it->second) visit(t);
+    const long queryCells = (long(x1) - x0 + 1) * (long(z1) - z0 + 1);
+    if (queryCells > long(st.grid.size())) {
+        // A brush wider than the filled part of the grid: walk the filled cells instead.
+        for (auto& [key, list] : st.grid) {
+            const int x = int(key >> 32), z = int(int32_t(uint32_t(key)));
+            if (x < x0 || x > x1 || z < z0 || z > z1) continue;
+            for (PaintableTexture* t : list) visit(t);
         }
+    } else {
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
+                auto it = st.grid.find(CellKey(x, z));
+                if (it == st.grid.end()) continue;
+                for (PaintableTexture* t : it->second) visit(t);
+            }
+    }
     for (PaintableTexture* t : st.oversized) visit(t);
 }
 

@@ -12,7 +12,18 @@ namespace eng {
 ENG_REGISTER_COMPONENT_AS(PaintableTexture, "PaintableTexture");
 
 namespace {
-constexpr int kMaxMaskSide = 8192;
+constexpr int kMaxMaskSide = MaskSide::kMax;
+}
+
+bool FieldCodec<MaskSide>::Read(const Json& v, MaskSide& out, LoadContext& ctx) {
+    int n = 0;
+    if (!FieldCodec<int>::Read(v, n, ctx)) return false;
+    if (n < 1 || n > MaskSide::kMax) {
+        ctx.Fail("a paint mask side must be 1.." + std::to_string(MaskSide::kMax) + " texels");
+        return false;
+    }
+    out.value = n;
+    return true;
 }
 
 void PaintableTexture::Describe(Fields<PaintableTexture>& f) {
@@ -29,21 +40,22 @@ void PaintableTexture::OnCreate() { PaintSystem::Register(this); }
 void PaintableTexture::BoundsChanged() { PaintSystem::Refresh(this); }
 
 void PaintableTexture::SetMaskSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    width_.value = width;
+    height_.value = height;
     mask_.clear();
     EnsureMask();
 }
 
 void PaintableTexture::EnsureMask() const {
     auto* self = const_cast<PaintableTexture*>(this);
-    if (width_ < 1 || height_ < 1 || width_ > kMaxMaskSide || height_ > kMaxMaskSide) {
-        Log::Error("Paint mask size " + std::to_string(width_) + " x " + std::to_string(height_) +
+    const int w = width_.value, h = height_.value;
+    if (w < 1 || h < 1 || w > kMaxMaskSide || h > kMaxMaskSide) {
+        Log::Error("Paint mask size " + std::to_string(w) + " x " + std::to_string(h) +
                    " is out of range (each side 1.." + std::to_string(kMaxMaskSide) + ")");
-        self->width_ = std::clamp(width_, 1, kMaxMaskSide);
-        self->height_ = std::clamp(height_, 1, kMaxMaskSide);
+        self->width_.value = std::clamp(w, 1, kMaxMaskSide);
+        self->height_.value = std::clamp(h, 1, kMaxMaskSide);
     }
-    const size_t n = size_t(width_) * size_t(height_);
+    const size_t n = size_t(width_.value) * size_t(height_.value);
     if (mask_.size() != n) {
         mask_.assign(n, 0);
         self->paintSum_ = 0;
@@ -59,12 +71,12 @@ const std::vector<uint8_t>& PaintableTexture::mask() const {
 
 uint8_t PaintableTexture::At(int x, int y) const {
     EnsureMask();
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return mask_[size_t(y) * size_t(width_) + size_t(x)];
+    if (x < 0 || y < 0 || x >= width_.value || y >= height_.value) return 0;
+    return mask_[size_t(y) * size_t(width_.value) + size_t(x)];
 }
 
 double PaintableTexture::PaintedFraction() const {
-    const double n = double(width_) * double(height_);
+    const double n = double(width_.value) * double(height_.value);
     return mask_.empty() || n <= 0 ? 0.0 : double(paintSum_) / (255.0 * n);
 }
 
@@ -89,7 +101,7 @@ PaintableTexture::Surface PaintableTexture::LocalSurface() const {
 int PaintableTexture::PaintEllipse(float cx, float cy, float rx, float ry, float strength) {
     if (!(rx > 0.0f) || !(ry > 0.0f) || !(strength > 0.0f) || !std::isfinite(cx) || !std::isfinite(cy)) return 0;
     EnsureMask();
-    const int w = width_, h = height_;
+    const int w = width_.value, h = height_.value;
     // Clamp before converting so that far-away brushes cannot overflow an int.
     auto lo = [](float v, int n) { return int(std::ceil(std::clamp(v, -1.0f, float(n)))); };
     auto hi = [](float v, int n) { return int(std::floor(std::clamp(v, -1.0f, float(n)))); };

@@ -16,6 +16,16 @@
 
 namespace eng {
 
+// One side of a paint mask in texels, 1..8192 (checked when loaded).
+struct MaskSide {
+    int value = 256;
+    static constexpr int kMax = 8192;
+};
+template <>
+struct FieldCodec<MaskSide> {
+    static bool Read(const Json& v, MaskSide& out, LoadContext& ctx);
+};
+
 class PaintableTexture : public Component {
 public:
     ~PaintableTexture() override;
@@ -24,8 +34,8 @@ public:
     glm::vec2 surfaceSize{0.0f};
     glm::vec3 surfaceCenter{0.0f};
 
-    int maskWidth() const { return width_; }
-    int maskHeight() const { return height_; }
+    int maskWidth() const { return width_.value; }
+    int maskHeight() const { return height_.value; }
     // Resizes (1..8192 each) and clears the mask.
     void SetMaskSize(int width, int height);
     const std::vector<uint8_t>& mask() const;
@@ -67,8 +77,8 @@ public:
 
 private:
     void EnsureMask() const;
-    int width_ = 256;
-    int height_ = 256;
+    MaskSide width_;
+    MaskSide height_;
     mutable std::vector<uint8_t> mask_;
     uint64_t paintSum_ = 0;
     size_t paintedTexels_ = 0;

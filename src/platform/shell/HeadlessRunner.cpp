@@ -7,6 +7,9 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Input.h"
+#include "platform/services/InputTrace.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/StorePath.h"
@@ -30,6 +33,23 @@ std::string StartGame(const Options& o) {
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
     if (savePath.empty()) return "no save location: give --save PATH or set HOME";
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+    // Events go beside the save unless told otherwise; the save may be in memory.
+    std::string events = o.eventsPath;
+    if (events.empty() && savePath != ":memory:") {
+        const size_t slash = savePath.find_last_of('/');
+        events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
+    }
+    if (!events.empty()) eng::Analytics::SetEventsPath(events, !o.eventsPath.empty());
+
+    if (!o.inputTrace.empty()) {
+        auto parsed = eng::InputTrace::Load(o.inputTrace);
+        if (!parsed.errors.empty()) {
+            std::string msg;
+            for (auto& e : parsed.errors) msg += (msg.empty() ? "" : "\n") + e;
+            return msg;
+        }
+        eng::Input::PlayTrace(parsed.trace);
+    }
 
     eng::LoadContext ctx;
     if (!eng::InstallBuildList(ctx)) {

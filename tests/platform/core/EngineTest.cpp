@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(EngineTest, FrameOrderRunsFixedThenStartThenFrameHooks) {
-    e.AddFixedStepSystem(100, [](float) { g_calls.push_back("physics"); });
-    e.AddFrameSystem(100, [](float) { g_calls.push_back("tweens"); });
+    const int physics = e.AddFixedStepSystem(100, [](float) { g_calls.push_back("physics"); });
+    const int tweens = e.AddFrameSystem(100, [](float) { g_calls.push_back("tweens"); });
     e.CreateObject("a")->AddComponent<Recorder>();
     e.CreateObject("b")->AddComponent<Recorder>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "b.create"}));
@@ -47,6 +47,8 @@ TEST_F(EngineTest, FrameOrderRunsFixedThenStartThenFrameHooks) {
     e.Tick(0.02f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "physics", "a.frame",
                                                  "b.frame", "tweens"}));
+    e.RemoveSystem(physics);
+    e.RemoveSystem(tweens);
 }
 
 TEST_F(EngineTest, BatchedCreationRunsHooksInHierarchyOrderAfterEverythingExists) {
@@ -72,13 +74,14 @@ class FixedSteps : public EngineTest, public ::testing::WithParamInterface<Fixed
 TEST_P(FixedSteps, CountMatchesScaledTime) {
     const FixedCase c = GetParam();
     int steps = 0;
-    e.AddFixedStepSystem(1000, [&](float dt) {
+    const int counter = e.AddFixedStepSystem(1000, [&](float dt) {
         EXPECT_FLOAT_EQ(dt, 0.02f);
         ++steps;
     });
     e.time.timeScale = c.timeScale;
     for (int i = 0; i < c.frames; ++i) e.Tick(c.frameTime);
     EXPECT_EQ(steps, c.expectedSteps);
+    e.RemoveSystem(counter);
     e.Clear();
 }
 
@@ -99,10 +102,11 @@ TEST_F(EngineTest, FrameTimeIsCappedAndScaled) {
 
 TEST_F(EngineTest, DeltaTimeInsideFixedStepIsTheFixedStep) {
     float seen = -1;
-    e.AddFixedStepSystem(1001, [&](float) { seen = Time::deltaTime(); });
+    const int probe = e.AddFixedStepSystem(1001, [&](float) { seen = Time::deltaTime(); });
     e.Tick(0.05f);
     EXPECT_FLOAT_EQ(seen, 0.02f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+    e.RemoveSystem(probe);
     e.Clear();
 }
 

@@ -41,7 +41,9 @@ TEST_F(MeshTest, PrimitivesHaveTheirSizeAndOutwardNormals) {
             const glm::vec3 face = glm::cross(b - a, cc - a);
             ASSERT_GT(glm::dot(face, m->normals[m->triangles[t]]), 0.0f) << "triangle " << t / 3;
         }
-        if (std::string(c.name) == "plane") EXPECT_EQ(m->vertexCount(), 121);
+        if (std::string(c.name) == "plane") {
+            EXPECT_EQ(m->vertexCount(), 121);
+        }
     }
     EXPECT_EQ(MakePrimitive("torus"), nullptr);
 }

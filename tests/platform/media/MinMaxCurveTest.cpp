@@ -28,6 +28,7 @@ TEST(MinMaxCurve, ReadAsConstantAndWriteBackTurnsItConstant) {
         EXPECT_FLOAT_EQ(v.AsConstant(), c.asConstant);
         v.SetConstant(3.5f);
         EXPECT_EQ(v.mode(), CurveMode::Constant);
+        EXPECT_EQ(v.curve().length(), 0) << "no keys left to copy";
         EXPECT_FLOAT_EQ(v.AsConstant(), 3.5f);
         // A constant evaluates to itself everywhere, whatever the random pick.
         EXPECT_FLOAT_EQ(v.Evaluate(0.0f, 0.0f), 3.5f);

@@ -1,0 +1,138 @@
+#include "framework/EX_GameManager.h"
+
+#include "analytics/LevelEvents.h"
+#include "effects/ParticleTweens.h"
+#include "effects/Ragdoll.h"
+#include "framework/EX_LevelManager.h"
+#include "player/PlayerController.h"
+#include "platform/services/StateDump.h"
+#include "platform/services/StorePrefs.h"
+#include "ui/StageUIManager.h"
+
+ENG_REGISTER_COMPONENT(EX_GameManager);
+
+namespace {
+
+// The level number shown to the player and sent with the level events.
+int ShownLevelNumber() {
+    EX_LevelManager* levels = EX_LevelManager::Instance();
+    return levels ? levels->currentLevelNumber + 1 : 0;
+}
+
+// The runner's --dump-state parts of the game flow; the state as its number.
+const bool kDumpParts = [] {
+    eng::StateDump::Add("state", [] {
+        auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
+        return gm ? nlohmann::json(int(gm->state)) : nlohmann::json();
+    });
+    eng::StateDump::Add("currentLevelNumber", [] {
+        auto* lm = eng::Engine::Get().FindFirstActive<EX_LevelManager>();
+        return lm ? nlohmann::json(lm->currentLevelNumber) : nlohmann::json();
+    });
+    // A dump only looks: it never opens the store itself.
+    eng::StateDump::Add("Money", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)) : nlohmann::json();
+    });
+    eng::StateDump::Add("Income", [] {
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)) : nlohmann::json();
+    });
+    eng::StateDump::Add("LevelEarnedMoney", [] {
+        auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
+        return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
+    });
+    return true;
+}();
+
+}  // namespace
+
+void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
+    f.Add("stageCount", &EX_GameManager::stageCount)
+        .Add("LevelEarnedMoney", &EX_GameManager::LevelEarnedMoney)
+        .Add("PlayerController", &EX_GameManager::PlayerController)
+        .Method("GameStart", &EX_GameManager::GameStart)
+        .Method("NextStage", &EX_GameManager::NextStage);
+}
+
+float EX_GameManager::Money() const { return eng::Prefs::GetFloat("Money", 0.0f); }
+
+void EX_GameManager::Money(float value) {
+    // The money display (SetMoney of the user interface) shows the value here.
+    eng::Prefs::SetFloat("Money", value);
+}
+
+float EX_GameManager::Income() const { return eng::Prefs::GetFloat("Income", 1.0f); }
+
+void EX_GameManager::Income(float value) { eng::Prefs::SetFloat("Income", value); }
+
+void EX_GameManager::OnCreate() {
+    // Shows the stored balance before the first frame and writes both keys
+    // with their current (or default) values.
+    Money(Money());
+    Income(Income());
+}
+
+void EX_GameManager::Start() {
+    LevelEvents::Started(ShownLevelNumber());
+    GameManager::Start();
+    // Walls nearest the player first: SortNearestFirst(SecondPhases, player position),
+    // once the wall and player types are complete here.
+}
+
+void EX_GameManager::Update() { GameManager::Update(); }
+
+void EX_GameManager::Perfect() { GameManager::Perfect(); }
+
+void EX_GameManager::Win() {
+    if (state == STATE::Lose || state == STATE::Win) return;
+    LevelEvents::Completed(ShownLevelNumber());
+    GameManager::Win();
+    // The shop banks the level's earnings (SetCurrency) 0.5 s of game time later here.
+}
+
+void EX_GameManager::Lose() {
+    if (state == STATE::Lose || state == STATE::Win) return;
+    LevelEvents::Failed(ShownLevelNumber());
+    GameManager::Lose();
+}
+
+void EX_GameManager::NextStage() {
+    if (currentStageIndex + 1 < stageCount) {
+        ++currentStageIndex;
+        if (StageUIManager* stages = StageUIManager::Instance()) stages->NextStage();
+        return;
+    }
+    if (StageUIManager* stages = StageUIManager::Instance()) stages->Finish();
+    Win();
+}
+
+void EX_GameManager::GameStart() {
+    state = STATE::Play;
+    // The shop closes (CloseIncrementals) here.
+    if (::PlayerController* player = PlayerController.Get()) player->StartRun();
+}
+
+void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                    const std::string& id) {
+    ParticleTweens::DoRate(particle, endValue, time, id);
+}
+
+void EX_GameManager::DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                                     const std::string& id) {
+    ParticleTweens::DoBurst(particle, endValue, time, id);
+}
+
+void EX_GameManager::LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpRate(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+    ParticleTweens::LerpBurst(particle.Get(), endValue, time);
+}
+
+void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
+    ParticleTweens::Spawn(particle, position);
+}
+
+void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) { Ragdoll::Enable(characterParent); }
+
+void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) { Ragdoll::Disable(characterParent); }

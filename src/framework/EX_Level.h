@@ -1,0 +1,16 @@
+#pragma once
+// This game's level asset: the template holding one level's track.
+#include "framework/Level.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
+
+class EX_Level : public Level {
+public:
+    static void Describe(eng::Fields<EX_Level>& f);
+
+    // The level's track (grounds, gates, obstacles, buckets, walls, finish).
+    eng::TemplateRef levelPrefab;
+
+    // Instantiates the track at the template's own pose, with no parent.
+    void InitiliazeLevel() override;
+};

@@ -1,0 +1,21 @@
+#include "framework/EX_LevelManager.h"
+
+#include "platform/core/Time.h"
+#include "platform/services/StorePrefs.h"
+
+ENG_REGISTER_COMPONENT(EX_LevelManager);
+
+void EX_LevelManager::Describe(eng::Fields<EX_LevelManager>& f) {
+    f.Base<LevelManager<EX_LevelManager, EX_Level>>();
+}
+
+EX_LevelManager::LevelPtr EX_LevelManager::LoadLevel(int index) { return LevelManager::LoadLevel(index); }
+
+void EX_LevelManager::OnCreate() {
+    const int n = eng::Prefs::GetInt("level", 0);
+    currentLevelNumber = n;
+    // Past the end of the catalogue every scene load draws a fresh entry.
+    const int index = n < LevelCount() ? n : eng::Random::Range(0, LevelCount());
+    if (LevelPtr level = LoadLevel(index)) level->InitiliazeLevel();
+    eng::Time::SetTimeScale(1.0f);
+}

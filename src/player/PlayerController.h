@@ -1,0 +1,129 @@
+#pragma once
+// The player character's controller: the one component on the player's root.
+// It holds the whole player record (movement values, references to the
+// character's parts, the active squeegee tier and the run-time flags) that the
+// player's operations, spread over the player/ files by concern, share.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/Soaps.h"
+#include "player/Squeegees.h"
+
+class SoapGround;
+
+class PlayerController : public eng::Component {
+public:
+    // MOVEMENT VARIABLES
+    float _speedForward = 0.0f;
+    float _onSoapSpeedForward = 0.0f;
+    float _speedSideways = 0.0f;
+    float _onSoapSpeedSideways = 0.0f;
+    float _secondPhaseSpeedSideways = 0.0f;  // along world z on a wall
+    float _secondPhaseSpeedDown = 0.0f;
+    float _carvingStrength = 0.0f;  // squeegee strength; restored at creation
+    float _rotationSens = 0.0f;
+    float _yRotClamp = 0.0f;  // degrees either side of straight ahead
+    float _xPosClamp = 0.0f;
+    // SOAP VARIABLES
+    eng::LayerMask SoapGroundLayer;  // what the ground and wall rays hit
+    eng::Ref<eng::GameObject> _soapParent;       // children 0 and 1: the column anchors
+    eng::Ref<eng::GameObject> _particlesParent;
+    eng::Ref<eng::GameObject> _needSoapUi;
+    std::vector<Squeegees> _squeegees;  // tiers, lowest first
+    std::vector<Soaps> _soaps;          // exactly two columns
+    eng::Ref<eng::GameObject> _hand;    // its world height is the ground ray's
+    eng::TemplateRef _sizeUpUi;
+    eng::TemplateRef _earnMoneyUi;
+    eng::TemplateRef _strengthUpUi;
+    eng::Ref<eng::ParticleSystem> _foamParticle;
+    eng::TemplateRef _sparkleAreaParticle;
+    eng::TemplateRef _soapExplosionParticle;
+    eng::Ref<eng::ParticleSystem> _soapSparkleParticle;
+    eng::Ref<eng::ParticleSystem> _dirtParticle;
+    // Run-time state (not designer-set).
+    glm::vec4 CurrentSoapColor{0.0f};
+    float SecondPhasePosZ = 0.0f;
+    float FinishSoapAmount = 0.0f;
+    Squeegees _currentSqueegee;
+    eng::Ref<eng::Rigidbody> _rb;
+    glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
+    glm::vec3 _pos2{0.0f};   // pointer this frame
+    glm::vec3 _delta{0.0f};  // this frame's drag; x clamped to +-0.05
+    glm::vec3 _currentSideSoapSize1{0.0f};
+    glm::vec3 _currentSideSoapSize2{0.0f};
+    glm::vec3 _currentMidSoapSize1{0.0f};
+    glm::vec3 _currentMidSoapSize2{0.0f};
+    eng::RoutineHandle _sparkleCoroutine;
+    eng::RoutineHandle _moneyCoroutine;
+    int _obstacleHit = 0;
+    float _currentExp = 0.0f;
+    float _totalSoapAmount = 0.0f;
+    float _currentSoapAmount = 0.0f;
+    bool _hold = false;
+    bool _run = false;
+    bool _obstacle = false;
+    bool _onSoap = false;
+    bool _onDirt = false;
+    bool _fillingBucket = false;
+    bool _secondPhase = false;
+    bool _needSoap = false;
+    bool _finish = false;
+
+    // --- Locomotion --------------------------------------------------------------
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
+    // The tap that starts the level: the drag starts from here and the run begins.
+    void StartRun();
+
+    // --- Soap stack ----------------------------------------------------------------
+    // The column that takes soap of this kind (and now holds that kind).
+    Soaps& FindSoap(SoapGroundType soapType);
+    // One frame of collection into a column.
+    void CollectSoap(Soaps& collectingSoap);
+    // One frame of mixing a column's blocks towards a colour.
+    void SetSoapColor(Soaps& collectingSoap, const glm::vec4& col);
+    // The player's soap amount, 0..1.
+    float CalculateSoapAmount() const;
+    // Grows the whole stack at once (the finish debris).
+    void GrowSoaps(const glm::vec4& col);
+    // Shows or hides the need-soap hint after `_needSoap`.
+    void NeedSoap();
+
+    // --- Soap visuals ----------------------------------------------------------------
+    void SetSoapTransforms();
+    void SetParticlesTransforms();
+    void SetParticleSimulationSpeed(eng::ParticleSystem* particle, float value);
+
+    // --- Squeegee tiers, size, strength -----------------------------------------------
+    void SetSqueegee(const Squeegees& squeegee);
+    void SetSize(float value, bool save);
+    void SetStrength(float value, bool save);
+    void SizeUpUi();
+    void StrengthUpUi();
+    void SetPaintSpheres();
+
+    // Index of the active tier in `_squeegees` (found by equality), -1 if none.
+    int CurrentSqueegeeIndex() const;
+    // Index of a column in `_soaps`.
+    int SoapIndex(const Soaps& soap) const { return int(&soap - _soaps.data()); }
+
+    static void Describe(eng::Fields<PlayerController>& f);
+
+private:
+    void RestoreSqueegee();
+    void GroundRay();
+    void WallStep();
+    void ShowUpLabel(const eng::TemplateRef& label, const glm::vec3& offset);
+    void RestartAuthoredAnimation();
+};

@@ -1,0 +1,211 @@
+// The player's lifecycle, input and steering, the ground ray under the
+// squeegee and the forward velocity.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/EX_GameManager.h"
+#include "framework/EX_TimeManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/media/Renderer.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Input.h"
+#include "player/PlayerController.h"
+#include "track/SoapGround.h"
+
+namespace {
+
+// (0 - yaw) wrapped into (-180, 180]: the short way back to straight ahead.
+float WrapToHalfTurn(float degrees) {
+    float w = std::fmod(degrees, 360.0f);
+    if (w < 0.0f) w += 360.0f;
+    if (w > 180.0f) w -= 360.0f;
+    return w;
+}
+
+// Eases a transform's local yaw a tenth of the way back to 0 (every frame, not scaled by time).
+void EaseYawToZero(eng::Transform& t) {
+    glm::vec3 e = t.localEulerAngles();
+    e.y += 0.1f * WrapToHalfTurn(0.0f - e.y);
+    t.SetLocalEulerAngles(e);
+}
+
+glm::vec3 PointerFraction() {
+    glm::vec2 p = GameManagerBase::GetMousePosition();
+    return {p.x, p.y, 0.0f};
+}
+
+}  // namespace
+
+void PlayerController::OnCreate() { RestoreSqueegee(); }
+
+void PlayerController::OnStart() { _rb = GetComponent<eng::Rigidbody>(); }
+
+void PlayerController::StartRun() {
+    _pos1 = PointerFraction();
+    _hold = true;
+    _run = true;
+}
+
+void PlayerController::OnFrame() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!gm || gm->state != STATE::Play) return;
+
+    if (eng::Input::PointerDown()) {
+        _pos1 = PointerFraction();
+        _hold = true;
+        _run = true;
+    }
+
+    eng::Transform& root = transform();
+    const float dt = eng::Time::deltaTime();
+    if (eng::Input::PointerHeld() && _hold) {
+        const glm::vec3 p = PointerFraction();
+        _pos2 = p;
+        _delta = {std::clamp(_pos1.x - p.x, -0.05f, 0.05f), _pos1.y - p.y, 0.0f};
+        _pos1 = p;
+        const float d = _delta.x;
+        if (!_secondPhase) {
+            const float s = _onSoap ? _onSoapSpeedSideways : _speedSideways;
+            glm::vec3 pos = root.position();
+            pos.x += d * s * dt * -1000.0f;
+            root.SetPosition(pos);
+            glm::vec3 e = root.localEulerAngles();
+            e.y = GameManagerBase::ClampAngle(e.y + d * _rotationSens * dt * -1000.0f, -_yRotClamp, _yRotClamp);
+            root.SetLocalEulerAngles(e);
+        } else {
+            glm::vec3 pos = root.position();
+            pos.z += d * _secondPhaseSpeedSideways * dt * -1000.0f;
+            root.SetPosition(pos);
+            if (root.childCount() > 0) {
+                eng::Transform* body = root.GetChild(0);
+                float yaw = GameManagerBase::ClampAngle(body->localEulerAngles().y + d * _rotationSens * dt * 1000.0f,
+                                                        -15.0f, 15.0f);
+                body->SetLocalEulerAngles({0.0f, yaw, 0.0f});
+            }
+        }
+    }
+
+    if (_secondPhase) {
+        WallStep();
+    } else {
+        GroundRay();
+        glm::vec3 pos = root.position();
+        pos.x = std::clamp(pos.x, -_xPosClamp, _xPosClamp);
+        root.SetPosition(pos);
+        EaseYawToZero(root);
+    }
+
+    if (eng::Input::PointerUp()) {
+        _hold = false;
+        _delta = glm::vec3(0.0f);
+    }
+}
+
+void PlayerController::WallStep() {
+    eng::Transform& root = transform();
+    glm::vec3 pos = root.position();
+    pos.z = std::clamp(pos.z, SecondPhasePosZ - 8.0f, SecondPhasePosZ + 8.0f);
+    root.SetPosition(pos);
+    if (root.childCount() > 0) EaseYawToZero(*root.GetChild(0));
+
+    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    if (!squeegee) return;
+    eng::RaycastHit hit;
+    const bool onWall =
+        eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f}, 10.0f, SoapGroundLayer, hit);
+    if (!onWall && _moneyCoroutine) {
+        StopRoutine(_moneyCoroutine);
+        _moneyCoroutine = {};
+    }
+}
+
+void PlayerController::GroundRay() {
+    eng::Transform& root = transform();
+    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    const float handY = _hand ? _hand->transform().position().y : root.position().y;
+    const float squeegeeZ = squeegee ? squeegee->transform().position().z : root.position().z;
+    const glm::vec3 origin(root.position().x, handY, squeegeeZ);
+
+    EX_GameManager* gm = EX_GameManager::Instance();
+    eng::RaycastHit hit;
+    if (eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, 10.0f, SoapGroundLayer, hit)) {
+        SoapGround* ground = hit.gameObject ? hit.gameObject->GetComponent<SoapGround>() : nullptr;
+        if (!ground) return;  // the level keeps only soap grounds on these layers
+        if (ground->Type == SoapGroundType::Dirt) return;
+        _onDirt = false;
+        _onSoap = true;
+        CollectSoap(FindSoap(ground->Type));
+        glm::vec4 colour(1.0f);
+        if (auto* r = hit.gameObject->GetComponent<eng::Renderer>(); r && r->sharedMaterial())
+            colour = r->sharedMaterial()->color();
+        SetSoapColor(FindSoap(ground->Type), colour);
+        eng::Haptics::Play(eng::HapticPreset::SoftImpact);
+        gm->LerpParticleRate(_soapSparkleParticle, 3.0f, 1.0f);
+        return;
+    }
+
+    if (_onDirt) {
+        _onDirt = false;
+        gm->DoParticleRate(_dirtParticle, 0.0f, 0.5f, "DirtParticleRate");
+        eng::Ref<eng::ParticleSystem> dirt = _dirtParticle;
+        EX_TimeManager::Instance()->Delay(1.0f, [dirt] {
+            if (!dirt) return;
+            dirt->gameObject().SetActive(false);
+            dirt->emission.rateOverTime.SetConstant(30.0f);
+        });
+    }
+    _onSoap = false;
+    if (_needSoap) {
+        _needSoap = false;
+        NeedSoap();
+    }
+    if (_sparkleCoroutine) StopRoutine(_sparkleCoroutine);
+    if (_moneyCoroutine) StopRoutine(_moneyCoroutine);
+    _sparkleCoroutine = {};
+    _moneyCoroutine = {};
+    gm->LerpParticleRate(_soapSparkleParticle, 0.0f, eng::Time::deltaTime() * 5.0f);
+}
+
+void PlayerController::OnFixedStep() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!gm || gm->state != STATE::Play || !_run || !_rb) return;
+    const glm::vec3 forward = transform().forward();
+    if (_secondPhase)
+        _rb->velocity = -forward * _secondPhaseSpeedDown;
+    else
+        _rb->velocity = forward * (_onSoap ? _onSoapSpeedForward : _speedForward);
+}
+
+void PlayerController::Describe(eng::Fields<PlayerController>& f) {
+    f.Add("_speedForward", &PlayerController::_speedForward)
+        .Add("_onSoapSpeedForward", &PlayerController::_onSoapSpeedForward)
+        .Add("_speedSideways", &PlayerController::_speedSideways)
+        .Add("_onSoapSpeedSideways", &PlayerController::_onSoapSpeedSideways)
+        .Add("_secondPhaseSpeedSideways", &PlayerController::_secondPhaseSpeedSideways)
+        .Add("_secondPhaseSpeedDown", &PlayerController::_secondPhaseSpeedDown)
+        .Add("_carvingStrength", &PlayerController::_carvingStrength)
+        .Add("_rotationSens", &PlayerController::_rotationSens)
+        .Add("_yRotClamp", &PlayerController::_yRotClamp)
+        .Add("_xPosClamp", &PlayerController::_xPosClamp)
+        .Add("SoapGroundLayer", &PlayerController::SoapGroundLayer)
+        .Add("_soapParent", &PlayerController::_soapParent)
+        .Add("_particlesParent", &PlayerController::_particlesParent)
+        .Add("_needSoapUi", &PlayerController::_needSoapUi)
+        .Add("_squeegees", &PlayerController::_squeegees)
+        .Add("_soaps", &PlayerController::_soaps)
+        .Add("_hand", &PlayerController::_hand)
+        .Add("_sizeUpUi", &PlayerController::_sizeUpUi)
+        .Add("_earnMoneyUi", &PlayerController::_earnMoneyUi)
+        .Add("_strengthUpUi", &PlayerController::_strengthUpUi)
+        .Add("_foamParticle", &PlayerController::_foamParticle)
+        .Add("_sparkleAreaParticle", &PlayerController::_sparkleAreaParticle)
+        .Add("_soapExplosionParticle", &PlayerController::_soapExplosionParticle)
+        .Add("_soapSparkleParticle", &PlayerController::_soapSparkleParticle)
+        .Add("_dirtParticle", &PlayerController::_dirtParticle)
+        .Method("SetPaintSpheres", &PlayerController::SetPaintSpheres);
+}
+
+ENG_REGISTER_COMPONENT(PlayerController);

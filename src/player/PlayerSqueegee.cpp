@@ -1,0 +1,121 @@
+// Squeegee tiers, size (which gathers experience towards the next tier) and
+// strength, their floating labels, and the restore from the store at creation.
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/media/Animation.h"
+#include "platform/media/PaintSphere.h"
+#include "platform/services/Log.h"
+#include "platform/services/StorePrefs.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+
+void PlayerController::RestoreSqueegee() {
+    const float s = eng::Prefs::GetFloat("尺寸", 1.0f);
+    transform().localScale = glm::vec3(s);
+    _carvingStrength = eng::Prefs::GetFloat("力量", 1.0f);
+    const int stored = eng::Prefs::GetInt("CurrentSqueegee", 0);
+    if (_squeegees.empty()) {
+        eng::Log::Warning("PlayerController: no squeegee tiers; the tier is left unset");
+        return;
+    }
+    const int last = int(_squeegees.size()) - 1;
+    const int i = std::clamp(stored, 0, last);
+    if (i != stored)
+        eng::Log::Warning("PlayerController: stored CurrentSqueegee " + std::to_string(stored) +
+                          " is not a tier (0.." + std::to_string(last) + "); using tier " + std::to_string(i));
+    SetSqueegee(_squeegees[i]);
+}
+
+int PlayerController::CurrentSqueegeeIndex() const {
+    for (int i = 0; i < int(_squeegees.size()); ++i)
+        if (_squeegees[i] == _currentSqueegee) return i;
+    return -1;
+}
+
+void PlayerController::SetSqueegee(const Squeegees& squeegee) {
+    for (auto& tier : _squeegees)
+        if (tier.Squeegee) tier.Squeegee->SetActive(false);
+    _currentSqueegee = squeegee;
+    if (_currentSqueegee.Squeegee) _currentSqueegee.Squeegee->SetActive(true);
+    if (_hand) {
+        eng::Transform& hand = _hand->transform();
+        hand.localPosition = {hand.localPosition.x, _currentSqueegee.HandPosY, hand.localPosition.z};
+        hand.localScale = glm::vec3(_currentSqueegee.HandScale);
+    }
+    SetSoapTransforms();
+    SetParticlesTransforms();
+}
+
+void PlayerController::RestartAuthoredAnimation() {
+    if (auto* anim = GetComponent<eng::Animation>()) anim->Play();
+}
+
+void PlayerController::SetSize(float value, bool save) {
+    const float newSize = transform().localScale.x + value;
+    eng::Ref<PlayerController> self = this;
+    eng::Tweens::Scale(transform(), newSize, 0.3f).OnComplete([self] {
+        if (self) self->RestartAuthoredAnimation();
+    });
+    if (save) eng::Prefs::SetFloat("尺寸", newSize);
+
+    if (_squeegees.empty() || _currentSqueegee.Squeegee == _squeegees.back().Squeegee) return;
+    _currentExp += value * 50.0f;
+    const int i = CurrentSqueegeeIndex();
+    if (i < 0 || i + 1 >= int(_squeegees.size())) return;
+    const Squeegees next = _squeegees[i + 1];
+    if (_currentExp >= next.Exp) {
+        SetSqueegee(next);
+        _currentExp = 0.0f;
+        if (save) eng::Prefs::SetInt("CurrentSqueegee", i + 1);
+    }
+}
+
+void PlayerController::SetStrength(float value, bool save) {
+    _carvingStrength += value;
+    RestartAuthoredAnimation();
+    if (save) eng::Prefs::SetFloat("力量", _carvingStrength);
+}
+
+void PlayerController::ShowUpLabel(const eng::TemplateRef& label, const glm::vec3& offset) {
+    if (!label) return;
+    eng::GameObject* go = eng::Instantiate(label, transform().position() + offset,
+                                           eng::EulerToQuat({35.0f, 0.0f, 0.0f}), &transform());
+    if (!go) return;
+    eng::Text* text = go->GetComponentInChildren<eng::Text>(true);
+    if (!text) return;
+    auto cameras = eng::Engine::Get().FindWithTag("MainCamera");
+    if (!cameras.empty()) {
+        eng::Transform& t = text->transform();
+        const glm::vec3 toCamera = cameras.front()->transform().position() - t.position();
+        if (glm::length(toCamera) > 1e-6f) {
+            // Left-handed, z forward: the label's forward axis points at the camera.
+            const glm::quat look = glm::quatLookAtLH(glm::normalize(toCamera), glm::vec3(0, 1, 0));
+            eng::Tweens::RotateQuaternion(t, look, 0.0f);
+        }
+    }
+    eng::Ref<eng::Text> ref = text;
+    eng::Ref<eng::GameObject> owner = go;
+    eng::Tweens::To<float>(
+        text, [ref] { return ref ? ref->color.a : 0.0f; },
+        [ref](float a) {
+            if (ref) ref->color.a = a;
+        },
+        0.0f, 1.5f)
+        .OnComplete([owner] {
+            if (owner) eng::Destroy(owner.Get());
+        });
+}
+
+void PlayerController::SizeUpUi() { ShowUpLabel(_sizeUpUi, {1.0f, 0.0f, 0.0f}); }
+
+void PlayerController::StrengthUpUi() { ShowUpLabel(_strengthUpUi, {-1.25f, 0.0f, 0.0f}); }
+
+void PlayerController::SetPaintSpheres() {
+    for (auto& sphere : _currentSqueegee.PaintSpheres)
+        if (sphere) sphere->paintColor = {1.0f, 1.0f, 1.0f, 1.0f - _carvingStrength};
+}
