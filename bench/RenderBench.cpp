@@ -24,6 +24,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     sudsrun::Options o;
     o.assetsDir = std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures/level";
     o.seed = 1;
+    o.savePath = ":memory:";  // never the player's own save
     eng::Input::SetScreenSize(w, h);
     if (err.empty()) err = sudsrun::StartGame(o);
     if (!err.empty()) {

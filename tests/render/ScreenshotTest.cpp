@@ -4,6 +4,7 @@
 
 #include "RenderTestUtil.h"
 #include "platform/shell/RenderBench.h"
+#include "platform/services/StorePrefs.h"
 #include "platform/shell/Screenshot.h"
 
 using namespace eng;
@@ -26,6 +27,7 @@ sudsrun::Options FixtureRun(double seconds) {
     o.assetsDir = Fixtures();
     o.seconds = seconds;
     o.seed = 1;
+    o.savePath = ":memory:";  // never the player's own save
     return o;
 }
 
@@ -147,6 +149,26 @@ TEST(ScreenshotTest, AWholeLevelShowsTrackObjectsAndInterfaceTogether) {
     EXPECT_GT(Share(img, {0.0f, 0.3f, 1.0f, 0.8f}, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.3f; }),
               0.001f)
         << "rails and coins";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenshotTest, LevelOptionStoresTheLevelThatTheSceneIsBuiltFor) {
+    const auto save = std::filesystem::temp_directory_path() / "sudsrun-render-tests" / "level-save.db";
+    std::filesystem::remove(save);
+    sudsrun::RenderOptions r;
+    r.width = 32;
+    r.height = 32;
+    r.level = 4;
+    r.screenshotPath = TempPng("level-option").string();
+    sudsrun::Options o = FixtureRun(0.05);
+    o.savePath = save.string();
+    ASSERT_EQ(sudsrun::RunScreenshot(o, r), 0);
+    ASSERT_EQ(Prefs::Open(save.string()), "");
+    EXPECT_EQ(Prefs::GetInt("level"), 4);
+    Prefs::Close();
 }
 
 }  // namespace

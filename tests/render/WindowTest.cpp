@@ -19,6 +19,7 @@ protected:
         Options o;
         o.assetsDir = std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures";
         o.seed = 1;
+    o.savePath = ":memory:";  // never the player's own save
         ASSERT_EQ(game.Open(o, kDefaultWindowWidth, kDefaultWindowHeight), "");
     }
     void TearDown() override {

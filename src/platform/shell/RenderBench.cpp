@@ -37,8 +37,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     }
     target.Bind();
     eng::Input::SetScreenSize(w, h);
-    err = start ? start(o) : StartGame(o);
-    if (err.empty()) err = PlayInputTrace(o);
+    err = StartForDrawing(o, r, start);
     if (!err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         renderer.Shutdown();

@@ -9,7 +9,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/PngFile.h"
 #include "platform/services/Input.h"
-#include "platform/services/InputTrace.h"
+#include "platform/assets/Scenes.h"
+#include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
 
@@ -59,15 +60,17 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
     return {};
 }
 
-std::string PlayInputTrace(const Options& o) {
-    if (o.inputTrace.empty()) return {};
-    eng::InputTrace::ParseResult r = eng::InputTrace::Load(o.inputTrace);
-    if (!r.trace) {
+std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start) {
+    std::string err = start ? start(o) : StartGame(o);
+    if (!err.empty() || !r.level) return err;
+    // The level manager reads "level" when the scene is built: store it, build again.
+    eng::Prefs::SetInt("level", *r.level);
+    eng::Engine& engine = eng::Engine::Get();
+    if (!engine.LoadSceneNow(engine.ActiveSceneIndex())) {
         std::string msg;
-        for (auto& e : r.errors) msg += e + "\n";
-        return msg + "cannot read the input trace " + o.inputTrace;
+        for (auto& e : eng::LastSceneErrors()) msg += e + "\n";
+        return msg + "cannot load the scene for level " + std::to_string(*r.level);
     }
-    eng::Input::PlayTrace(r.trace);
     return {};
 }
 
@@ -98,8 +101,7 @@ int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& s
     }
     target.Bind();
     eng::Input::SetScreenSize(w, h);
-    err = start ? start(o) : StartGame(o);
-    if (err.empty()) err = PlayInputTrace(o);
+    err = StartForDrawing(o, r, start);
     if (!err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         renderer.Shutdown();

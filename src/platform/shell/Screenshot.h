@@ -31,8 +31,9 @@ extern const char* kRenderUsage;
 // applies --level and --autoplay.
 using GameStarter = std::function<std::string(const Options&)>;
 
-// Plays the scripted input trace of --input, if any; an error text if it cannot be read.
-std::string PlayInputTrace(const Options& o);
+// Starts the game for a drawing shell (`start`, else StartGame) and, with
+// --level, stores that level number and builds the scene afresh for it.
+std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start);
 
 // The number of fixed frames a run of `o` lasts (--frames, --seconds, else 600).
 long RunFrames(const Options& o);
