@@ -106,7 +106,9 @@ TEST(TextLayoutTest, WrapsAtTheBoxWidthAndAtLineBreaks) {
     for (const Case& c : cases) {
         TextLayoutResult r = LayoutText(font, c.text, 40.0f, {c.width, 100.0f}, TextAlignment::UpperLeft);
         EXPECT_EQ(r.lines, c.lines) << c.text;
-        if (c.lines > 0 && c.width < 1000.0f) EXPECT_LE(r.extent.x, c.width + 0.5f) << c.text;
+        if (c.lines > 0 && c.width < 1000.0f) {
+            EXPECT_LE(r.extent.x, c.width + 0.5f) << c.text;
+        }
     }
     // Bigger type, bigger glyphs.
     TextLayoutResult small = LayoutText(font, "8", 20.0f, {100, 100}, TextAlignment::MiddleCenter);
