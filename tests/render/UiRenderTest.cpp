@@ -189,3 +189,32 @@ TEST_F(UiRenderTest, WorldCanvasLabelsStandWhereTheirObjectIs) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiRotationTest : public UiRenderTest {};
+
+TEST_F(UiRotationTest, TurnedElementsTurnAboutTheirPivotWithTheirChildren) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    // A tall bar with a small marker at its top.
+    GameObject* bar = AddElement(canvas, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 1000});
+    AddImage(bar, kGreen);
+    GameObject* tip = AddElement(bar, "tip", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 100});
+    AddImage(tip, kRed);
+    // 250 x 25 pixels of a 270 x 480 frame, centred.
+    const Region left{0.05f, 0.48f, 0.3f, 0.52f}, top{0.47f, 0.25f, 0.53f, 0.35f};
+    Pixels upright = Draw(270, 480);
+    EXPECT_GT(Share(upright, top, Greenish) + Share(upright, top, Reddish), 0.95f);
+    EXPECT_EQ(Share(upright, left, Greenish), 0.0f);
+    // A quarter turn (counter-clockwise on screen): the bar lies across, its tip to the left.
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Pixels turned = Draw(270, 480);
+    Keep(turned, "ui-turned");
+    EXPECT_EQ(Share(turned, top, Greenish), 0.0f);
+    EXPECT_GT(Share(turned, {0.15f, 0.48f, 0.3f, 0.52f}, Greenish), 0.95f);
+    EXPECT_GT(Share(turned, {0.05f, 0.48f, 0.12f, 0.52f}, Reddish), 0.95f);
+    EXPECT_EQ(Share(turned, {0.88f, 0.0f, 1.0f, 1.0f}, Reddish), 0.0f);
+}
+
+}  // namespace

@@ -75,7 +75,12 @@ glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
     glm::vec2 px;
     float depth = 0.0f;
     if (!f.world) {
-        px = (f.origin + p * f.axis) * pixelScale_;
+        px = f.origin + p * f.axis;
+        for (const Frame::Turn& t : f.turns) {
+            const glm::vec2 d = px - t.pivot;
+            px = t.pivot + glm::vec2(d.x * t.cos - d.y * t.sin, d.x * t.sin + d.y * t.cos);
+        }
+        px *= pixelScale_;
     } else {
         const glm::vec2 uv = p / glm::max(f.size, glm::vec2(1e-6f));
         const glm::vec3 w = f.bl + uv.x * (f.br - f.bl) + uv.y * (f.tl - f.bl);
@@ -96,6 +101,19 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
         const Rect screen = rect->ScreenRect();
         f.origin = screen.min;
         f.axis = glm::vec2(f.size.x > 0 ? screen.width() / f.size.x : 0.0f, f.size.y > 0 ? screen.height() / f.size.y : 0.0f);
+        // Layout leaves rotation to the renderer: turn about each pivot on the way up to the canvas.
+        for (const Transform* t = &go.transform(); t; t = t->parent()) {
+            const GameObject& owner = t->gameObject();
+            if (owner.GetComponent<Canvas>()) break;
+            const UIRect* r = owner.GetComponent<UIRect>();
+            if (!r) continue;
+            const glm::vec3 euler = t->localEulerAngles();
+            float z = euler.z > 180.0f ? euler.z - 360.0f : euler.z;
+            if (std::abs(z) < 1e-3f) continue;
+            const Rect rr = r->ScreenRect();
+            const float a = glm::radians(z);
+            f.turns.push_back({rr.min + rr.size() * r->pivot, std::cos(a), std::sin(a)});
+        }
         return true;
     }
     const auto corners = rect->WorldCorners();  // bottom left, bottom right, top right, top left

@@ -37,6 +37,13 @@ private:
         glm::vec2 origin{0.0f}, axis{1.0f};
         // World: the element's corners (bottom left, bottom right, top left).
         glm::vec3 bl{0.0f}, br{0.0f}, tl{0.0f};
+        // Screen: turns about pivots (pixels, angle in radians), the element's own first,
+        // then its UI parents', as their transforms' z rotations say.
+        struct Turn {
+            glm::vec2 pivot;
+            float cos, sin;
+        };
+        std::vector<Turn> turns;
         // A pressed button shrinks its subtree about this point.
         glm::vec2 pressCentre{0.0f};
         float pressScale = 1.0f;
