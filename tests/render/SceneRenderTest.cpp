@@ -111,3 +111,23 @@ TEST_F(SceneRenderTest, DrawingLeavesTheSceneAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+class ToonRenderTest : public RenderTest {};
+
+TEST_F(ToonRenderTest, ToonMaterialsTintTheirShadedSideWithTheirDimColour) {
+    // From the front right: the +x side faces away from the light.
+    AddCamera({4, 4, -4}, {35.26f, -45, 0});
+    GameObject* box = AddMesh("box", "box", {0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1}, "Toon/Hybrid");
+    auto mat = box->GetComponent<MeshRenderer>()->sharedMaterial();
+    mat->SetColor("_ColorDim", {0.9f, 0.3f, 0.3f, 1.0f});
+    Pixels img = Draw();
+    Keep(img, "toon");
+    const glm::vec3 front = Mean(img, {0.35f, 0.55f, 0.42f, 0.6f});
+    const glm::vec3 right = Mean(img, {0.58f, 0.55f, 0.65f, 0.6f});
+    EXPECT_GT(right.r, right.g + 0.2f) << "the shaded side takes the dim colour";
+    EXPECT_LT(std::abs(front.r - front.g), 0.1f) << "the lit side stays the material's colour";
+}
+
+}  // namespace

@@ -25,6 +25,9 @@ struct MeshDraw {
     glm::vec4 maskColor{0.0f};
     glm::vec4 maskRect{-0.5f, -0.5f, 1.0f, 1.0f};
     float unlit = 0.0f;  // 1: colour as is, no light (blobs, effects)
+    // Light on the side away from the sun (a toon material's "_ColorDim") and the rim's strength.
+    glm::vec3 shadeColor{0.66f};
+    float rim = 0.18f;
     // Cut away above this world height (liquid in its container); the inside
     // seen through the cut reads as the liquid's surface.
     bool clip = false;

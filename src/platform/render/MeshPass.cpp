@@ -9,9 +9,9 @@
 namespace eng {
 
 namespace {
-constexpr int kFloatsPerInstance = 36;  // model (16), colour, tiling, mask colour, mask rect, params
+constexpr int kFloatsPerInstance = 40;  // model (16), colour, tiling, mask colour, mask rect, params, shade
 constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr GLuint kInstanceAttributes = 9;
+constexpr GLuint kInstanceAttributes = 10;
 
 GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     GLuint t = 0;
@@ -148,6 +148,8 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         std::copy(glm::value_ptr(maskColor), glm::value_ptr(maskColor) + 4, out + 24);
         std::copy(glm::value_ptr(d->maskRect), glm::value_ptr(d->maskRect) + 4, out + 28);
         std::copy(glm::value_ptr(params), glm::value_ptr(params) + 4, out + 32);
+        const glm::vec4 shade(d->shadeColor, d->rim);
+        std::copy(glm::value_ptr(shade), glm::value_ptr(shade) + 4, out + 36);
         out += kFloatsPerInstance;
     }
     glBindVertexArray(gpu->vao);

@@ -131,6 +131,12 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         }
         d.transparent = shader->transparent;
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;
+        if (shader->model == ShadingModel::Toon && mat) {
+            // The toon look: its own shadow tint and a stronger rim in its rim colour's brightness.
+            if (mat->HasColor("_ColorDim")) d.shadeColor = glm::vec3(mat->GetColor("_ColorDim"));
+            const glm::vec4 rim = mat->HasColor("_RimColor") ? mat->GetColor("_RimColor") : glm::vec4(1.0f);
+            d.rim = 0.3f * rim.a * (rim.r + rim.g + rim.b) / 3.0f;
+        }
         if (PaintableTexture* paint = go.GetComponent<PaintableTexture>()) {
             d.mask = MaskFor(*paint);
             PaintableTexture::Surface s = paint->LocalSurface();

@@ -15,6 +15,7 @@ layout(location = 8) in vec4 iTiling;
 layout(location = 9) in vec4 iMaskColor;
 layout(location = 10) in vec4 iMaskRect;
 layout(location = 11) in vec4 iParams;
+layout(location = 12) in vec4 iShade;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
@@ -42,13 +43,13 @@ void main() {
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     float halfLambert = dot(n, uLightDirection) * 0.5 + 0.5;
     float band = smoothstep(0.42, 0.62, halfLambert);
-    float light = mix(0.66, 1.0, band) + 0.10 * halfLambert;
+    vec3 light = mix(iShade.rgb, vec3(0.92), band) + 0.08 * halfLambert;
     vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
     vec3 toCamera = normalize(uCameraPosition - vWorld);
     float facing = 1.0 - max(dot(n, toCamera), 0.0);
     float lit = 1.0 - iParams.x;
     vLight = mix(vec3(1.0), light * sky, lit);
-    vRim = facing * facing * facing * 0.18 * lit;
+    vRim = facing * facing * facing * iShade.a * lit;
     vFog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
     gl_Position = uViewProjection * world;
 }
