@@ -24,8 +24,7 @@ class Singleton : public eng::Component {
 public:
     // The manager of type T, or nullptr once the application has begun to quit.
     static T* Instance() {
-        static const bool resetHooked = (singleton_detail::OnEngineClear([] { m_ShuttingDown = false; }), true);
-        (void)resetHooked;
+        HookReset();
         if (m_ShuttingDown) {
             eng::Log::Warning("[Singleton] Instance '" + singleton_detail::TypeName(typeid(T)) +
                               "' already destroyed. Returning null.");
@@ -46,9 +45,19 @@ public:
         return m_Instance.Get();
     }
 
-    void OnApplicationQuit() override { m_ShuttingDown = true; }
+    // The flag must be cleared with the engine even when Instance was never asked
+    // before the quit, or a game started again in the same process finds no manager.
+    void OnApplicationQuit() override {
+        HookReset();
+        m_ShuttingDown = true;
+    }
 
 private:
+    static void HookReset() {
+        static const bool hooked = (singleton_detail::OnEngineClear([] { m_ShuttingDown = false; }), true);
+        (void)hooked;
+    }
+
     static inline bool m_ShuttingDown = false;
     static inline eng::ReentrantLock m_Lock;
     static inline eng::Ref<T> m_Instance;

@@ -1,6 +1,8 @@
 // The road of a level on the real catalogue: from the start control to the next
 // level's scene, each step in order, with the stored keys, analytics events and
 // haptics it implies; and what a fresh save holds after the first win.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -130,6 +132,9 @@ TEST_F(Road, EveryCatalogueLevelRunsItsRoadInOrder) {
     EXPECT_GT(eng::Haptics::Count(eng::HapticPreset::SoftImpact), 0);
     EXPECT_GT(eng::Haptics::Count(eng::HapticPreset::MediumImpact), 0);
     EXPECT_GE(eng::Haptics::Count(eng::HapticPreset::RigidImpact), 3 * n);
+    // A whole catalogue played through without a warning or an error.
+    for (const auto& entry : eng::Log::Entries())
+        EXPECT_EQ(entry.level, eng::LogLevel::Info) << entry.text;
 }
 
 TEST_F(Road, FreshSaveAfterWinningTheFirstLevel) {
@@ -163,6 +168,56 @@ TEST_F(Road, SameSeedSameRun) {
     }
     EXPECT_EQ(sudsrun::LevelResultJson(results[0]), sudsrun::LevelResultJson(results[1]));
     EXPECT_TRUE(results[0].won);
+}
+
+TEST_F(Road, BaselineOnlyStartsAndTapsNeverSteers) {
+    // The first catalogue level with a wall: its hint must be tapped to go on.
+    ASSERT_TRUE(Start(0));
+    const int n = CatalogueSize();
+    int level = -1;
+    for (int i = 0; i < n && level < 0; ++i) {
+        sudsrun::StopGame();
+        eng::Engine::Get().Clear();
+        ASSERT_TRUE(Start(i, 7, "probe" + std::to_string(i) + ".db"));
+        eng::Engine::Get().Tick(kDt);
+        if (!EX_GameManager::Instance()->SecondPhases.empty()) level = i;
+    }
+    ASSERT_GE(level, 0) << "no catalogue level has a wall";
+    sudsrun::AutoplayBot bot(sudsrun::AutoplayBot::Mode::NoSteer, kDt);
+    eng::Engine& e = eng::Engine::Get();
+    bool steered = false;
+    float maxAbsX = 0.0f;
+    for (long i = 0; i < kMaxFrames && EX_GameManager::Instance()->state != STATE::Win; ++i) {
+        bot.BeforeFrame();
+        e.Tick(kDt);
+        PlayerController* p = EX_GameManager::Instance()->PlayerController.Get();
+        steered = steered || p->_delta.x != 0.0f;
+        if (!p->_secondPhase) maxAbsX = std::max(maxAbsX, std::abs(p->transform().position().x));
+    }
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
+    EXPECT_FALSE(steered);
+    EXPECT_EQ(bot.StartPresses(), 1);
+    EXPECT_GE(bot.HintTaps(), 1);
+    // Only walls and knock-backs move it sideways; it never leaves the track.
+    EXPECT_LE(maxAbsX, EX_GameManager::Instance()->PlayerController->_xPosClamp + 1e-3f);
+}
+
+TEST_F(Road, BotStartsWithThePointerAndSteers) {
+    ASSERT_TRUE(Start(0));
+    sudsrun::AutoplayBot bot(sudsrun::AutoplayBot::Mode::Play, kDt);
+    eng::Engine& e = eng::Engine::Get();
+    bool steered = false, startedOnPress = false;
+    for (long i = 0; i < kMaxFrames && EX_GameManager::Instance()->state != STATE::Win; ++i) {
+        const bool before = EX_GameManager::Instance()->state == STATE::Play;
+        bot.BeforeFrame();
+        e.Tick(kDt);
+        if (!before && EX_GameManager::Instance()->state == STATE::Play) startedOnPress = eng::Input::PointerDown();
+        steered = steered || EX_GameManager::Instance()->PlayerController->_delta.x != 0.0f;
+    }
+    EXPECT_TRUE(startedOnPress) << "the run starts on the frame the finger comes down";
+    EXPECT_TRUE(steered);
+    EXPECT_EQ(bot.StartPresses(), 1);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
 }
 
 }  // namespace
