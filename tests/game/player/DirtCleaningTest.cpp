@@ -200,3 +200,23 @@ TEST_F(PressingBrush, NoVertexWithinReachPressesVertexZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The brush under the player's squeegee, as the player template places it.
+TEST_F(ContactsFixture, TheSqueegeeBrushPressesTheSoapGroundUnderIt) {
+    eng::GameObject* soapGround = MakeGround("templates/soap_ground_size.json", glm::vec3(0.0f));
+    ASSERT_NE(soapGround, nullptr);
+    eng::GameObject* box = MakeBox("Touch", {0.0f, 0.5f, 0.9f}, {3.0f, 1.0f, 1.0f});
+    auto* touch = box->AddComponent<KnockingObject>();
+    Frame(10);
+    auto* filter = soapGround->GetComponent<eng::MeshFilter>();
+    ASSERT_TRUE(filter->HasOwnMesh());
+    float lowest = 0.0f;
+    for (const glm::vec3& v : filter->mesh()->vertices) lowest = std::min(lowest, v.y);
+    EXPECT_LT(lowest, 0.0f);
+    // The brush has a body of its own: its contacts do not reach the player.
+    EXPECT_EQ(touch->interactions, 1);
+}
+
+}  // namespace
