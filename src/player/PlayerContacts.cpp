@@ -1,6 +1,8 @@
 // The player's side of its contacts (interactables, wall ends, the soap debris,
 // dirt grounds, walls), the knock-back by obstacles, taking and leaving a
 // second-phase wall and the stop at the finish.
+#include <string>
+
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
@@ -46,7 +49,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
         if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>()) ExitPhase(&phase->transform());
 
-    // "Money" pickups are collected by the money pickup component when it exists.
+    // A "Money" pickup is collected here (its Collect) once money pickups exist.
 
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
