@@ -1,6 +1,8 @@
 // The player's side of its contacts (interactables, wall ends, the soap debris,
 // dirt grounds, walls), the knock-back by obstacles, taking and leaving a
 // second-phase wall and the stop at the finish.
+#include <string>
+
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
@@ -9,8 +11,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/core/Time.h"
 #include "track/I_Interactable.h"
 #include "track/SoapGround.h"
 
@@ -46,20 +50,18 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
         if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>()) ExitPhase(&phase->transform());
 
-    // "Money" pickups are collected by the money pickup component when it exists.
+    // A "Money" pickup is collected here (its Collect) once money pickups exist.
 
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
     if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>();
-            ground && ground->Type == SoapGroundType::Dirt && !ground->SoapAmountCalculated) {
-            TakeDirtSnapshot();
-            ground->SoapAmountCalculated = true;
-        }
+        if (auto* ground = otherObject->GetComponent<SoapGround>(); ground && ground->Type == SoapGroundType::Dirt)
+            TakeDirtSnapshot(*ground);
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _finish = true;
+    _finishFrame = eng::Time::frameCount();
     DisableCollider(debris);
     eng::Tweens::Scale(debris.transform(), 0.0f, 1.0f);
     glm::vec4 colour(1.0f);
@@ -68,7 +70,9 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _currentSoapAmount = FinishSoapAmount;
 }
 
-void PlayerController::TakeDirtSnapshot() {
+void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
+    if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
+    ground.SoapAmountCalculated = true;
     _currentSideSoapSize1 = _soaps[0].SideSoaps[0]->transform().localScale;
     _currentSideSoapSize2 = _soaps[1].SideSoaps[0]->transform().localScale;
     _currentMidSoapSize1 = _soaps[0].MidSoap->transform().localScale;

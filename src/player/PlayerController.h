@@ -187,11 +187,14 @@ private:
     void EmptyColumn(int c, eng::Transform* bucket);
     // The soap debris at the finish: the run-out begins.
     void TakeSoapDebris(eng::GameObject& debris);
-    // The stack's sizes and amount on first entering a dirt ground.
-    void TakeDirtSnapshot();
+    // The stack's sizes and amount, taken the first time a dirt ground is met.
+    void TakeDirtSnapshot(SoapGround& ground);
     // Shrinks the stack after this frame's drain, one block group per frame.
     void ShrinkStackOnDirt(float ratio);
     // Starts the chained routines where none runs, keeping their handles.
     void StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent);
     void StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time);
+    // Frame in which the soap debris was touched: the run-out's first step waits
+    // for the next frame, after the regrow has been applied once.
+    long _finishFrame = -1;
 };
