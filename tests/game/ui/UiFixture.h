@@ -25,6 +25,14 @@
 #include "ui/EX_UIManager.h"
 
 class UiTest : public ::testing::Test {
+public:
+    static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/ui.json") {
+        auto t = std::make_shared<eng::Template>();
+        t->path = path;
+        t->root = std::make_shared<const nlohmann::json>(root);
+        return t;
+    }
+
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
@@ -44,13 +52,6 @@ protected:
         EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
         return tpl;
     }
-    static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/ui.json") {
-        auto t = std::make_shared<eng::Template>();
-        t->path = path;
-        t->root = std::make_shared<const nlohmann::json>(root);
-        return t;
-    }
-
     // Installs a scene of `levels` catalogue entries, the game manager and the
     // interface (the game's template unless one is given), and loads it.
     void StartScene(int levels = 3, eng::TemplateRef ui = nullptr, bool withPlayer = false) {
