@@ -50,6 +50,7 @@ const bool kDumpParts = [] {
 void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
     f.Add("stageCount", &EX_GameManager::stageCount)
         .Add("LevelEarnedMoney", &EX_GameManager::LevelEarnedMoney)
+        .Add("PlayerController", &EX_GameManager::PlayerController)
         .Method("GameStart", &EX_GameManager::GameStart)
         .Method("NextStage", &EX_GameManager::NextStage);
 }

@@ -54,7 +54,7 @@ std::vector<std::string> ValidateAssets() {
             }
         } else if (top == "scenes") {
             ValidateScene(path, fileCtx);
-        } else if (top == "templates" || top == "levels") {
+        } else if (top == "templates") {
             if (TemplateRef tpl = LoadTemplate(path, fileCtx)) ValidateTemplate(tpl, fileCtx);
         } else if (auto v = Validators().find(top); v != Validators().end()) {
             v->second(path, fileCtx);

@@ -1,7 +1,7 @@
 #pragma once
 // The asset check behind `sudsrun --validate`: every JSON file under an asset
 // folder, each by its kind (build list, scenes, templates and levels; other
-// kinds register their own check). No hook of any component runs.
+// kinds, such as level files, register their own check). No hook of any component runs.
 #include <functional>
 #include <string>
 #include <vector>

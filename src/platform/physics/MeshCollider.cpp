@@ -4,23 +4,16 @@
 
 #include "platform/assets/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/MeshAsset.h"
+#include "platform/media/MeshFilter.h"
 #include "platform/physics/Shape.h"
 #include "platform/services/Log.h"
 
 namespace eng {
 
-namespace {
-MeshCollider::MeshSource& DefaultSource() {
-    static MeshCollider::MeshSource source;
-    return source;
-}
-}  // namespace
-
-void MeshCollider::SetDefaultMeshSource(MeshSource source) { DefaultSource() = std::move(source); }
-
 void MeshCollider::OnCreate() {
-    if (!mesh_ && DefaultSource())
-        if (MeshPtr m = DefaultSource()(gameObject())) SetMesh(std::move(m));
+    if (!mesh_)
+        if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh()) SetMesh(filter->sharedMesh());
     Collider::OnCreate();
 }
 
@@ -57,7 +50,8 @@ void MeshCollider::BuildWorldShape(WorldShape& out) const {
 
 void MeshCollider::Describe(Fields<MeshCollider>& f) {
     f.Base<Collider>();
-    f.Set("mesh", &MeshCollider::SetMeshField);
+    // An asset path ("builtin:plane", "meshes/ground.json") or an inline mesh.
+    f.Set("mesh", &MeshCollider::SetMesh);
 }
 
 ENG_REGISTER_COMPONENT_AS(MeshCollider, "MeshCollider");

@@ -2,10 +2,8 @@
 // A triangle-mesh collider (flat and sloped ground, walls). The collision shape
 // is taken when the mesh is set: later edits of the mesh's vertices do not
 // change it until SetMesh is called again. Both faces of a triangle collide.
-#include <functional>
-
+// Without a mesh of its own it takes its object's MeshFilter mesh at creation.
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderMesh.h"
 
 namespace eng {
 
@@ -18,11 +16,6 @@ public:
     // with unusable triangles is taken with a warning (those triangles never collide).
     void SetMesh(MeshPtr mesh);
 
-    // Where a mesh collider without a mesh of its own takes one at creation
-    // (such as the object's rendered mesh); set by the layer that owns meshes.
-    using MeshSource = std::function<MeshPtr(GameObject&)>;
-    static void SetDefaultMeshSource(MeshSource source);
-
     static void Describe(Fields<MeshCollider>& f);
     void BuildWorldShape(WorldShape& out) const override;
 
@@ -30,7 +23,6 @@ protected:
     void OnCreate() override;
 
 private:
-    void SetMeshField(ColliderMesh m) { SetMesh(std::move(m.mesh)); }
     MeshPtr mesh_;
     std::shared_ptr<const MeshShape> shape_;
 };

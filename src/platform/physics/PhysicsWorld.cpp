@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -30,6 +32,14 @@ const bool kInstalled = [] {
 }();
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+constexpr size_t kPoseBytes = 2 * sizeof(glm::vec3) + sizeof(glm::quat);
+
+// The transform's local position, rotation and scale are declared in a row, in
+// one access section, all of 4-byte floats: 40 bytes with no gap.
+bool PoseBytesEqual(const Transform& t, const glm::vec3& snapshot) {
+    return std::memcmp(&t.localPosition, &snapshot, kPoseBytes) == 0;
+}
 }  // namespace
 
 // ------------------------------------------------------------------ registry
@@ -132,6 +142,7 @@ void PhysicsWorld::Link(int i) {
         child = n;
     }
     if (child >= 0) nodes_[child].parentNode = -1;
+    e.node = e.chain.front();
     e.linked = true;
     e.shapeDirty = true;
     e.bodyDirty = true;
@@ -147,6 +158,7 @@ void PhysicsWorld::Unlink(int i) {
             freeNodes_.push_back(n);
         }
     e.chain.clear();
+    e.node = -1;
     e.linked = false;
 }
 
@@ -176,8 +188,12 @@ bool PhysicsWorld::CheckNode(int n) {
         node.dirty = true;
         return true;
     }
+    // The local pose is 10 floats in a row on both sides: compare the bytes
+    // (a NaN that stays put is then no change either).
+    static_assert(offsetof(Node, lr) == offsetof(Node, lp) + sizeof(glm::vec3) &&
+                  offsetof(Node, ls) == offsetof(Node, lr) + sizeof(glm::quat));
     bool dirty = false;
-    if (!(t->localPosition == node.lp && t->localRotation == node.lr && t->localScale == node.ls)) {
+    if (!PoseBytesEqual(*t, node.lp)) {
         node.lp = t->localPosition;
         node.lr = t->localRotation;
         node.ls = t->localScale;
@@ -209,8 +225,14 @@ void PhysicsWorld::UpdateShape(int i) {
 void PhysicsWorld::Sync() {
     if (++stamp_ == 0) stamp_ = 1;
     if (structureDirty_) RelinkAll();
-    for (auto& e : entries_)
-        if (e.linked && CheckNode(e.chain.front())) e.shapeDirty = true;
+    // Transforms live all over the heap: fetch a few entries ahead, since this
+    // pass over every collider is most of a step's cost in a large level.
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n && entries_[i + 8].transform) __builtin_prefetch(&entries_[i + 8].transform->localPosition);
+        Entry& e = entries_[i];
+        if (e.linked && CheckNode(e.node)) e.shapeDirty = true;
+    }
     // A parent changed somewhere: rebuild the chains from the live hierarchy.
     if (structureDirty_) RelinkAll();
     if (pendingLinks_) {
@@ -287,8 +309,21 @@ void PhysicsWorld::Move(float dt) {
     }
 }
 
+// Moves a body by `delta` (frozen axes kept), takes away the part of its
+// velocity that points against `normal`, and refreshes its colliders' shapes.
+void PhysicsWorld::Push(Rigidbody* b, const glm::vec3& delta, const glm::vec3& normal) {
+    const glm::vec3 mask = b->PositionMask();
+    Transform& t = b->transform();
+    t.SetPosition(t.position() + delta * mask);
+    const float into = glm::dot(b->velocity, normal);
+    if (into < 0.0f) b->velocity = (b->velocity - into * normal) * mask;
+    for (int i : bodyEntries_)
+        if (entries_[i].body == b) UpdateShape(i);
+}
+
 // Pushes a moving body out of what it sank into, along the least-penetration
-// direction, and takes away the part of its velocity that points into the surface.
+// direction, and takes away the part of its velocity that points into the
+// surface. Two moving bodies each go half of the way.
 void PhysicsWorld::ResolveBody(Rigidbody* b) {
     if (b->isKinematic || b->IsDestroyRequested() || !b->gameObject().activeInHierarchy()) return;
     std::vector<int> mine;
@@ -302,7 +337,7 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
     for (int iter = 0; iter < 4; ++iter) {
         float deepest = 1e-5f;
         glm::vec3 normal(0.0f);
-        float share = 1.0f;
+        Rigidbody* other = nullptr;
         bool any = false;
         for (int i : mine) {
             tree_.Query(shapes_[i].bounds, [&](int j) {
@@ -314,19 +349,16 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
                 if (!CollideShapes(shapes_[i], shapes_[j], 0.0f, c) || !(-c.separation > deepest)) return;
                 deepest = -c.separation;
                 normal = c.normal;
-                // Two moving bodies each take half of the way out.
-                share = o.body && !o.body->isKinematic ? 0.5f : 1.0f;
+                other = o.body && !o.body->isKinematic && o.body->gameObject().activeInHierarchy() ? o.body : nullptr;
                 any = true;
             });
         }
         if (!any) break;
-        const glm::vec3 push = normal * deepest * share * mask;
-        if (glm::dot(push, push) < 1e-12f) break;
-        Transform& t = b->transform();
-        t.SetPosition(t.position() + push);
-        const float into = glm::dot(b->velocity, normal);
-        if (into < 0.0f) b->velocity = (b->velocity - into * normal) * mask;
-        for (int i : mine) UpdateShape(i);
+        const float share = other ? 0.5f : 1.0f;
+        const glm::vec3 push = normal * deepest * share;
+        if (glm::dot(push * mask, push * mask) < 1e-12f && !other) break;
+        Push(b, push, normal);
+        if (other) Push(other, -push, -normal);
     }
 }
 

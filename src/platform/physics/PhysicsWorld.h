@@ -60,6 +60,7 @@ private:
         Collider* collider = nullptr;
         uint64_t id = 0;
         Transform* transform = nullptr;  // set when linked
+        int node = -1;                   // the own transform's node (chain.front())
         std::vector<int> chain;          // transform nodes, own first, then ancestors
         Rigidbody* body = nullptr;
         int proxy = -1;
@@ -69,15 +70,16 @@ private:
     };
     // A transform some collider depends on, with the local pose seen last.
     struct Node {
+        // What the per-step check reads first, together.
+        uint32_t stamp = 0;
+        bool dirty = false;
+        int parentNode = -1;
         Transform* t = nullptr;
         Transform* parent = nullptr;
-        int parentNode = -1;
-        int refs = 0;
         glm::vec3 lp{0.0f};
         glm::quat lr{1, 0, 0, 0};
         glm::vec3 ls{1.0f};
-        uint32_t stamp = 0;
-        bool dirty = false;
+        int refs = 0;
     };
     struct Pair {
         uint64_t lo, hi;
@@ -100,6 +102,7 @@ private:
     bool Live(const Collider* c) const;
     void Move(float dt);
     void ResolveBody(Rigidbody* body);
+    void Push(Rigidbody* b, const glm::vec3& delta, const glm::vec3& normal);
     void FindContacts();
     void Dispatch();
 

@@ -8,6 +8,7 @@
 #include "platform/services/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
+#include "platform/shell/SetGround.h"
 
 namespace sudsrun {
 
@@ -36,6 +37,10 @@ int RunCommandLine(int argc, char** argv) {
     }
     eng::Log::SetVerbose(o.verbose);
     if (o.validate) return Validate(o);
+    if (!o.setGroundFile.empty()) {
+        eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
+        return RunSetGround(o.setGroundFile);
+    }
     // Without a window yet, the game runs headless and prints its summary.
     return RunHeadless(o);
 }

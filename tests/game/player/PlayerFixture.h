@@ -32,6 +32,7 @@ protected:
         EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
         eng::GameObject* go = eng::Instantiate(tpl, position, eng::EulerToQuat(glm::vec3(0.0f)));
         EXPECT_NE(go, nullptr);
+        EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0) << eng::Log::Entries().front().text;
         player = go ? go->GetComponent<PlayerController>() : nullptr;
         return player;
     }
@@ -44,7 +45,9 @@ protected:
         eng::LoadContext ctx("test");
         auto tpl = eng::LoadTemplate(templatePath, ctx);
         EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
-        return eng::Instantiate(tpl, position, eng::EulerToQuat(glm::vec3(0.0f)));
+        eng::GameObject* go = eng::Instantiate(tpl, position, eng::EulerToQuat(glm::vec3(0.0f)));
+        EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0) << eng::Log::Entries().front().text;
+        return go;
     }
 
     // Pointer in screen fractions, origin bottom left.

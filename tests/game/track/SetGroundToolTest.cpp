@@ -24,7 +24,7 @@ protected:
                    .string();
     }
     void TearDown() override {
-        if (!getenv("KEEP_SET_GROUND")) std::filesystem::remove(file);
+        std::filesystem::remove(file);
         eng::Engine::Get().Clear();
     }
     void Write(const std::string& text) { std::ofstream(file) << text; }
