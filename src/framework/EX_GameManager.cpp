@@ -5,6 +5,8 @@
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/SortNearestFirst.h"
+#include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
@@ -76,8 +78,9 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // Walls nearest the player first: SortNearestFirst(SecondPhases, player position),
-    // once the wall and player types are complete here.
+    // Walls nearest to the player first.
+    if (::PlayerController* player = PlayerController.Get())
+        SortNearestFirst(SecondPhases, player->transform().position());
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }
