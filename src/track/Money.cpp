@@ -2,24 +2,14 @@
 
 #include "framework/EX_GameManager.h"
 #include "platform/core/Engine.h"
-#include "platform/media/Animation.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 
 ENG_REGISTER_COMPONENT(Money);
-
-namespace {
-void RestartAuthoredAnimation(eng::Component* on) {
-    if (!on) return;
-    if (auto* anim = on->GetComponent<eng::Animation>()) anim->Play();
-}
-}  // namespace
 
 void Money::Describe(eng::Fields<Money>& f) { f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys); }
 
@@ -58,10 +48,7 @@ void Money::Land(eng::GameObject* coin, int index, int count, bool end) {
     }
     eng::Haptics::Play(eng::HapticPreset::RigidImpact);
     EX_UIManager* ui = EX_UIManager::Instance();
-    if (ui) {
-        RestartAuthoredAnimation(ui->MoneyText.Get());
-        RestartAuthoredAnimation(ui->MoneyIcon.Get());
-    }
+    if (ui) ui->RestartMoneyAnimations();
     gm->LevelEarnedMoney += _value / float(count) * gm->Income();
     // The label shows the level's earnings alone here, not the stored balance.
     if (ui) ui->SetMoney(gm->LevelEarnedMoney, ui->MoneyText.Get());
