@@ -16,7 +16,9 @@
 #include "player/PlayerController.h"
 #include "platform/core/Time.h"
 #include "track/I_Interactable.h"
+#include "track/Money.h"
 #include "track/SoapGround.h"
+#include "ui/EX_UIManager.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
         if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>()) ExitPhase(&phase->transform());
 
-    // A "Money" pickup is collected here (its Collect) once money pickups exist.
+    if (otherObject->CompareTag("Money"))
+        if (auto* money = otherObject->GetComponent<Money>()) money->Collect();
 
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
@@ -152,7 +155,8 @@ void PlayerController::PassSecondPhase(int tier) {
         }
         _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
     }
-    // The level panels show the second-phase tutorial here.
+    if (EX_UIManager* ui = EX_UIManager::Instance())
+        if (ui->SecondPhaseTutorial) ui->SecondPhaseTutorial->SetActive(true);
 }
 
 void PlayerController::StartSecondPhase() {
