@@ -4,9 +4,11 @@
 #include "effects/ParticleTweens.h"
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
-#include "player/PlayerController.h"
+#include "framework/SortNearestFirst.h"
+#include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
+#include "player/PlayerController.h"
 #include "ui/StageUIManager.h"
 
 ENG_REGISTER_COMPONENT(EX_GameManager);
@@ -74,8 +76,9 @@ void EX_GameManager::OnCreate() {
 void EX_GameManager::Start() {
     LevelEvents::Started(ShownLevelNumber());
     GameManager::Start();
-    // Walls nearest the player first: SortNearestFirst(SecondPhases, player position),
-    // once the wall and player types are complete here.
+    // Walls nearest to the player first.
+    if (::PlayerController* player = PlayerController.Get())
+        SortNearestFirst(SecondPhases, player->transform().position());
 }
 
 void EX_GameManager::Update() { GameManager::Update(); }

@@ -1,0 +1,19 @@
+#pragma once
+// The wall's tutorial hint: a full-screen tap area shown when the player takes
+// this wall; the tap hides it and starts the player's descent. The player lives
+// outside the level's files, so the hint's button reaches it through here.
+#include "platform/assets/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class SecondPhaseHint : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> _hint;  // the hint's panel, hidden until shown
+
+    // Bound to the wall's trigger (the player takes the wall).
+    void Show();
+    // Bound to the hint's button.
+    void StartSecondPhaseButton();
+
+    static void Describe(eng::Fields<SecondPhaseHint>& f);
+};
