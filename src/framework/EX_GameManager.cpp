@@ -4,11 +4,13 @@
 #include "effects/ParticleTweens.h"
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
+#include "framework/EX_TimeManager.h"
 #include "framework/SortNearestFirst.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
+#include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
 
 ENG_REGISTER_COMPONENT(EX_GameManager);
@@ -58,7 +60,7 @@ void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
 float EX_GameManager::Money() const { return eng::Prefs::GetFloat("Money", 0.0f); }
 
 void EX_GameManager::Money(float value) {
-    // The money display (SetMoney of the user interface) shows the value here.
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetMoney(value, ui->MoneyText.Get());
     eng::Prefs::SetFloat("Money", value);
 }
 
@@ -89,7 +91,10 @@ void EX_GameManager::Win() {
     if (state == STATE::Lose || state == STATE::Win) return;
     LevelEvents::Completed(ShownLevelNumber());
     GameManager::Win();
-    // The shop banks the level's earnings (SetCurrency) 0.5 s of game time later here.
+    if (EX_TimeManager* time = EX_TimeManager::Instance())
+        time->Delay(0.5f, [] {
+            if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetCurrency();
+        });
 }
 
 void EX_GameManager::Lose() {
@@ -110,7 +115,7 @@ void EX_GameManager::NextStage() {
 
 void EX_GameManager::GameStart() {
     state = STATE::Play;
-    // The shop closes (CloseIncrementals) here.
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->CloseIncrementals();
     if (::PlayerController* player = PlayerController.Get()) player->StartRun();
 }
 

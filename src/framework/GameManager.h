@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/Singleton.h"
+#include "ui/EX_UIManager.h"
 
 // Game state of the running level (stored as a 32-bit integer).
 enum class STATE : int32_t { Play = 0, Pause = 1, Lose = 2, Win = 3 };
@@ -36,23 +37,26 @@ public:
 
     STATE state = STATE::Pause;
 
-    // The level panels write the level number into their labels here.
-    virtual void Start() {}
+    // The level panels write the level number into their labels.
+    virtual void Start() {
+        if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetLevelNumber();
+    }
     virtual void Update() {}
     virtual void Perfect() {}
     // Confetti, next level number stored, state Win, success haptic, level-complete panel.
     virtual void Win() {
-        // The level panels turn the confetti on here.
+        EX_UIManager* ui = EX_UIManager::Instance();
+        if (ui) ui->ConfettiEnable();
         StoreNextLevelNumber();
         state = STATE::Win;
         PlayHaptic(true);
-        // The level panels show the level-complete panel (3 stars) here.
+        if (ui) ui->ShowLevelCompletePanel(3);
     }
     // State Lose, failure haptic, game-over panel.
     virtual void Lose() {
         state = STATE::Lose;
         PlayHaptic(false);
-        // The level panels show the game-over panel here.
+        if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
     }
 
     void OnStart() override { Start(); }

@@ -126,4 +126,6 @@ private:
     void WallStep();
     void ShowUpLabel(const eng::TemplateRef& label, const glm::vec3& offset);
     void RestartAuthoredAnimation();
+    // The shop's upgrade effect at (player x, 1.5, player z).
+    void SpawnUpgradeParticle();
 };

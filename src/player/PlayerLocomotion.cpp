@@ -14,6 +14,7 @@
 #include "platform/services/Input.h"
 #include "player/PlayerController.h"
 #include "track/SoapGround.h"
+#include "ui/CheatManager.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ void PlayerController::StartRun() {
 void PlayerController::OnFrame() {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!gm || gm->state != STATE::Play) return;
+
+    CheatManager* cheat = CheatManager::Instance();
+    eng::Time::SetTimeScale(cheat && cheat->speedMode ? 3.0f : 1.0f);
 
     if (eng::Input::PointerDown()) {
         _pos1 = PointerFraction();

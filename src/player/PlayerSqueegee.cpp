@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/EX_GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/media/PaintSphere.h"
@@ -13,6 +14,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "ui/EX_UIManager.h"
 
 void PlayerController::RestoreSqueegee() {
     const float s = eng::Prefs::GetFloat("尺寸", 1.0f);
@@ -55,12 +57,21 @@ void PlayerController::RestartAuthoredAnimation() {
     if (auto* anim = GetComponent<eng::Animation>()) anim->Play();
 }
 
+void PlayerController::SpawnUpgradeParticle() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    EX_UIManager* ui = EX_UIManager::Instance();
+    if (!gm || !ui) return;
+    const glm::vec3 p = transform().position();
+    gm->InstParticle(ui->UpgradeParticle, {p.x, 1.5f, p.z});
+}
+
 void PlayerController::SetSize(float value, bool save) {
     const float newSize = transform().localScale.x + value;
     eng::Ref<PlayerController> self = this;
     eng::Tweens::Scale(transform(), newSize, 0.3f).OnComplete([self] {
         if (self) self->RestartAuthoredAnimation();
     });
+    SpawnUpgradeParticle();
     if (save) eng::Prefs::SetFloat("尺寸", newSize);
 
     if (_squeegees.empty() || _currentSqueegee.Squeegee == _squeegees.back().Squeegee) return;
@@ -78,6 +89,7 @@ void PlayerController::SetSize(float value, bool save) {
 void PlayerController::SetStrength(float value, bool save) {
     _carvingStrength += value;
     RestartAuthoredAnimation();
+    SpawnUpgradeParticle();
     if (save) eng::Prefs::SetFloat("力量", _carvingStrength);
 }
 

@@ -1,0 +1,252 @@
+#include "ui/EX_UIManager.h"
+
+#include <cmath>
+#include <memory>
+
+#include "framework/EX_GameManager.h"
+#include "framework/MoneyFormat.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Animation.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/StateDump.h"
+#include "platform/services/StorePrefs.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
+#include "player/PlayerController.h"
+#include "ui/CheatManager.h"
+#include "ui/StartControl.h"
+
+ENG_REGISTER_COMPONENT(EX_UIManager);
+
+namespace {
+
+void Show(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+bool Visible(const eng::Ref<eng::GameObject>& go) { return go && go->activeInHierarchy(); }
+
+void RestartAuthoredAnimation(eng::GameObject* go) {
+    if (!go) return;
+    if (auto* anim = go->GetComponent<eng::Animation>()) anim->Play();
+}
+
+std::string TextOf(const eng::Ref<eng::Text>& text) { return text ? text->text : std::string(); }
+
+// The runner's --dump-state part of the user interface: which panels show and
+// what the money labels and the shop's prices read.
+const bool kDumpPart = [] {
+    eng::StateDump::Add("ui", [] {
+        auto* ui = eng::Engine::Get().FindFirstActive<EX_UIManager>();
+        if (!ui) return nlohmann::json();
+        nlohmann::json panels = nlohmann::json::array();
+        const std::pair<const char*, const eng::Ref<eng::GameObject>*> named[] = {
+            {"playUi", &ui->playUi},
+            {"shop", nullptr},
+            {"levelCompletePanel", &ui->levelCompletePanel},
+            {"nextLevelButton", &ui->nextLevelButton},
+            {"confetti", &ui->confetti},
+            {"revivePanel", &ui->revivePanel},
+            {"gameOverPanel", &ui->gameOverPanel},
+            {"SecondPhaseTutorial", &ui->SecondPhaseTutorial},
+        };
+        for (const auto& [name, ref] : named) {
+            const bool on = ref ? Visible(*ref) : (ui->IncrementalsPanel() && ui->IncrementalsPanel()->activeInHierarchy());
+            if (on) panels.push_back(name);
+        }
+        if (eng::Engine::Get().FindFirstActive<StartControl>()) panels.push_back("start");
+        if (auto* cheat = eng::Engine::Get().FindFirstActive<CheatManager>(); cheat && Visible(cheat->CheatPanel))
+            panels.push_back("CheatPanel");
+        int stars = 0;
+        for (const auto& star : ui->stars) stars += Visible(star) ? 1 : 0;
+        nlohmann::json prices = nlohmann::json::object();
+        for (const auto& inc : ui->Incrementals()) prices[inc.Id] = TextOf(inc.CostText);
+        return nlohmann::json{{"panels", panels},
+                              {"stars", stars},
+                              {"money", TextOf(ui->MoneyText)},
+                              {"earnings", TextOf(ui->CurrencyText)},
+                              {"prices", prices}};
+    });
+    return true;
+}();
+
+}  // namespace
+
+void EX_UIManager::IncsInfo::Describe(eng::Fields<IncsInfo>& f) {
+    f.Add("Id", &IncsInfo::Id)
+        .Add("MaxLevel", &IncsInfo::MaxLevel)
+        .Add("IncButton", &IncsInfo::IncButton)
+        .Add("DisabledButton", &IncsInfo::DisabledButton)
+        .Add("Icon", &IncsInfo::Icon)
+        .Add("MoneyIcon", &IncsInfo::MoneyIcon)
+        .Add("CostText", &IncsInfo::CostText)
+        .Add("LevelText", &IncsInfo::LevelText)
+        .Add("DisabledCostText", &IncsInfo::DisabledCostText)
+        .Add("IncCosts", &IncsInfo::IncCosts);
+}
+
+void EX_UIManager::Describe(eng::Fields<EX_UIManager>& f) {
+    f.Base<UIManager<EX_UIManager>>()
+        .Add("MoneyText", &EX_UIManager::MoneyText)
+        .Add("CurrencyText", &EX_UIManager::CurrencyText)
+        .Add("MoneyIcon", &EX_UIManager::MoneyIcon)
+        .Add("MoneyPos", &EX_UIManager::MoneyPos)
+        .Add("SecondPhaseTutorial", &EX_UIManager::SecondPhaseTutorial)
+        .Add("_incrementals", &EX_UIManager::_incrementals)
+        .Add("UpgradeParticle", &EX_UIManager::UpgradeParticle)
+        .Add("_incrementalsInfo", &EX_UIManager::_incrementalsInfo)
+        .Method("IncButton", &EX_UIManager::IncButton)
+        .Method("CloseIncrementals", &EX_UIManager::CloseIncrementals)
+        .Method("SetCurrency", &EX_UIManager::SetCurrency);
+}
+
+void EX_UIManager::OnStart() { SetIncrementals(); }
+
+void EX_UIManager::SetIncrementals() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    const float money = gm ? gm->Money() : 0.0f;
+    for (IncsInfo& inc : _incrementalsInfo) {
+        inc.Level = eng::Prefs::GetInt(inc.Id + "Level", 1);
+        const int k = inc.Level - 1;
+        if (inc.IncCosts.empty()) inc.Cost = 0.0f;
+        else inc.Cost = k < int(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0))] : inc.IncCosts.back();
+        const std::string price = MoneyFormat::Fixed(inc.Cost, "F0");
+        if (inc.CostText) inc.CostText->SetText(price);
+        if (inc.DisabledCostText) inc.DisabledCostText->SetText(price);
+        Show(inc.DisabledButton, inc.Cost > money);
+        if (inc.Level >= inc.MaxLevel) {
+            Show(inc.MoneyIcon, false);
+            if (inc.CostText) {
+                inc.CostText->SetText("MAX");
+                inc.CostText->transform().localPosition.x = 0.0f;
+            }
+        }
+    }
+}
+
+EX_UIManager::IncsInfo* EX_UIManager::FindInc(const std::string& id) {
+    if (_incrementalsInfo.empty()) {
+        eng::Log::Warning("EX_UIManager: the shop has no entries");
+        return nullptr;
+    }
+    IncsInfo* found = &_incrementalsInfo.front();
+    for (IncsInfo& inc : _incrementalsInfo)
+        if (inc.Id == id) found = &inc;
+    return found;
+}
+
+void EX_UIManager::IncButton(const std::string& id) {
+    IncsInfo* inc = FindInc(id);
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!inc || !gm) return;
+    if (inc->Cost > gm->Money()) {
+        if (inc->IncButton) NeedMoney(inc->IncButton->transform());
+        return;
+    }
+    if (inc->Level >= inc->MaxLevel) return;
+    if (id == "Income") IncomeUpgrade();
+    else if (id == "力量") StrengthUpgrade();
+    else if (id == "尺寸") SizeUpgrade();
+
+    if (inc->IncButton) {
+        eng::Transform& button = inc->IncButton->transform();
+        eng::Tweens::Rewind(button);
+        eng::Tweens::PunchScale(button, glm::vec3(0.1f), 0.5f, 10, 1.0f);
+    }
+    if (PlayerController* player = gm->PlayerController.Get()) {
+        gm->InstParticle(UpgradeParticle, player->transform().position());
+        RestartAuthoredAnimation(&player->gameObject());
+        eng::Tweens::Rewind(player->transform());
+        eng::Tweens::PunchScale(player->transform(), glm::vec3(0.1f), 0.5f, 10, 1.0f);
+    }
+    SetIncrementals();
+    eng::Haptics::Play(eng::HapticPreset::Success);
+}
+
+void EX_UIManager::NeedMoney(eng::Transform& button) {
+    eng::Tweens::Rewind(button);
+    eng::Tweens::PunchRotation(button, {0.0f, 0.0f, 5.0f}, 1.0f, 10, 1.0f);
+    if (eng::Text* text = MoneyText.Get()) {
+        RestartAuthoredAnimation(&text->gameObject());
+        eng::Ref<eng::Text> ref = text;
+        eng::UITweens::Color(*text, {1.0f, 0.0f, 0.0f, 1.0f}, 0.2f)
+            .SetLoops(2, eng::LoopType::Yoyo)
+            .OnComplete([ref] {
+                if (ref && ref->color != kMoneyTextColor) ref->SetColor(kMoneyTextColor);
+            });
+    }
+    eng::Haptics::Play(eng::HapticPreset::Warning);
+}
+
+void EX_UIManager::Upgrade(const std::string& id) {
+    IncsInfo* inc = FindInc(id);
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!inc || !gm) return;
+    gm->Money(gm->Money() - inc->Cost);
+    ++inc->Level;
+    eng::Prefs::SetInt(inc->Id + "Level", inc->Level);
+}
+
+void EX_UIManager::IncomeUpgrade() {
+    Upgrade("Income");
+    if (EX_GameManager* gm = EX_GameManager::Instance()) gm->Income(gm->Income() + 0.05f);
+}
+
+void EX_UIManager::StrengthUpgrade() {
+    Upgrade("力量");
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetStrength(0.1f, true);
+}
+
+void EX_UIManager::SizeUpgrade() {
+    Upgrade("尺寸");
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetSize(0.1f, true);
+}
+
+void EX_UIManager::CloseIncrementals() {
+    eng::GameObject* shop = _incrementals.Get();
+    if (!shop) return;
+    eng::Ref<eng::GameObject> ref = shop;
+    eng::Tweens::LocalMoveAxis(shop->transform(), 1, -200.0f, 0.5f)
+        .SetRelative()
+        .SetEase(eng::Ease::InBack)
+        .OnComplete([ref] { Show(ref, false); });
+}
+
+void EX_UIManager::SetCurrency() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!gm) return;
+    gm->LevelEarnedMoney = gm->LevelEarnedMoney * gm->Income();
+    gm->Money(gm->Money() + gm->LevelEarnedMoney);
+    // The counted number lives with the tween, which ends with this manager.
+    auto counted = std::make_shared<float>(0.0f);
+    eng::Ref<EX_UIManager> self = this;
+    eng::Tweens::To<float>(
+        this, [counted] { return *counted; },
+        [counted, self](float v) {
+            *counted = v;
+            if (self) self->SetMoney(v, self->CurrencyText.Get());
+        },
+        gm->LevelEarnedMoney, 1.5f)
+        .SetDelay(0.8f);
+}
+
+void EX_UIManager::SetMoney(float money, eng::Text* text) {
+    if (text) text->SetText(MoneyFormat::Compact(money));
+}
+
+void EX_UIManager::SetValue(float value, eng::Text* text) {
+    if (text) text->SetText(MoneyFormat::CompactDollar(value));
+}
+
+void EX_UIManager::NextLevelButton() { UIManager::NextLevelButton(); }
+
+void EX_UIManager::ReviveButton() { UIManager::ReviveButton(); }
+
+void EX_UIManager::ReplayButton() { UIManager::ReplayButton(); }
+
+void EX_UIManager::PlayButton() { UIManager::PlayButton(); }
