@@ -1,0 +1,133 @@
+#pragma once
+// Scenes for the user-interface tests: a level catalogue, the game manager and
+// the game's interface template (its start control bound to GameStart, as the
+// game scene binds it), rebuilt on every scene load; a clean engine and store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/EX_GameManager.h"
+#include "framework/EX_Level.h"
+#include "framework/EX_LevelManager.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Input.h"
+#include "platform/services/Log.h"
+#include "platform/services/StorePrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "ui/CheatManager.h"
+#include "ui/EX_UIManager.h"
+
+class UiTest : public ::testing::Test {
+public:
+    static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/ui.json") {
+        auto t = std::make_shared<eng::Template>();
+        t->path = path;
+        t->root = std::make_shared<const nlohmann::json>(root);
+        return t;
+    }
+
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        eng::Engine::Get().Clear();
+        eng::Log::SetEcho(false);
+        eng::Log::Clear();
+        ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
+        eng::Input::Reset();
+        eng::Input::SetScreenSize(1080, 1920);
+    }
+    void TearDown() override { eng::Engine::Get().Clear(); }
+
+    static eng::TemplateRef Load(const std::string& path) {
+        eng::LoadContext ctx("test");
+        auto tpl = eng::LoadTemplate(path, ctx);
+        EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
+        return tpl;
+    }
+    // Installs a scene of `levels` catalogue entries, the game manager and the
+    // interface (the game's template unless one is given), and loads it.
+    void StartScene(int levels = 3, eng::TemplateRef ui = nullptr, bool withPlayer = false) {
+        if (!ui) ui = Load("templates/ui/game_ui.json");
+        eng::TemplateRef player = withPlayer ? Load("templates/player.json") : nullptr;
+        eng::Engine& e = eng::Engine::Get();
+        e.SetSceneBuilder(
+            [&e, levels, ui, player](int) {
+                std::vector<std::shared_ptr<EX_Level>> catalogue;
+                for (int i = 0; i < levels; ++i) {
+                    auto level = std::make_shared<EX_Level>();
+                    level->levelPrefab = MakeTemplate({{"name", "Track" + std::to_string(i)}});
+                    catalogue.push_back(level);
+                }
+                e.CreateObject("Levels")->AddComponent<EX_LevelManager>()->SetLevels(catalogue);
+                eng::GameObject* game = e.CreateObject("Game");
+                auto* gm = game->AddComponent<EX_GameManager>();
+                if (player) {
+                    eng::GameObject* p = eng::Instantiate(player);
+                    gm->PlayerController = p->GetComponent<PlayerController>();
+                }
+                eng::GameObject* root = eng::Instantiate(ui);
+                if (!root) return false;
+                if (eng::Transform* start = root->transform().Find("StartButton"))
+                    start->gameObject().GetComponent<eng::Button>()->AddCall(game, "EX_GameManager", "GameStart");
+                return true;
+            },
+            1);
+        ASSERT_TRUE(e.LoadSceneNow(0));
+    }
+
+    static EX_GameManager* Game() { return EX_GameManager::Instance(); }
+    static EX_UIManager* Ui() { return EX_UIManager::Instance(); }
+    static CheatManager* Cheat() { return CheatManager::Instance(); }
+
+    // An object of the interface by its path under the interface's root.
+    static eng::GameObject* UiObject(const std::string& path) {
+        eng::Transform* t = Ui()->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? &t->gameObject() : nullptr;
+    }
+    static bool Shown(const std::string& path) {
+        eng::GameObject* go = UiObject(path);
+        return go && go->activeInHierarchy();
+    }
+    static std::string TextAt(const std::string& path) {
+        eng::GameObject* go = UiObject(path);
+        auto* t = go ? go->GetComponent<eng::Text>() : nullptr;
+        return t ? t->text : "<no label>";
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(kDt);
+    }
+    // Frames until `seconds` of game time have passed since `since`.
+    static void Until(double since, double seconds) {
+        while (eng::Engine::Get().time.time - since < seconds - 1e-6) eng::Engine::Get().Tick(kDt);
+    }
+    static double Now() { return eng::Engine::Get().time.time; }
+
+    static void Key(const std::string& name) {
+        eng::Input::QueueKeyDown(name);
+        Frames(1);
+        eng::Input::QueueKeyUp(name);
+        Frames(1);
+    }
+    // A pointer tap (down one frame, up the next) at screen fractions, origin bottom left.
+    static void Tap(float fx, float fy) {
+        const glm::vec2 p{fx * 1080.0f, fy * 1920.0f};
+        eng::Input::QueuePointerDown(p);
+        Frames(1);
+        eng::Input::QueuePointerUp(p);
+        Frames(1);
+    }
+    static void Press(const std::string& control) {
+        eng::Input::QueuePress(control);
+        Frames(1);
+    }
+};
