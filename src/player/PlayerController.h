@@ -12,6 +12,7 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/media/PaintableTexture.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +20,10 @@
 #include "player/Squeegees.h"
 
 class SoapGround;
+namespace eng {
+class Collider;
+struct Collision;
+}  // namespace eng
 
 class PlayerController : public eng::Component {
 public:
@@ -113,6 +118,52 @@ public:
     void StrengthUpUi();
     void SetPaintSpheres();
 
+    // === Contacts, phases, soap spending, run-out and dirt =========================
+    // (PlayerContacts.cpp, PlayerSoapSpending.cpp, PlayerRunOut.cpp, PlayerDirtCleaning.cpp)
+
+    // --- Contacts and phase transitions -----------------------------------------------
+    // Interactables, "PhaseEnd", "Money", "SoapDebris" and the dirt snapshot.
+    void OnTriggerEnter(eng::Collider& other) override;
+    // A "Wall" pushes the player aside.
+    void OnCollisionEnter(const eng::Collision& collision) override;
+    // An obstacle's touch: knock-back, soap knocked off; every third hit sinks it.
+    void KickBack(eng::GameObject* obstacle);
+    // Sinks the obstacle out of the way and resets the hit count.
+    void ObstaclePass(eng::GameObject* obstacle);
+    // Pushes the player 2 units away from the wall's side.
+    void HitWall(eng::Transform* wall);
+    // The player reached a wall: stack poured away, the wall's 1-based tier taken.
+    void PassSecondPhase(int tier);
+    // The descent down the wall begins (bound to a control in the level asset).
+    void StartSecondPhase();
+    // The wall's bottom was reached: back to the track centre 0.5 s later.
+    void ExitPhase(eng::Transform* phase);
+    // Stops the game at the finish (state Pause, player halted).
+    void FinishGame();
+
+    // --- Soap spending and loss ------------------------------------------------------
+    // Pours both columns into a roadside bucket; Size/Strength soap grows the player.
+    void FillBucket(eng::Transform* bucket);
+    // Both columns vanish in place (second-phase start).
+    void ShrinkCollectedSoaps();
+    // An obstacle knocks 0.1 off each column and bursts the outer blocks off.
+    void LoseSoapObstacle();
+
+    // --- Finish run-out and payout ---------------------------------------------------
+    // One frame of the run-out: the stack melts; Win once it is gone.
+    void ClearFinish();
+    // Pays one money tick, waits `time` real seconds and chains a fresh copy.
+    eng::Routine EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time, bool parent);
+    // Waits `time` real seconds, spawns a sparkle patch and chains a fresh copy.
+    eng::Routine InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot, float time);
+
+    // --- Dirt cleaning ---------------------------------------------------------------
+    // One frame on dirt: spends soap and earns money, or shows the need-soap hint.
+    void ClearDirt(eng::PaintableTexture* ground);
+    // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
+    float DirtRatio() const;
+    // =================================================================================
+
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
     int CurrentSqueegeeIndex() const;
     // Index of a column in `_soaps`.
@@ -128,4 +179,19 @@ private:
     void RestartAuthoredAnimation();
     // The shop's upgrade effect at (player x, 1.5, player z).
     void SpawnUpgradeParticle();
+
+    // --- Contacts, soap spending, run-out and dirt (helpers) -------------------------
+    // Anchors back in place, collection possible again (the end of a pour or shrink).
+    void ResetSoapStack();
+    // Empties column c, flying it to `bucket` when one is given.
+    void EmptyColumn(int c, eng::Transform* bucket);
+    // The soap debris at the finish: the run-out begins.
+    void TakeSoapDebris(eng::GameObject& debris);
+    // The stack's sizes and amount on first entering a dirt ground.
+    void TakeDirtSnapshot();
+    // Shrinks the stack after this frame's drain, one block group per frame.
+    void ShrinkStackOnDirt(float ratio);
+    // Starts the chained routines where none runs, keeping their handles.
+    void StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent);
+    void StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time);
 };

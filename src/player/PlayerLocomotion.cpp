@@ -102,6 +102,8 @@ void PlayerController::OnFrame() {
         EaseYawToZero(root);
     }
 
+    if (_finish) ClearFinish();
+
     if (eng::Input::PointerUp()) {
         _hold = false;
         _delta = glm::vec3(0.0f);
@@ -120,6 +122,10 @@ void PlayerController::WallStep() {
     eng::RaycastHit hit;
     const bool onWall =
         eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f}, 10.0f, SoapGroundLayer, hit);
+    if (onWall && !_moneyCoroutine) {
+        const glm::vec3 r = root.position();
+        StartMoneyRoutine({1.0f, r.y, r.z}, {0.0f, -90.0f, 0.0f}, 0.5f, false);
+    }
     if (!onWall && _moneyCoroutine) {
         StopRoutine(_moneyCoroutine);
         _moneyCoroutine = {};
@@ -138,7 +144,10 @@ void PlayerController::GroundRay() {
     if (eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, 10.0f, SoapGroundLayer, hit)) {
         SoapGround* ground = hit.gameObject ? hit.gameObject->GetComponent<SoapGround>() : nullptr;
         if (!ground) return;  // the level keeps only soap grounds on these layers
-        if (ground->Type == SoapGroundType::Dirt) return;
+        if (ground->Type == SoapGroundType::Dirt) {
+            ClearDirt(hit.gameObject->GetComponent<eng::PaintableTexture>());
+            return;
+        }
         _onDirt = false;
         _onSoap = true;
         CollectSoap(FindSoap(ground->Type));
@@ -209,7 +218,8 @@ void PlayerController::Describe(eng::Fields<PlayerController>& f) {
         .Add("_soapExplosionParticle", &PlayerController::_soapExplosionParticle)
         .Add("_soapSparkleParticle", &PlayerController::_soapSparkleParticle)
         .Add("_dirtParticle", &PlayerController::_dirtParticle)
-        .Method("SetPaintSpheres", &PlayerController::SetPaintSpheres);
+        .Method("SetPaintSpheres", &PlayerController::SetPaintSpheres)
+        .Method("StartSecondPhase", &PlayerController::StartSecondPhase);
 }
 
 ENG_REGISTER_COMPONENT(PlayerController);

@@ -13,6 +13,13 @@ protected:
         PlayerFixture::SetUp();
         eng::Haptics::Reset();
     }
+    // The game manager in Play holding a player made at `at` (the scene sets that field).
+    PlayerController* MakeLevelPlayer(const glm::vec3& at = glm::vec3(0.0f)) {
+        EX_GameManager* gm = Manager();
+        MakePlayer(at);
+        gm->PlayerController = player;
+        return player;
+    }
     // A copy of a template at a world position and Euler rotation.
     eng::GameObject* Spawn(const std::string& path, const glm::vec3& position = glm::vec3(0.0f),
                            const glm::vec3& euler = glm::vec3(0.0f)) {

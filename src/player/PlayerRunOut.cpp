@@ -1,0 +1,106 @@
+// The money and sparkle routines of a working squeegee (each link pays or
+// sparkles, waits in real time and starts the next), and the finish run-out
+// that melts the regrown stack until the level is won.
+#include <cstdio>
+
+#include "framework/EX_GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "player/SoapEffectScale.h"
+
+void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent) {
+    if (_moneyCoroutine) return;
+    _moneyCoroutine = StartRoutine(EarnMoneyCoroutine(pos, rot, time, parent));
+}
+
+void PlayerController::StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time) {
+    if (_sparkleCoroutine) return;
+    _sparkleCoroutine = StartRoutine(InstSparkleCoroutine(pos, rot, time));
+}
+
+eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time, bool parent) {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    const float earned = _currentSqueegee.MoneyEarn * gm->Income();
+
+    if (eng::GameObject* label = _earnMoneyUi ? eng::Instantiate(_earnMoneyUi, pos, eng::EulerToQuat(rot)) : nullptr) {
+        if (parent) {
+            label->transform().SetParent(&transform(), true);
+            label->transform().localPosition = {0.0f, 2.0f, 0.0f};
+        }
+        if (eng::Text* text = label->GetComponentInChildren<eng::Text>(true)) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.1f", double(earned));
+            text->SetText(buffer);
+            eng::Ref<eng::Text> ref = text;
+            eng::Ref<eng::GameObject> owner = label;
+            eng::Tweens::To<float>(
+                text, [ref] { return ref ? ref->alpha() : 0.0f; },
+                [ref](float a) {
+                    if (ref) ref->SetAlpha(a);
+                },
+                0.0f, 1.0f)
+                .OnComplete([owner] {
+                    if (owner) eng::Destroy(owner.Get());
+                });
+        }
+    }
+
+    gm->LevelEarnedMoney += earned;
+    // The money display shows Money + LevelEarnedMoney and replays its icon and
+    // text animations here.
+    eng::Haptics::Play(eng::HapticPreset::MediumImpact);
+
+    co_await eng::WaitRealSeconds(time);
+
+    const glm::vec3 root = transform().position();
+    _moneyCoroutine = {};
+    if (_secondPhase)
+        StartMoneyRoutine({1.0f, root.y, root.z}, {0.0f, -90.0f, 0.0f}, time, false);
+    else
+        StartMoneyRoutine({root.x, 2.0f, root.z + 3.0f}, glm::vec3(0.0f), time, true);
+}
+
+eng::Routine PlayerController::InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot, float time) {
+    co_await eng::WaitRealSeconds(time);
+
+    if (eng::GameObject* patch =
+            _sparkleAreaParticle ? eng::Instantiate(_sparkleAreaParticle, pos, eng::EulerToQuat(rot)) : nullptr) {
+        if (auto* effect = patch->GetComponentInChildren<eng::ParticleSystem>(true))
+            effect->shape.scale = {_currentSqueegee.FoamParticleScale, 0.25f, 0.25f};
+        eng::Engine::Get().Destroy(patch, 5.0f);
+    }
+
+    const glm::vec3 root = transform().position();
+    _sparkleCoroutine = {};
+    if (_secondPhase)
+        StartSparkleRoutine({0.5f, root.y, root.z}, {0.0f, 90.0f, 0.0f}, time);
+    else
+        StartSparkleRoutine({root.x, 0.65f, root.z}, glm::vec3(0.0f), time);
+}
+
+void PlayerController::ClearFinish() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!gm || gm->state != STATE::Play) return;
+    _currentSoapAmount -= eng::Time::deltaTime() / 3.0f;
+    const float r = FinishSoapAmount == 0.0f ? 0.0f : _currentSoapAmount / FinishSoapAmount;
+    for (Soaps& soap : _soaps) {
+        eng::Transform& mid = soap.MidSoap->transform();
+        mid.localScale *= r;
+        for (auto& side : soap.SideSoaps)
+            if (side) side->transform().localScale *= r;
+        soap_effects::ScaleBurst(soap.BubblesParticles[1].Get(), r);
+        soap_effects::ScaleBurst(soap.BubblesParticles[2].Get(), r);
+        soap_effects::ScaleBurst(soap.BubblesParticles[0].Get(), r);
+        soap_effects::ScaleRate(soap.SoapParticles[0].Get(), r);
+        soap_effects::ScaleRate(soap.SoapParticles[1].Get(), r);
+        if (mid.localScale.x <= 0.01f) {
+            FinishGame();
+            gm->Win();
+            return;
+        }
+    }
+}
