@@ -1,0 +1,9 @@
+#include "track/Obstacle.h"
+
+#include "player/PlayerController.h"
+
+void Obstacle::Interact(PlayerController* player) {
+    if (player) player->KickBack(&gameObject());
+}
+
+ENG_REGISTER_COMPONENT(Obstacle);
