@@ -162,8 +162,7 @@ public:
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
-    // =================================================================================
-
+    // ==========================================================================
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
     int CurrentSqueegeeIndex() const;
     // Index of a column in `_soaps`.
