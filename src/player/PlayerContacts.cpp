@@ -12,7 +12,9 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
+#include "track/Money.h"
 #include "track/SoapGround.h"
+#include "ui/EX_UIManager.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
         if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>()) ExitPhase(&phase->transform());
 
-    // "Money" pickups are collected by the money pickup component when it exists.
+    if (otherObject->CompareTag("Money"))
+        if (auto* money = otherObject->GetComponent<Money>()) money->Collect();
 
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
@@ -148,7 +151,8 @@ void PlayerController::PassSecondPhase(int tier) {
         }
         _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
     }
-    // The level panels show the second-phase tutorial here.
+    if (EX_UIManager* ui = EX_UIManager::Instance())
+        if (ui->SecondPhaseTutorial) ui->SecondPhaseTutorial->SetActive(true);
 }
 
 void PlayerController::StartSecondPhase() {

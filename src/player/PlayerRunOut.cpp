@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/SoapEffectScale.h"
+#include "ui/EX_UIManager.h"
 
 void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent) {
     if (_moneyCoroutine) return;
@@ -50,8 +51,10 @@ eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, 
     }
 
     gm->LevelEarnedMoney += earned;
-    // The money display shows Money + LevelEarnedMoney and replays its icon and
-    // text animations here.
+    if (EX_UIManager* ui = EX_UIManager::Instance()) {
+        ui->SetMoney(gm->Money() + gm->LevelEarnedMoney, ui->MoneyText.Get());
+        ui->RestartMoneyAnimations();
+    }
     eng::Haptics::Play(eng::HapticPreset::MediumImpact);
 
     co_await eng::WaitRealSeconds(time);

@@ -243,6 +243,11 @@ void EX_UIManager::SetValue(float value, eng::Text* text) {
     if (text) text->SetText(MoneyFormat::CompactDollar(value));
 }
 
+void EX_UIManager::RestartMoneyAnimations() {
+    RestartAuthoredAnimation(MoneyIcon ? &MoneyIcon->gameObject() : nullptr);
+    RestartAuthoredAnimation(MoneyText ? &MoneyText->gameObject() : nullptr);
+}
+
 void EX_UIManager::NextLevelButton() { UIManager::NextLevelButton(); }
 
 void EX_UIManager::ReviveButton() { UIManager::ReviveButton(); }

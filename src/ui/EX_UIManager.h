@@ -67,6 +67,8 @@ public:
     void SetMoney(float money, eng::Text* text);
     // The same with "$" in front.
     void SetValue(float value, eng::Text* text);
+    // Replays the authored bumps of the money icon and the money label.
+    void RestartMoneyAnimations();
 
     void NextLevelButton() override;
     void ReviveButton() override;

@@ -32,6 +32,17 @@ bool ReadComponentFields(const ComponentType& type, Component& c, const nlohmann
         if (skipType && key == "type") continue;
         if (key == "comment") continue;
         LoadContext::Scope scope(ctx, key);
+        // Fields whose names the node's own keys take ("type") can be written
+        // inside "fields": { ... }.
+        if (skipType && key == "fields") {
+            if (!it.value().is_object()) {
+                ctx.Fail("expected an object of fields");
+                ok = false;
+                continue;
+            }
+            ok = ReadComponentFields(type, c, it.value(), ctx, false) && ok;
+            continue;
+        }
         if (key == "enabled") {
             bool on = true;
             if (FieldCodec<bool>::Read(it.value(), on, ctx)) c.SetEnabled(on);

@@ -4,6 +4,8 @@
 //   { "name": "Coin", "tag": "Money", "layer": 0, "active": true,
 //     "position": [x,y,z], "rotation": [ex,ey,ez], "scale": [x,y,z],
 //     "components": [ { "type": "BoxCollider", "isTrigger": true, ... } ],
+//       (a field named like a node key, such as an Image's "type", goes in
+//        "fields": { "type": "Filled" } inside the component)
 //     "children": [ node, ... ] }
 // or an instance of another template with overrides:
 //   { "template": "templates/coin.json", "name": ..., "position": ...,

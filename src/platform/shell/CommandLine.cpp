@@ -8,6 +8,9 @@
 #include "platform/services/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
+#include "platform/shell/RenderBench.h"
+#include "platform/shell/Screenshot.h"
+#include "platform/shell/Window.h"
 #include "platform/shell/SetGround.h"
 
 namespace sudsrun {
@@ -28,8 +31,13 @@ int RunCommandLine(int argc, char** argv) {
         return 1;
     }
     if (o.help) {
-        std::cout << kUsage;
+        std::cout << kUsage << kRenderUsage;
         return 0;
+    }
+    RenderOptions r;
+    if (std::string err = ParseRenderOptions(o.rest, r); !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n" << kUsage << kRenderUsage;
+        return 1;
     }
     if (!o.rest.empty()) {
         std::cerr << "sudsrun: unknown option \"" << o.rest.front() << "\"\n" << kUsage;
@@ -41,8 +49,11 @@ int RunCommandLine(int argc, char** argv) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);
     }
-    // Without a window yet, the game runs headless and prints its summary.
-    return RunHeadless(o);
+    if (!r.screenshotPath.empty()) return RunScreenshot(o, r);
+    if (r.benchmark) return RunBenchmarkRender(o, r);
+    // A state dump is a headless run's result: never open a window for one.
+    if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
+    return RunWindowed(o, r.width, r.height);
 }
 
 }  // namespace sudsrun

@@ -15,8 +15,6 @@ void Image::Describe(Fields<Image>& f) {
     f.Add("color", &Image::color)
         .Add("sprite", &Image::sprite)
         .Add("type", &Image::type)
-        // "type" in an asset names the component, so files set the fill type here.
-        .Add("imageType", &Image::type)
         .Add("fillMethod", &Image::fillMethod)
         .Set("fillAmount", &Image::SetFillAmount)
         .Add("raycastTarget", &Image::raycastTarget);

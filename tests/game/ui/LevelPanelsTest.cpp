@@ -136,6 +136,7 @@ TEST_F(LevelPanelsTest, TheReviveCountdownEndsInTheGameOverPanel) {
     const double t0 = Now();
     EXPECT_TRUE(Shown("RevivePanel"));
     EXPECT_FLOAT_EQ(Ui()->fillbar->fillAmount(), 0.0f);
+    EXPECT_EQ(Ui()->fillbar->type, eng::ImageType::Filled);
     Until(t0, 1.5);
     EXPECT_NEAR(Ui()->fillbar->fillAmount(), 0.75f, 0.03f);  // out-quad halfway
     Until(t0, 2.95);

@@ -52,10 +52,23 @@ protected:
         EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
         return tpl;
     }
+    // How the game scene places the interface: an instance of its template whose
+    // start control also calls the scene's game manager (the root "Game").
+    static nlohmann::json GameUiNode() {
+        return {{"template", "templates/ui/game_ui.json"},
+                {"name", "GameUI"},
+                {"overrides",
+                 {{"StartButton",
+                   {{"Button",
+                     {{"onClick",
+                       {{{"object", "Game"}, {"component", "EX_GameManager"}, {"method", "GameStart"}},
+                        {{"object", "GameUI"}, {"component", "EX_UIManager"}, {"method", "PlayButton"}}}}}}}}}}};
+    }
+
     // Installs a scene of `levels` catalogue entries, the game manager and the
-    // interface (the game's template unless one is given), and loads it.
+    // interface (the game's, placed as the scene places it, unless a template is
+    // given), and loads it.
     void StartScene(int levels = 3, eng::TemplateRef ui = nullptr, bool withPlayer = false) {
-        if (!ui) ui = Load("templates/ui/game_ui.json");
         eng::TemplateRef player = withPlayer ? Load("templates/player.json") : nullptr;
         eng::Engine& e = eng::Engine::Get();
         e.SetSceneBuilder(
@@ -69,15 +82,14 @@ protected:
                 e.CreateObject("Levels")->AddComponent<EX_LevelManager>()->SetLevels(catalogue);
                 eng::GameObject* game = e.CreateObject("Game");
                 auto* gm = game->AddComponent<EX_GameManager>();
-                if (player) {
-                    eng::GameObject* p = eng::Instantiate(player);
-                    gm->PlayerController = p->GetComponent<PlayerController>();
-                }
-                eng::GameObject* root = eng::Instantiate(ui);
-                if (!root) return false;
-                if (eng::Transform* start = root->transform().Find("StartButton"))
-                    start->gameObject().GetComponent<eng::Button>()->AddCall(game, "EX_GameManager", "GameStart");
-                return true;
+                if (player) gm->PlayerController = eng::Instantiate(player)->GetComponent<PlayerController>();
+                if (ui) return eng::Instantiate(ui) != nullptr;
+                eng::LoadContext ctx("test scene");
+                eng::GameObject* root = eng::BuildObject(GameUiNode(), nullptr, ctx);
+                ctx.roots = {root, game};
+                ctx.ResolveFixups();
+                EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
+                return root != nullptr && ctx.ok();
             },
             1);
         ASSERT_TRUE(e.LoadSceneNow(0));

@@ -151,6 +151,15 @@ TEST_F(LoaderTest, NestedTemplatesWithOverrides) {
     EXPECT_FLOAT_EQ(a->transform().localPosition.z, 5.0f);
 }
 
+TEST_F(LoaderTest, FieldsNamedLikeNodeKeysGoInAFieldsObject) {
+    Write("templates/f.json", R"({ "components": [{ "type": "Probe", "_lives": 1, "fields": { "_label": "x", "_lives": 4 } }] })");
+    LoadContext ctx;
+    GameObject* go = Instantiate(LoadTemplate("templates/f.json", ctx), nullptr, ctx);
+    ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
+    EXPECT_EQ(go->GetComponent<Probe>()->_label, "x");
+    EXPECT_EQ(go->GetComponent<Probe>()->_lives, 4);
+}
+
 struct BadCase {
     const char* what;
     const char* text;

@@ -1,0 +1,40 @@
+#pragma once
+// The camera the scene is seen through: a perspective view from its object's
+// transform (looking along +z, left-handed). The main camera is the first
+// active object tagged "MainCamera"; without a Camera component on it the
+// defaults below apply.
+#include <glm/glm.hpp>
+
+#include "platform/assets/Registry.h"
+#include "platform/core/Component.h"
+
+namespace eng {
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    glm::vec4 backgroundColor{0.55f, 0.80f, 0.98f, 1.0f};
+
+    static void Describe(Fields<Camera>& f);
+};
+
+// What the renderer needs of the main camera for one frame.
+struct CameraView {
+    glm::vec3 position{0.0f, 5.0f, -8.0f};
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec4 background{0.55f, 0.80f, 0.98f, 1.0f};
+    float fieldOfView = 60.0f;
+    bool found = false;  // a "MainCamera" object was in the scene
+};
+
+// The view of the main camera for a target of the given aspect (width / height).
+CameraView MainCameraView(float aspect);
+// The view from an explicit pose (render tests, tools).
+CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView, float nearPlane,
+                          float farPlane, float aspect);
+
+}  // namespace eng

@@ -1,0 +1,156 @@
+#include "platform/render/FontAtlas.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+// Static, so that another file of the program may carry its own copy of stb.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace eng {
+
+struct FontAtlas::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 1.0f;
+};
+
+FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()), pixels_(size_t(kAtlasSize) * kAtlasSize, 0) {}
+FontAtlas::~FontAtlas() = default;
+
+std::string FontAtlas::FindDefaultFont() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("SUDSRUN_FONT"); env && *env && fs::exists(env)) return env;
+    const char* candidates[] = {
+        SUDSRUN_SOURCE_DIR "/assets/fonts/game.ttf",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    for (const char* c : candidates)
+        if (fs::exists(c)) return c;
+    return {};
+}
+
+bool FontAtlas::Load(const std::string& path, std::string* error) {
+    loaded_ = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read the font " + path;
+        return false;
+    }
+    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
+        if (error) *error = path + " is not a TrueType font";
+        impl_->data.clear();
+        return false;
+    }
+    impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, kBasePixels);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    ascent_ = float(a) * impl_->scale;
+    descent_ = float(d) * impl_->scale;
+    lineGap_ = float(g) * impl_->scale;
+    Reset();
+    loaded_ = true;
+    return true;
+}
+
+void FontAtlas::Reset() {
+    glyphs_.clear();
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++generation_;
+    ++version_;
+}
+
+bool FontAtlas::Place(int w, int h, int& x, int& y) {
+    if (w > kAtlasSize || h > kAtlasSize) return false;
+    if (shelfX_ + w > kAtlasSize) {
+        shelfY_ += shelfHeight_ + 1;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > kAtlasSize) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+bool FontAtlas::HasGlyph(uint32_t cp) const {
+    return loaded_ && stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
+    if (!loaded_) return 0.0f;
+    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->scale;
+}
+
+const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+    Glyph g;
+    if (!loaded_) return glyphs_[cp] = g;
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &advance, &lsb);
+    g.advance = float(advance) * impl_->scale;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    const float distScale = 128.0f / float(kPadding);
+    unsigned char* sdf = stbtt_FindGlyphIndex(&impl_->info, int(cp)) == 0
+                             ? nullptr
+                             : stbtt_GetCodepointSDF(&impl_->info, impl_->scale, int(cp), kPadding, 128, distScale,
+                                                     &w, &h, &xoff, &yoff);
+    if (sdf) {
+        int x = 0, y = 0;
+        if (!Place(w, h, x, y)) {
+            // Full: start over with this glyph; what the frame needs comes back on demand.
+            Reset();
+            Place(w, h, x, y);
+        }
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)], sdf + size_t(row) * size_t(w), size_t(w));
+        stbtt_FreeSDF(sdf, nullptr);
+        g.inAtlas = true;
+        g.x = x;
+        g.y = y;
+        g.width = w;
+        g.height = h;
+        g.offsetX = float(xoff);
+        g.offsetY = float(yoff);
+        ++version_;
+    }
+    return glyphs_[cp] = g;
+}
+
+std::vector<uint32_t> DecodeUtf8(std::string_view s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + size_t(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc >> 6) != 0x2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(len);
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+// Glyphs of one TrueType font (a .ttf, or the first face of a .ttc) rasterised
+// on demand with stb_truetype as signed distance fields into one atlas, so that
+// any text size draws crisp from the same pixels. CPU side only: the UI pass
+// uploads the atlas when it changed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class FontAtlas {
+public:
+    static constexpr int kAtlasSize = 1024;
+    static constexpr float kBasePixels = 48.0f;  // glyphs are rasterised at this line height
+    static constexpr int kPadding = 6;           // distance field reach, in atlas pixels
+
+    struct Glyph {
+        bool inAtlas = false;  // false for blanks (space) and characters the font lacks
+        int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, y down
+        // From the pen on the baseline to the bitmap's top-left, at kBasePixels (y down).
+        float offsetX = 0, offsetY = 0;
+        float advance = 0;  // at kBasePixels
+    };
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Reads a font file; false with the reason in *error.
+    bool Load(const std::string& path, std::string* error);
+    bool loaded() const { return loaded_; }
+    // The font the game uses: $SUDSRUN_FONT, else the CJK font the install step
+    // brings, else a Latin fallback. Empty if none is found.
+    static std::string FindDefaultFont();
+
+    // The glyph of a code point, rasterised now if it is new. When the atlas is
+    // full it starts over (generation() changes), so take glyphs afresh each frame.
+    const Glyph& Get(uint32_t codepoint);
+    bool HasGlyph(uint32_t codepoint) const;
+    float Kerning(uint32_t left, uint32_t right) const;  // at kBasePixels
+    float ascent() const { return ascent_; }              // at kBasePixels, up
+    float descent() const { return descent_; }            // at kBasePixels, negative
+    float lineGap() const { return lineGap_; }
+
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, one byte each
+    // Bumped whenever pixels change; the GPU copy follows it.
+    uint64_t version() const { return version_; }
+    uint32_t generation() const { return generation_; }
+    size_t glyphCount() const { return glyphs_.size(); }
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+    void Reset();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool loaded_ = false;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::vector<uint8_t> pixels_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    uint64_t version_ = 0;
+    uint32_t generation_ = 0;
+};
+
+// Code points of UTF-8 text; malformed bytes become U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace eng

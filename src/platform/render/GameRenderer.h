@@ -1,0 +1,52 @@
+#pragma once
+// Draws one frame of the game: the scene through the main camera (meshes,
+// liquid, dirt masks, shadow blob, particles), then the user interface on top.
+// Needs a current OpenGL ES 3.0 context; reads the scene, never changes it.
+#include <memory>
+#include <string>
+
+#include "platform/render/Camera.h"
+
+namespace eng {
+
+class ParticleSystem;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+class GameRenderer {
+public:
+    GameRenderer();
+    ~GameRenderer();
+    GameRenderer(const GameRenderer&) = delete;
+    GameRenderer& operator=(const GameRenderer&) = delete;
+
+    // Builds programs and buffers; false with the reason in *error.
+    bool Init(std::string* error);
+    // Frees the GPU objects (while the context is still current).
+    void Shutdown();
+
+    // Display-only simulation (particles) for one engine frame of `dt` game
+    // seconds. Call once per Tick, whether or not the frame is drawn.
+    void Advance(float dt);
+    // Draws into the bound framebuffer, `width` x `height` pixels.
+    void Render(int width, int height);
+
+    const FrameStats& lastFrame() const { return stats_; }
+    // Display particles alive for one effect (all effects with null).
+    size_t LiveParticles(const ParticleSystem* effect = nullptr) const;
+    const CameraView& lastView() const { return view_; }
+
+private:
+    struct Passes;
+    std::unique_ptr<Passes> passes_;
+    FrameStats stats_;
+    CameraView view_;
+    bool ready_ = false;
+};
+
+}  // namespace eng

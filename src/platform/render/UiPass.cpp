@@ -1,0 +1,276 @@
+#include "platform/render/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/TextLayout.h"
+#include "platform/services/Input.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
+
+namespace eng {
+
+namespace {
+constexpr int kFloatsPerVertex = 10;  // position (x, y, depth), uv, colour, mode
+constexpr float kSolid = 0.0f, kGlyph = 1.0f;
+constexpr float kPi = 3.14159265358979f;
+// How a pressed and a switched-off button tint their picture.
+const glm::vec4 kPressedTint(0.78f, 0.78f, 0.78f, 1.0f);
+const glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
+constexpr float kPressedScale = 0.95f;
+}  // namespace
+
+bool UiPass::Init(std::string* error, const std::string& fontPath) {
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasVersion_ = ~0ull;
+
+    const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
+    std::string fontError;
+    if (path.empty() || !font_.Load(path, &fontError)) {
+        Log::Warning("renderer: no font for text labels" + (fontError.empty() ? std::string() : ": " + fontError));
+        warnedNoFont_ = true;
+    }
+    return true;
+}
+
+void UiPass::Release() {
+    program_.Release();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    vao_ = buffer_ = atlasTexture_ = 0;
+}
+
+glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
+    glm::vec2 px;
+    float depth = 0.0f;
+    if (!f.world) {
+        px = f.origin + p * f.axis;
+        for (const Frame::Turn& t : f.turns) {
+            const glm::vec2 d = px - t.pivot;
+            px = t.pivot + glm::vec2(d.x * t.cos - d.y * t.sin, d.x * t.sin + d.y * t.cos);
+        }
+        px *= pixelScale_;
+    } else {
+        const glm::vec2 uv = p / glm::max(f.size, glm::vec2(1e-6f));
+        const glm::vec3 w = f.bl + uv.x * (f.br - f.bl) + uv.y * (f.tl - f.bl);
+        const glm::vec4 clip = viewProjection_ * glm::vec4(w, 1.0f);
+        const float invW = 1.0f / std::max(clip.w, 1e-6f);
+        px = (glm::vec2(clip) * invW * 0.5f + 0.5f) * target_;
+        depth = clip.z * invW;
+    }
+    return glm::vec3(f.pressCentre + (px - f.pressCentre) * f.pressScale, depth);
+}
+
+bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
+    const UIRect* rect = go.GetComponent<UIRect>();
+    if (!rect) return false;
+    f.world = world;
+    f.size = glm::max(rect->Size(), glm::vec2(0.0f));
+    if (!world) {
+        const Rect screen = rect->ScreenRect();
+        f.origin = screen.min;
+        f.axis = glm::vec2(f.size.x > 0 ? screen.width() / f.size.x : 0.0f, f.size.y > 0 ? screen.height() / f.size.y : 0.0f);
+        // Layout leaves rotation to the renderer: turn about each pivot on the way up to the canvas.
+        for (const Transform* t = &go.transform(); t; t = t->parent()) {
+            const GameObject& owner = t->gameObject();
+            if (owner.GetComponent<Canvas>()) break;
+            const UIRect* r = owner.GetComponent<UIRect>();
+            if (!r) continue;
+            const glm::vec3 euler = t->localEulerAngles();
+            float z = euler.z > 180.0f ? euler.z - 360.0f : euler.z;
+            if (std::abs(z) < 1e-3f) continue;
+            const Rect rr = r->ScreenRect();
+            const float a = glm::radians(z);
+            f.turns.push_back({rr.min + rr.size() * r->pivot, std::cos(a), std::sin(a)});
+        }
+        return true;
+    }
+    const auto corners = rect->WorldCorners();  // bottom left, bottom right, top right, top left
+    f.bl = corners[0];
+    f.br = corners[1];
+    f.tl = corners[3];
+    // Elements behind the camera are not drawn (their projection would fold over).
+    for (const glm::vec3& c : corners)
+        if ((viewProjection_ * glm::vec4(c, 1.0f)).w <= 0.05f) return false;
+    return true;
+}
+
+void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
+                  float mode) {
+    const glm::vec3 p[4] = {Map(f, a), Map(f, {b.x, a.y}), Map(f, b), Map(f, {a.x, b.y})};
+    // Glyph rows run down the atlas while the box's y runs up.
+    const glm::vec2 uv[4] = {{uvA.x, uvB.y}, {uvB.x, uvB.y}, {uvB.x, uvA.y}, {uvA.x, uvA.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.insert(vertices_.end(),
+                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode});
+    ++quads_;
+}
+
+void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+    for (glm::vec2 q : {a, b, c}) {
+        const glm::vec3 p = Map(f, q);
+        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, 0.0f, 0.0f, color.r, color.g, color.b, color.a, kSolid});
+    }
+}
+
+void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color) {
+    const glm::vec2 s = f.size;
+    if (type != int(ImageType::Filled)) {
+        Quad(f, {0, 0}, s, {0, 0}, {0, 0}, color, kSolid);
+        return;
+    }
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    if (method == int(ImageFillMethod::Horizontal)) {
+        Quad(f, {0, 0}, {s.x * fill, s.y}, {0, 0}, {0, 0}, color, kSolid);
+    } else if (method == int(ImageFillMethod::Vertical)) {
+        Quad(f, {0, 0}, {s.x, s.y * fill}, {0, 0}, {0, 0}, color, kSolid);
+    } else {
+        // Radial: clockwise from the top, a fan from the centre to the box's edge
+        // through every corner the swept angle passes.
+        const glm::vec2 c = s * 0.5f;
+        auto edgePoint = [&](float angle) {
+            const glm::vec2 d(std::sin(angle), std::cos(angle));
+            const float tx = std::abs(d.x) > 1e-6f ? c.x / std::abs(d.x) : 1e30f;
+            const float ty = std::abs(d.y) > 1e-6f ? c.y / std::abs(d.y) : 1e30f;
+            return c + d * std::min(tx, ty);
+        };
+        const float end = fill * 2.0f * kPi;
+        std::vector<float> angles;
+        for (int i = 0; i <= 48; ++i) angles.push_back(end * float(i) / 48.0f);
+        for (glm::vec2 corner : {glm::vec2(s.x, s.y), glm::vec2(s.x, 0), glm::vec2(0, 0), glm::vec2(0, s.y)}) {
+            glm::vec2 d = corner - c;
+            float a = std::atan2(d.x, d.y);
+            if (a < 0) a += 2.0f * kPi;
+            if (a < end) angles.push_back(a);
+        }
+        std::sort(angles.begin(), angles.end());
+        for (size_t i = 0; i + 1 < angles.size(); ++i)
+            if (angles[i + 1] > angles[i]) Triangle(f, c, edgePoint(angles[i]), edgePoint(angles[i + 1]), color);
+        ++quads_;
+    }
+}
+
+void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre) {
+    if (!go.activeSelf() || go.IsDestroyRequested()) return;
+    Frame f;
+    f.pressScale = pressScale;
+    f.pressCentre = pressCentre;
+    const bool placed = MakeFrame(go, world, f);
+    if (placed) {
+        const Button* button = go.GetComponent<Button>();
+        glm::vec4 tint(1.0f);
+        if (button && button->enabled()) {
+            if (!button->interactable) {
+                tint = kDisabledTint;
+            } else if (!world && Input::PointerHeld() && UI::PressBeganOnControl() &&
+                       UI::ButtonAt(Input::PointerPosition()) == button) {
+                // Pressed: darker and a little smaller, children with it.
+                tint = kPressedTint;
+                Frame unpressed = f;
+                unpressed.pressScale = 1.0f;
+                pressCentre = glm::vec2(Map(unpressed, f.size * 0.5f));
+                pressScale = kPressedScale;
+                f.pressCentre = pressCentre;
+                f.pressScale = pressScale;
+            }
+        }
+        if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
+            const glm::vec4 color = image->color * tint;
+            if (color.a > 0.0f) ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color);
+        }
+        if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
+            if (font_.loaded()) {
+                TextLayoutResult layout = LayoutText(font_, text->text, float(text->fontSize), f.size, text->alignment);
+                for (const GlyphQuad& q : layout.quads) Quad(f, q.min, q.max, q.uvMin, q.uvMax, text->color, kGlyph);
+            }
+        }
+    }
+    for (const Transform* child : go.transform().children()) DrawTree(child->gameObject(), world, pressScale, pressCentre);
+}
+
+int UiPass::Draw(int width, int height, const CameraView& view) {
+    vertices_.clear();
+    quads_ = 0;
+    target_ = glm::vec2(float(width), float(height));
+    // Layout is in the input's screen pixels; the frame may be drawn at another size.
+    const glm::vec2 screen = Input::ScreenSize();
+    pixelScale_ = glm::vec2(screen.x > 0 ? target_.x / screen.x : 1.0f, screen.y > 0 ? target_.y / screen.y : 1.0f);
+    viewProjection_ = view.viewProjection;
+
+    std::vector<Canvas*> worldCanvases, screenCanvases;
+    for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
+        if (c->RootCanvas() == c) (c->IsScreenSpace() ? screenCanvases : worldCanvases).push_back(c);
+    std::stable_sort(screenCanvases.begin(), screenCanvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : worldCanvases) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    const size_t worldVertices = vertices_.size() / kFloatsPerVertex;
+    for (Canvas* c : screenCanvases) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
+    if (vertices_.empty()) return 0;
+
+    program_.Use();
+    glUniform2f(program_.Uniform("uScreenSize"), target_.x, target_.y);
+    glUniform1i(program_.Uniform("uFont"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (font_.loaded() && font_.version() != atlasVersion_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font_.pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        atlasVersion_ = font_.version();
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // World-space elements stand in the scene: what is in front of them hides them.
+    if (worldVertices > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(worldVertices));
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    const size_t total = vertices_.size() / kFloatsPerVertex;
+    if (total > worldVertices) glDrawArrays(GL_TRIANGLES, GLint(worldVertices), GLsizei(total - worldVertices));
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return quads_;
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "platform/shell/Screenshot.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/render/GameRenderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/PngFile.h"
+#include "platform/services/Input.h"
+#include "platform/assets/Scenes.h"
+#include "platform/services/StorePrefs.h"
+#include "platform/shell/HeadlessRunner.h"
+#include "platform/shell/Window.h"
+
+namespace sudsrun {
+
+const char* kRenderUsage =
+    "       sudsrun --screenshot FILE [--level N] [--seconds S] [--autoplay | --input TRACE]\n"
+    "               [--width W --height H] [--save PATH]\n"
+    "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n";
+
+namespace {
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& out) {
+    std::vector<std::string> left;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0) return false;
+            v = rest[++i];
+            return true;
+        };
+        std::string v;
+        int n = 0;
+        if (a == "--screenshot") {
+            if (!value(out.screenshotPath)) return "--screenshot needs a file";
+        } else if (a == "--benchmark-render") {
+            out.benchmark = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, n) || n < 0) return "--level needs a level number (0 or more)";
+            out.level = n;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v) || !ParseInt(v, n) || n < 16 || n > 8192)
+                return a + " needs a size in pixels (16 to 8192)";
+            (a == "--width" ? out.width : out.height) = n;
+        } else {
+            left.push_back(a);
+        }
+    }
+    rest = std::move(left);
+    return {};
+}
+
+std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start) {
+    std::string err = start ? start(o) : StartGame(o);
+    if (!err.empty() || !r.level) return err;
+    // The level manager reads "level" when the scene is built: store it, build again.
+    eng::Prefs::SetInt("level", *r.level);
+    eng::Engine& engine = eng::Engine::Get();
+    if (!engine.LoadSceneNow(engine.ActiveSceneIndex())) {
+        std::string msg;
+        for (auto& e : eng::LastSceneErrors()) msg += e + "\n";
+        return msg + "cannot load the scene for level " + std::to_string(*r.level);
+    }
+    return {};
+}
+
+long RunFrames(const Options& o) {
+    if (o.frames) return *o.frames;
+    if (o.seconds) return long(std::ceil(*o.seconds / o.dt - 1e-9));
+    return 600;
+}
+
+int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start) {
+    GlWindow window;
+    if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    eng::GameRenderer renderer;
+    std::string err;
+    if (!renderer.Init(&err)) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    // Frames go to a target of exactly the asked size, whatever the window became.
+    const int w = r.width, h = r.height;
+    eng::RenderTarget target;
+    if (!target.Create(w, h, &err)) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
+    target.Bind();
+    eng::Input::SetScreenSize(w, h);
+    err = StartForDrawing(o, r, start);
+    if (!err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        renderer.Shutdown();
+        StopGame();
+        return 1;
+    }
+    eng::Engine& engine = eng::Engine::Get();
+    const long frames = RunFrames(o);
+    for (long f = 0; f < frames; ++f) {
+        engine.Tick(float(o.dt));
+        renderer.Advance(eng::Time::deltaTime());
+    }
+    renderer.Render(w, h);
+    eng::Pixels image = target.Read();
+    bool ok = eng::WritePng(r.screenshotPath, image, &err);
+    if (!ok) std::cerr << "sudsrun: " << err << "\n";
+    else
+        std::cout << "wrote " << r.screenshotPath << " (" << w << " x " << h << ") at " << engine.time.time
+                  << " s of game time\n";
+    target.Release();
+    renderer.Shutdown();
+    StopGame();
+    return ok ? 0 : 1;
+}
+
+}  // namespace sudsrun

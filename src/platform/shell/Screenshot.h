@@ -1,0 +1,43 @@
+#pragma once
+// Screenshots without a display: the game runs headless to a game time with a
+// fixed frame time, then the last frame is drawn offscreen and written as a PNG.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/shell/Options.h"
+
+namespace sudsrun {
+
+// The options of the drawing shells (window, screenshot, render benchmark).
+struct RenderOptions {
+    std::string screenshotPath;  // --screenshot FILE
+    bool benchmark = false;      // --benchmark-render
+    std::optional<int> level;    // --level N
+    bool autoplay = false;       // --autoplay
+    int width = 540;             // --width W
+    int height = 960;            // --height H
+};
+
+// Takes the drawing shells' options out of `rest` (Options::rest), leaving the
+// others there; an error text on a bad value.
+std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& out);
+
+extern const char* kRenderUsage;
+
+// Starts the game for a drawing shell (services, scene 0); an error text on
+// failure. The default is StartGame; the command line may pass one that also
+// applies --level and --autoplay.
+using GameStarter = std::function<std::string(const Options&)>;
+
+// Starts the game for a drawing shell (`start`, else StartGame) and, with
+// --level, stores that level number and builds the scene afresh for it.
+std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start);
+
+// The number of fixed frames a run of `o` lasts (--frames, --seconds, else 600).
+long RunFrames(const Options& o);
+
+int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start = {});
+
+}  // namespace sudsrun

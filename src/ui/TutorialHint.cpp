@@ -1,0 +1,13 @@
+#include "ui/TutorialHint.h"
+
+#include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
+#include "player/PlayerController.h"
+
+ENG_REGISTER_COMPONENT(TutorialHint);
+
+void TutorialHint::OnFrame() {
+    EX_GameManager* gm = EX_GameManager::Instance();
+    PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;
+    if (!player || !player->_secondPhase) gameObject().SetActive(false);
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestUtil.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+class UiRenderTest : public RenderTest {
+protected:
+    GameObject* AddCanvas(CanvasRenderMode mode = CanvasRenderMode::ScreenSpace) {
+        GameObject* go = Engine::Get().CreateObject("Canvas");
+        auto* c = go->AddComponent<Canvas>();
+        c->renderMode = mode;
+        c->referenceResolution = {1080, 1920};
+        c->matchWidthOrHeight = 0.0f;
+        return go;
+    }
+    GameObject* AddElement(GameObject* parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                           glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+        GameObject* go = Engine::Get().CreateObject(name, &parent->transform());
+        auto* r = go->AddComponent<UIRect>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->pivot = pivot;
+        r->anchoredPosition = position;
+        r->sizeDelta = size;
+        return go;
+    }
+    Image* AddImage(GameObject* go, glm::vec4 color) {
+        auto* im = go->AddComponent<Image>();
+        im->color = color;
+        return im;
+    }
+};
+
+const glm::vec4 kRed(0.9f, 0.1f, 0.1f, 1.0f);
+const glm::vec4 kGreen(0.1f, 0.8f, 0.1f, 1.0f);
+
+TEST_F(UiRenderTest, AnchoredBarsFitEveryPhoneAndTabletShape) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    // A bar across the top and a button centred at the bottom, as the level panels have.
+    AddImage(AddElement(canvas, "top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 160}), kRed);
+    AddImage(AddElement(canvas, "button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {600, 180}), kGreen);
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{270, 480}, Case{270, 630}, Case{360, 480}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Pixels img = Draw(c.width, c.height);
+        Keep(img, "ui-fit-" + std::to_string(c.width) + "x" + std::to_string(c.height));
+        // 160 of 1920 canvas units, scaled with the width.
+        const float barShare = 160.0f * (float(c.width) / 1080.0f) / float(c.height);
+        EXPECT_GT(Share(img, {0, 0, 1, barShare * 0.9f}, Reddish), 0.98f);
+        EXPECT_EQ(Share(img, {0, barShare * 1.2f, 1, 0.5f}, Reddish), 0.0f);
+        // The button stays whole and centred above the bottom edge.
+        const float bottom = 1.0f - 120.0f * (float(c.width) / 1080.0f) / float(c.height);
+        EXPECT_GT(Share(img, {0.3f, bottom - 0.02f, 0.7f, bottom - 0.01f}, Greenish), 0.95f);
+        EXPECT_EQ(Share(img, {0.0f, 0.5f, 0.2f, 1.0f}, Greenish), 0.0f);
+        EXPECT_EQ(Share(img, {0.8f, 0.5f, 1.0f, 1.0f}, Greenish), 0.0f);
+    }
+}
+
+TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {
+    struct Case {
+        ImageFillMethod method;
+        float amount;
+        Region filled, empty;
+    };
+    // A full-screen image; regions of the frame, y from the top.
+    const Case cases[] = {
+        {ImageFillMethod::Horizontal, 0.5f, {0.05f, 0.1f, 0.45f, 0.9f}, {0.55f, 0.1f, 0.95f, 0.9f}},
+        {ImageFillMethod::Vertical, 0.25f, {0.1f, 0.8f, 0.9f, 0.95f}, {0.1f, 0.05f, 0.9f, 0.7f}},
+        // Clockwise from the top: a quarter is the top right.
+        {ImageFillMethod::Radial360, 0.25f, {0.55f, 0.05f, 0.95f, 0.45f}, {0.05f, 0.05f, 0.45f, 0.95f}},
+        {ImageFillMethod::Radial360, 0.75f, {0.05f, 0.55f, 0.45f, 0.95f}, {0.05f, 0.05f, 0.45f, 0.45f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.method) << " " << c.amount);
+        Engine::Get().Clear();
+        AddCamera({0, 0, -5}, {0, 0, 0});
+        GameObject* canvas = AddCanvas();
+        Image* im = AddImage(AddElement(canvas, "fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), kRed);
+        im->type = ImageType::Filled;
+        im->fillMethod = c.method;
+        im->SetFillAmount(c.amount);
+        Pixels img = Draw(200, 200);
+        Keep(img, "ui-fill-" + std::to_string(int(c.method)) + "-" + std::to_string(int(c.amount * 100)));
+        EXPECT_GT(Share(img, c.filled, Reddish), 0.97f);
+        EXPECT_EQ(Share(img, c.empty, Reddish), 0.0f);
+        EXPECT_NEAR(Share(img, {}, Reddish), c.amount, 0.03f);
+    }
+}
+
+TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* label = AddElement(canvas, "level", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {800, 200});
+    auto* text = label->AddComponent<Text>();
+    text->text = "关卡 12";
+    text->fontSize = 120;
+    text->color = glm::vec4(0.95f, 0.1f, 0.1f, 1.0f);
+    Pixels img = Draw(270, 480);
+    Keep(img, "ui-text");
+    // The box: 800 x 200 canvas units from 100 below the top, i.e. x 0.13..0.87, y 0.026..0.13 of the frame.
+    const float inked = Share(img, {0.13f, 0.026f, 0.87f, 0.13f}, Reddish);
+    EXPECT_GT(inked, 0.02f);
+    EXPECT_LT(inked, 0.6f) << "strokes, not a filled block";
+    EXPECT_EQ(Share(img, {0.0f, 0.2f, 1.0f, 1.0f}, Reddish), 0.0f);
+    // Without its text, nothing.
+    text->text = "";
+    EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+}
+
+TEST_F(UiRenderTest, PressedButtonLooksDarkerAndSmallerUntilReleased) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* go = AddElement(canvas, "button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300});
+    AddImage(go, kGreen);
+    auto* button = go->AddComponent<Button>();
+    const Region inside{0.4f, 0.47f, 0.6f, 0.53f};
+    const Region rim{0.226f, 0.47f, 0.232f, 0.53f};  // just inside the left edge
+    glm::vec3 idle = Mean(Draw(270, 480), inside);
+    EXPECT_GT(Share(Draw(270, 480), rim, Greenish), 0.9f);
+
+    Input::QueuePointerDown({135.0f, 240.0f});
+    Engine::Get().Tick(1.0f / 60);
+    Pixels pressed = Draw(270, 480);
+    Keep(pressed, "ui-button-pressed");
+    EXPECT_LT(Mean(pressed, inside).g, idle.g * 0.85f);
+    EXPECT_EQ(Share(pressed, rim, Greenish), 0.0f) << "shrunk away from its edge";
+
+    Input::QueuePointerUp({135.0f, 240.0f});
+    Engine::Get().Tick(1.0f / 60);
+    EXPECT_NEAR(Mean(Draw(270, 480), inside).g, idle.g, 0.01f);
+
+    button->interactable = false;
+    glm::vec3 off = Mean(Draw(270, 480), inside);
+    EXPECT_GT(off.b, idle.b + 0.2f) << "a switched-off button is faded towards what lies behind";
+}
+
+TEST_F(UiRenderTest, SliderShowsItsValueThroughItsFill) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* bar = AddElement(canvas, "bar", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 200});
+    AddImage(bar, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+    GameObject* fill = AddElement(bar, "fill", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    AddImage(fill, kGreen);
+    auto* slider = bar->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<UIRect>();
+    for (float v : {0.3f, 0.8f}) {
+        slider->SetValue(v);
+        Pixels img = Draw(270, 480);
+        EXPECT_NEAR(Share(img, {0.0f, 0.49f, 1.0f, 0.51f}, Greenish), v, 0.02f);
+    }
+}
+
+TEST_F(UiRenderTest, WorldCanvasLabelsStandWhereTheirObjectIs) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas(CanvasRenderMode::WorldSpace);
+    canvas->transform().localPosition = {0.8f, 0.0f, 0.0f};
+    canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+    auto* rect = canvas->AddComponent<UIRect>();
+    rect->sizeDelta = {100, 100};
+    GameObject* panel = AddElement(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    AddImage(panel, kRed);
+    Pixels img = Draw(270, 480);
+    Keep(img, "ui-world");
+    // One unit square at x = 0.8, five units away: right of the centre.
+    EXPECT_GT(Share(img, {0.72f, 0.47f, 0.78f, 0.53f}, Reddish), 0.95f);
+    EXPECT_EQ(Share(img, {0.0f, 0.0f, 0.55f, 1.0f}, Reddish), 0.0f);
+    // A wall in front hides it, as it hides the rest of the scene.
+    AddMesh("wall", "box", {0, 0, -2}, {6, 6, 0.2f}, {0.1f, 0.2f, 0.9f, 1});
+    EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+    Destroy(Engine::Get().FindObject("wall"));
+    Engine::Get().Tick(1.0f / 60);
+    // Behind the camera it is not drawn at all.
+    canvas->transform().localPosition = {0.8f, 0.0f, -8.0f};
+    EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class UiRotationTest : public UiRenderTest {};
+
+TEST_F(UiRotationTest, TurnedElementsTurnAboutTheirPivotWithTheirChildren) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    // A tall bar with a small marker at its top.
+    GameObject* bar = AddElement(canvas, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 1000});
+    AddImage(bar, kGreen);
+    GameObject* tip = AddElement(bar, "tip", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 100});
+    AddImage(tip, kRed);
+    // 250 x 25 pixels of a 270 x 480 frame, centred.
+    const Region left{0.05f, 0.48f, 0.3f, 0.52f}, top{0.47f, 0.25f, 0.53f, 0.35f};
+    Pixels upright = Draw(270, 480);
+    EXPECT_GT(Share(upright, top, Greenish) + Share(upright, top, Reddish), 0.95f);
+    EXPECT_EQ(Share(upright, left, Greenish), 0.0f);
+    // A quarter turn (counter-clockwise on screen): the bar lies across, its tip to the left.
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Pixels turned = Draw(270, 480);
+    Keep(turned, "ui-turned");
+    EXPECT_EQ(Share(turned, top, Greenish), 0.0f);
+    EXPECT_GT(Share(turned, {0.15f, 0.48f, 0.3f, 0.52f}, Greenish), 0.95f);
+    EXPECT_GT(Share(turned, {0.05f, 0.48f, 0.12f, 0.52f}, Reddish), 0.95f);
+    EXPECT_EQ(Share(turned, {0.88f, 0.0f, 1.0f, 1.0f}, Reddish), 0.0f);
+}
+
+}  // namespace
