@@ -54,11 +54,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
     if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>();
-            ground && ground->Type == SoapGroundType::Dirt && !ground->SoapAmountCalculated) {
-            TakeDirtSnapshot();
-            ground->SoapAmountCalculated = true;
-        }
+        if (auto* ground = otherObject->GetComponent<SoapGround>(); ground && ground->Type == SoapGroundType::Dirt)
+            TakeDirtSnapshot(*ground);
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
@@ -71,7 +68,9 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _currentSoapAmount = FinishSoapAmount;
 }
 
-void PlayerController::TakeDirtSnapshot() {
+void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
+    if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
+    ground.SoapAmountCalculated = true;
     _currentSideSoapSize1 = _soaps[0].SideSoaps[0]->transform().localScale;
     _currentSideSoapSize2 = _soaps[1].SideSoaps[0]->transform().localScale;
     _currentMidSoapSize1 = _soaps[0].MidSoap->transform().localScale;
