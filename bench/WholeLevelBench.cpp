@@ -2,10 +2,10 @@
 // banked win, on a save in memory: what simulating a level costs against the
 // game time it plays. The goal is at most 1 % (a 40 s level in under 0.4 s).
 // SUDSRUN_CONTENT_ASSETS may point it at another asset folder.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdlib>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"

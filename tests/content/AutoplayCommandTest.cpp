@@ -1,14 +1,14 @@
 // Playing from the command line: the bot wins every catalogue level through the
 // next-level button, the same seed gives the same lines, and the no-steer
 // baseline earns less than half of what the bot earns on every level.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "ContentFixture.h"
 
@@ -22,7 +22,8 @@ struct CommandRun {
 
 CommandRun Sudsrun(const std::string& args) {
     CommandRun run;
-    const std::string cmd = std::string(SUDSRUN_BINARY) + " --assets '" + AssetsDir() + "' " + args + " 2>/dev/null";
+    const std::string cmd =
+        std::string(SUDSRUN_BINARY) + " --assets '" + AssetsDir() + "' " + args + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return run;
     std::array<char, 4096> buf{};
@@ -41,7 +42,7 @@ CommandRun Sudsrun(const std::string& args) {
 }
 
 class AutoplayCommand : public ContentTest {
-protected:
+  protected:
     // The catalogue's size, read from the game scene itself.
     int Catalogue() {
         if (!Start(0)) return 0;
@@ -57,8 +58,10 @@ TEST_F(AutoplayCommand, BotWinsEveryCatalogueLevelTwiceWithTheSameLines) {
     const int n = Catalogue();
     ASSERT_GE(n, 1);
     const std::string range = "--levels 0-" + std::to_string(n - 1);
-    const CommandRun first = Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("a.db"));
-    const CommandRun second = Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("b.db"));
+    const CommandRun first =
+        Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("a.db"));
+    const CommandRun second =
+        Sudsrun("--headless --autoplay " + range + " --seed 11 --save " + Save("b.db"));
     EXPECT_EQ(first.status, 0);
     ASSERT_EQ(first.lines.size(), size_t(n));
     EXPECT_EQ(first.lines, second.lines);
@@ -74,19 +77,22 @@ TEST_F(AutoplayCommand, BotWinsEveryCatalogueLevelTwiceWithTheSameLines) {
         EXPECT_NEAR(j["seconds"].get<double>(), j["frames"].get<double>() / 60.0, 0.02);
         // Nothing is bought, so the balance grows by exactly what is banked.
         balance += j["banked"].get<float>();
-        EXPECT_NEAR(j["money"].get<float>(), balance, 0.02f * (1.0f + balance) ) << first.lines[size_t(i)];
+        EXPECT_NEAR(j["money"].get<float>(), balance, 0.02f * (1.0f + balance))
+            << first.lines[size_t(i)];
         for (const char* key : {"earned", "banked", "money", "size", "strength", "tier"})
             EXPECT_TRUE(j.contains(key)) << key;
     }
 }
 
 TEST_F(AutoplayCommand, LineKeysComeInTheDocumentedOrder) {
-    const CommandRun run = Sudsrun("--headless --autoplay --level 0 --seed 3 --save " + Save("c.db"));
+    const CommandRun run =
+        Sudsrun("--headless --autoplay --level 0 --seed 3 --save " + Save("c.db"));
     ASSERT_EQ(run.lines.size(), 1u);
     const std::string& line = run.lines.front();
     size_t at = 0;
-    for (const char* key : {"\"level\": ", "\"result\": ", "\"seconds\": ", "\"frames\": ", "\"earned\": ",
-                            "\"banked\": ", "\"money\": ", "\"size\": ", "\"strength\": ", "\"tier\": "}) {
+    for (const char* key :
+         {"\"level\": ", "\"result\": ", "\"seconds\": ", "\"frames\": ", "\"earned\": ",
+          "\"banked\": ", "\"money\": ", "\"size\": ", "\"strength\": ", "\"tier\": "}) {
         const size_t found = line.find(key, at);
         ASSERT_NE(found, std::string::npos) << key << " in " << line;
         at = found;
@@ -98,8 +104,10 @@ TEST_F(AutoplayCommand, BotEarnsAtLeastTwiceTheNoSteerBaselineOnEveryLevel) {
     ASSERT_GE(n, 1);
     for (int level = 0; level < n; ++level) {
         const std::string args = " --level " + std::to_string(level) + " --seed 5 --save ";
-        const CommandRun bot = Sudsrun("--headless --autoplay" + args + Save("bot" + std::to_string(level) + ".db"));
-        const CommandRun base = Sudsrun("--headless --no-steer --max-seconds 240" + args + Save("base" + std::to_string(level) + ".db"));
+        const CommandRun bot =
+            Sudsrun("--headless --autoplay" + args + Save("bot" + std::to_string(level) + ".db"));
+        const CommandRun base = Sudsrun("--headless --no-steer --max-seconds 240" + args +
+                                        Save("base" + std::to_string(level) + ".db"));
         ASSERT_EQ(bot.lines.size(), 1u);
         ASSERT_EQ(base.lines.size(), 1u);
         const auto b = nlohmann::json::parse(bot.lines[0], nullptr, false);
@@ -113,7 +121,8 @@ TEST_F(AutoplayCommand, BotEarnsAtLeastTwiceTheNoSteerBaselineOnEveryLevel) {
 
 TEST_F(AutoplayCommand, TimeoutIsReportedAndFails) {
     // A level cannot be won in a tenth of a second.
-    const CommandRun run = Sudsrun("--headless --autoplay --level 0 --max-seconds 0.1 --save " + Save("d.db"));
+    const CommandRun run =
+        Sudsrun("--headless --autoplay --level 0 --max-seconds 0.1 --save " + Save("d.db"));
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 1u);
     const auto j = nlohmann::json::parse(run.lines[0], nullptr, false);
@@ -128,7 +137,8 @@ struct BadArgs {
 class AutoplayOptions : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(AutoplayOptions, RejectedWithAMessage) {
-    const std::string cmd = std::string(SUDSRUN_BINARY) + " " + GetParam().args + " >/dev/null 2>&1";
+    const std::string cmd =
+        std::string(SUDSRUN_BINARY) + " " + GetParam().args + " >/dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 1) << GetParam().args;

@@ -1,11 +1,11 @@
 // The bot's line on small made-up tracks: onto soap, through the better gate,
 // around obstacles, into a bucket only with soap to pour, onto the debris.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/shell/BotPlanner.h"
 
@@ -57,9 +57,9 @@ float LineAt(const BotPlanner& planner, float z) {
 struct Case {
     const char* name;
     std::vector<BotThing> things;
-    float soap;      // the player's column 0
-    float z;         // where to look at the line
-    float lo, hi;    // the line's x must lie in [lo, hi] there
+    float soap;          // the player's column 0
+    float z;             // where to look at the line
+    float lo, hi;        // the line's x must lie in [lo, hi] there
     bool inside = true;  // or, when false, must stay out of (lo, hi)
 };
 
@@ -80,25 +80,66 @@ TEST_P(PlannerLine, ChoosesTheGoodSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, PlannerLine,
-    ::testing::Values(
-        Case{"around an obstacle in the middle", {Thing(BotThingKind::Obstacle, -1.5f, 1.5f, 10.0f, 10.8f)}, 0.0f,
-             10.4f, -2.0f, 2.0f, false},
-        Case{"around an obstacle on the right", {Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 10.0f, 10.8f)}, 0.0f,
-             10.4f, -0.5f, 4.5f, false},
-        Case{"through the better of two gates", {Gate(-4.0f, -1.0f, 12.0f, 10), Gate(1.0f, 4.0f, 12.0f, 30)}, 0.0f,
-             12.0f, 0.5f, 4.0f},
-        Case{"away from a gate that takes away", {Gate(-2.4f, 2.4f, 12.0f, -20)}, 0.0f, 12.0f, -2.9f, 2.9f, false},
-        Case{"onto a soap ground on the left", {Soap(-3.5f, -1.5f, 8.0f, 20.0f)}, 0.0f, 15.0f, -3.45f, -1.55f},
-        Case{"into a bucket with soap to pour", {Thing(BotThingKind::Bucket, 2.2f, 3.8f, 14.0f, 15.6f)}, 0.8f, 14.8f,
-             1.7f, 4.0f},
-        Case{"onto the soap debris", {Thing(BotThingKind::Debris, -3.5f, -2.5f, 14.0f, 15.0f)}, 0.0f, 14.5f, -4.0f,
-             -2.0f},
-        Case{"soap beside an obstacle: never the obstacle",
-             {Soap(1.0f, 4.0f, 6.0f, 24.0f), Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 12.0f, 12.8f)}, 0.0f, 12.4f,
-             -0.5f, 4.5f, false},
-        Case{"soap beside an obstacle: back onto the soap after it",
-             {Soap(1.0f, 4.0f, 6.0f, 24.0f), Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 12.0f, 12.8f)}, 0.0f, 20.0f,
-             1.05f, 3.95f}));
+    ::testing::Values(Case{"around an obstacle in the middle",
+                           {Thing(BotThingKind::Obstacle, -1.5f, 1.5f, 10.0f, 10.8f)},
+                           0.0f,
+                           10.4f,
+                           -2.0f,
+                           2.0f,
+                           false},
+                      Case{"around an obstacle on the right",
+                           {Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 10.0f, 10.8f)},
+                           0.0f,
+                           10.4f,
+                           -0.5f,
+                           4.5f,
+                           false},
+                      Case{"through the better of two gates",
+                           {Gate(-4.0f, -1.0f, 12.0f, 10), Gate(1.0f, 4.0f, 12.0f, 30)},
+                           0.0f,
+                           12.0f,
+                           0.5f,
+                           4.0f},
+                      Case{"away from a gate that takes away",
+                           {Gate(-2.4f, 2.4f, 12.0f, -20)},
+                           0.0f,
+                           12.0f,
+                           -2.9f,
+                           2.9f,
+                           false},
+                      Case{"onto a soap ground on the left",
+                           {Soap(-3.5f, -1.5f, 8.0f, 20.0f)},
+                           0.0f,
+                           15.0f,
+                           -3.45f,
+                           -1.55f},
+                      Case{"into a bucket with soap to pour",
+                           {Thing(BotThingKind::Bucket, 2.2f, 3.8f, 14.0f, 15.6f)},
+                           0.8f,
+                           14.8f,
+                           1.7f,
+                           4.0f},
+                      Case{"onto the soap debris",
+                           {Thing(BotThingKind::Debris, -3.5f, -2.5f, 14.0f, 15.0f)},
+                           0.0f,
+                           14.5f,
+                           -4.0f,
+                           -2.0f},
+                      Case{"soap beside an obstacle: never the obstacle",
+                           {Soap(1.0f, 4.0f, 6.0f, 24.0f),
+                            Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 12.0f, 12.8f)},
+                           0.0f,
+                           12.4f,
+                           -0.5f,
+                           4.5f,
+                           false},
+                      Case{"soap beside an obstacle: back onto the soap after it",
+                           {Soap(1.0f, 4.0f, 6.0f, 24.0f),
+                            Thing(BotThingKind::Obstacle, 0.0f, 4.0f, 12.0f, 12.8f)},
+                           0.0f,
+                           20.0f,
+                           1.05f,
+                           3.95f}));
 
 TEST(Planner, NoSoapNoDetourToABucket) {
     BotPlanner planner;

@@ -16,7 +16,7 @@ using sudsrun::BotThingKind;
 using sudsrun::BotTrackView;
 
 class TrackView : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Engine::Get().Clear();

@@ -2,12 +2,12 @@
 // Whole-road tests play the real game scene and its catalogue headless, through
 // the same start-up as the command line, each on a fresh save in a temporary
 // folder. SUDSRUN_CONTENT_ASSETS may point the suite at another asset folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
@@ -27,14 +27,15 @@ inline std::string AssetsDir() {
 
 // A fresh temporary folder for one test's save and events.
 inline std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("sudsrun_content_" + name + "_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sudsrun_content_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 class ContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Log::Clear();

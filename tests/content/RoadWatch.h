@@ -5,6 +5,7 @@
 // run-out, the win, the payout, the next-level button and the next scene.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@
 namespace content {
 
 class RoadWatch {
-public:
+  public:
     // Frame (since the watch began) at which each step was first seen.
     std::map<std::string, long> at;
     // What was seen along the way, for the checks that follow the steps.
@@ -34,8 +35,8 @@ public:
     int storedLevelAtWin = -1;
     int successHapticsAtWin = 0;
     int constantVibrations = 0;
-    int wallTier = 0, tierOnWall = -1;
-    float soapOnWallEntry = -1.0f;
+    int wallsTaken = 0, wrongTiers = 0;
+    float bankedEarnings = 0.0f;
     float minSoapOnWall = 1e9f;
     bool successHapticOnWin = false;
     float soapAfterDebris = 0.0f;
@@ -46,13 +47,16 @@ public:
         eng::Engine& e = eng::Engine::Get();
         startFrame_ = e.time.frameCount;
         loads_ = e.SceneLoadCount();
-        if (EX_LevelManager* levels = EX_LevelManager::Instance()) levelNumber = levels->currentLevelNumber;
+        if (EX_LevelManager* levels = EX_LevelManager::Instance())
+            levelNumber = levels->currentLevelNumber;
         eng::GameObject* shop = e.FindObject("Shop");
         shopOpenAtStart = shop && shop->activeInHierarchy();
         buckets_ = e.FindAllActive<Bucket>();
         for (Bucket* b : buckets_) bucketColliders_.push_back(b->GetComponent<eng::Collider>());
-        for (Gate* g : e.FindAllActive<Gate>()) gateColliders_.push_back(g->gameObject().GetComponentInChildren<eng::Collider>());
-        for (SecondPhaseController* w : e.FindAllActive<SecondPhaseController>()) walls_.push_back(w);
+        for (Gate* g : e.FindAllActive<Gate>())
+            gateColliders_.push_back(g->gameObject().GetComponentInChildren<eng::Collider>());
+        for (SecondPhaseController* w : e.FindAllActive<SecondPhaseController>())
+            walls_.push_back(w);
         vibrations_ = int(eng::Haptics::ConstantVibrations().size());
     }
 
@@ -94,16 +98,19 @@ public:
             if (bucketColliders_[i] && !bucketColliders_[i]->enabled()) Note("bucket", f);
         }
         if (Seen("bucket") && !e.FindWithTag("SoapPiece").empty()) Note("soap piece", f);
-        if (p->_secondPhase && !Seen("wall")) {
+        if (p->_secondPhase && !onWall_) {
+            // Onto a wall: the one just taken hands over its tier.
             Note("wall", f);
-            soapOnWallEntry = p->CalculateSoapAmount();
+            ++wallsTaken;
             for (auto& w : walls_) {
                 auto* c = w ? w->GetComponent<eng::Collider>() : nullptr;
-                if (c && !c->enabled()) wallTier = w->_currentSqueegee.Tier;
+                if (!c || c->enabled() || taken_.count(w.Get())) continue;
+                taken_.insert(w.Get());
+                if (p->CurrentSqueegeeIndex() != w->_currentSqueegee.Tier - 1) ++wrongTiers;
             }
         }
+        onWall_ = p->_secondPhase;
         if (p->_secondPhase) {
-            tierOnWall = p->CurrentSqueegeeIndex();
             minSoapOnWall = std::min(minSoapOnWall, p->CalculateSoapAmount());
             if (earned > lastEarned_) Note("wall money", f);
         }
@@ -132,25 +139,29 @@ public:
             successHapticsAtWin = eng::Haptics::Count(eng::HapticPreset::Success);
             successHapticOnWin = successHapticsAtWin > lastSuccess_;
             if (EX_UIManager* ui = EX_UIManager::Instance())
-                if (ui->levelCompletePanel && ui->levelCompletePanel->activeInHierarchy()) Note("panel", f);
+                if (ui->levelCompletePanel && ui->levelCompletePanel->activeInHierarchy())
+                    Note("panel", f);
         }
         if (Seen("win") && !Seen("payout")) {
             if (gm->Money() != moneyAtWin) {
                 Note("payout", f);
                 moneyAfterPayout = gm->Money();
+                // The payout turned the earnings into earnings x Income and banked that.
+                bankedEarnings = gm->LevelEarnedMoney;
             } else {
                 earnedBeforePayout = earned;
             }
         }
         if (Seen("win")) {
             EX_UIManager* ui = EX_UIManager::Instance();
-            if (ui && ui->nextLevelButton && ui->nextLevelButton->activeInHierarchy()) Note("next button", f);
+            if (ui && ui->nextLevelButton && ui->nextLevelButton->activeInHierarchy())
+                Note("next button", f);
         }
         lastEarned_ = earned;
         lastSuccess_ = eng::Haptics::Count(eng::HapticPreset::Success);
     }
 
-private:
+  private:
     void Note(const std::string& step, long frame) { at.emplace(step, frame); }
 
     long startFrame_ = 0;
@@ -159,6 +170,8 @@ private:
     float lastSoap_[2] = {0.0f, 0.0f};
     float lastEarned_ = 0.0f;
     int lastSuccess_ = 0;
+    bool onWall_ = false;
+    std::set<const SecondPhaseController*> taken_;
     eng::Ref<Finish> finish_;
     eng::Ref<eng::Collider> finishCollider_;
     std::vector<Bucket*> buckets_;

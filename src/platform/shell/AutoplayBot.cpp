@@ -39,7 +39,9 @@ float WrapDegrees(float a) {
     return a;
 }
 
-glm::vec2 ToPixels(glm::vec2 fraction) { return fraction * eng::Input::ScreenSize(); }
+glm::vec2 ToPixels(glm::vec2 fraction) {
+    return fraction * eng::Input::ScreenSize();
+}
 
 }  // namespace
 
@@ -108,8 +110,10 @@ void AutoplayBot::BeforeFrame() {
             if (gm->state != STATE::Play || mode_ == Mode::NoSteer) break;
             PlayerController* player = gm->PlayerController.Get();
             if (!player) break;
-            if (player->_secondPhase) ScrubWall();
-            else Steer();
+            if (player->_secondPhase)
+                ScrubWall();
+            else
+                Steer();
             break;
         }
         case Phase::Done: {
@@ -235,10 +239,11 @@ void AutoplayBot::Steer() {
     const float dt = dt_ * eng::Engine::Get().time.timeScale;
     const float yaw = WrapDegrees(root.localEulerAngles().y);
     const float drift = kYawDriftFrames * speed * dt * std::sin(yaw * kDegToRad);
-    const float gain = sideGain * dt * 1000.0f +
-                       kYawDriftFrames * speed * dt * kDegToRad * player->_rotationSens * dt * 1000.0f;
+    const float gain = sideGain * dt * 1000.0f + kYawDriftFrames * speed * dt * kDegToRad *
+                                                     player->_rotationSens * dt * 1000.0f;
     float dx = 0.0f;
-    if (std::abs(gain) > 1e-6f) dx = std::clamp(0.5f * (target - (pos.x + drift)) / gain, -kMaxDrag, kMaxDrag);
+    if (std::abs(gain) > 1e-6f)
+        dx = std::clamp(0.5f * (target - (pos.x + drift)) / gain, -kMaxDrag, kMaxDrag);
     if (std::abs(dx) < 2e-4f) dx = 0.0f;
     Drag(dx);
 }
@@ -247,7 +252,8 @@ void AutoplayBot::ScrubWall() {
     // Side to side along the wall, as the hint asks, within the stand point's reach.
     PlayerController* player = EX_GameManager::Instance()->PlayerController.Get();
     wallClock_ += dt_;
-    const float target = player->SecondPhasePosZ + 4.0f * float(std::sin(wallClock_ * 2.0 * 3.14159265358979 / 3.0));
+    const float target =
+        player->SecondPhasePosZ + 4.0f * float(std::sin(wallClock_ * 2.0 * 3.14159265358979 / 3.0));
     const float z = player->transform().position().z;
     const float dt = dt_ * eng::Engine::Get().time.timeScale;
     const float gain = player->_secondPhaseSpeedSideways * dt * 1000.0f;

@@ -6,9 +6,8 @@
 // starts the level and taps the hints. Call BeforeFrame before every engine
 // tick; its input takes effect in that tick. Deterministic: it reads only the
 // game's state and the fixed frame time.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/shell/BotPlanner.h"
 #include "platform/shell/BotTrackView.h"
@@ -21,7 +20,7 @@ class GameObject;
 namespace sudsrun {
 
 class AutoplayBot {
-public:
+  public:
     enum class Mode { Play, NoSteer };
 
     explicit AutoplayBot(Mode mode, float frameSeconds = 1.0f / 60.0f);
@@ -38,7 +37,7 @@ public:
     const BotTrackView& View() const { return view_; }
     const BotPlanner& Planner() const { return planner_; }
 
-private:
+  private:
     enum class Phase { WaitStart, Run, Done };
     // A tap in progress: down on one frame, up on the next, over one button.
     struct Tap {

@@ -9,17 +9,17 @@ namespace sudsrun {
 namespace {
 
 // The scores, in rough "points" where a full soap column is worth 100.
-constexpr float kObstacle = 400.0f;        // per slice touching an obstacle or wall
-constexpr float kSweptObstacle = 150.0f;   // per slice inside a trap's sweep
-constexpr float kObstacleMargin = 0.35f;   // room kept to an obstacle's side
-constexpr float kDirtPerSecond = 15.0f;    // cleaning with soap pays money
-constexpr float kGatePerPoint = 3.0f;      // per point of a gate's value
-constexpr float kBadGate = 20.0f;          // a gate that lowers a quality
-constexpr float kBucketPerSoap = 150.0f;   // pouring the stack, per unit of soap
+constexpr float kObstacle = 400.0f;       // per slice touching an obstacle or wall
+constexpr float kSweptObstacle = 150.0f;  // per slice inside a trap's sweep
+constexpr float kObstacleMargin = 0.35f;  // room kept to an obstacle's side
+constexpr float kDirtPerSecond = 15.0f;   // cleaning with soap pays money
+constexpr float kGatePerPoint = 3.0f;     // per point of a gate's value
+constexpr float kBadGate = 20.0f;         // a gate that lowers a quality
+constexpr float kBucketPerSoap = 150.0f;  // pouring the stack, per unit of soap
 constexpr float kMoney = 60.0f;
-constexpr float kDebris = 500.0f;          // the run-out starts only here
-constexpr float kLaneChange = 0.3f;        // per lane moved between slices: a calm line
-constexpr float kAimSeconds = 0.2f;        // how far ahead the steering aims
+constexpr float kDebris = 500.0f;    // the run-out starts only here
+constexpr float kLaneChange = 0.3f;  // per lane moved between slices: a calm line
+constexpr float kAimSeconds = 0.2f;  // how far ahead the steering aims
 
 // The player's soap amount for two column amounts (column 1 counts only with column 0).
 float SoapValue(float a0, float a1) {
@@ -38,7 +38,8 @@ void BotPlanner::Score(int k, float x0, float x1, float value) {
     for (int j = j0; j <= j1; ++j) row[j] += value;
 }
 
-float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& things, double gameTime) {
+float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& things,
+                       double gameTime) {
     xClamp_ = std::max(0.5f, p.xClamp);
     laneWidth_ = 2.0f * xClamp_ / float(kLanes - 1);
     const float v = std::max(1.0f, p.forwardSpeed);
@@ -70,22 +71,27 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                 if (length <= 0.0f) break;
                 const float gain = length / v * p.strength / 10.0f;
                 float a[2] = {p.soapAmounts[0], p.soapAmounts[1]};
-                const int c = (p.soapTypes[0] == SoapGroundType::Null || p.soapTypes[0] == t.soapType) ? 0 : 1;
+                const int c =
+                    (p.soapTypes[0] == SoapGroundType::Null || p.soapTypes[0] == t.soapType) ? 0
+                                                                                             : 1;
                 a[c] = std::min(1.0f, a[c] + gain);
                 const float worth = 100.0f * (SoapValue(a[0], a[1]) - have);
                 const float perSlice = worth / std::max(1.0f, length / dz);
                 if (sliceRange(t.min.z - p.groundRayDz, t.max.z - p.groundRayDz, k0, k1))
-                    for (int k = k0; k <= k1; ++k) Score(k, t.min.x + 0.05f, t.max.x - 0.05f, -perSlice);
+                    for (int k = k0; k <= k1; ++k)
+                        Score(k, t.min.x + 0.05f, t.max.x - 0.05f, -perSlice);
                 break;
             }
             case BotThingKind::Dirt:
-                if (have > 0.02f && sliceRange(t.min.z - p.groundRayDz, t.max.z - p.groundRayDz, k0, k1))
+                if (have > 0.02f &&
+                    sliceRange(t.min.z - p.groundRayDz, t.max.z - p.groundRayDz, k0, k1))
                     for (int k = k0; k <= k1; ++k)
                         Score(k, t.min.x + 0.05f, t.max.x - 0.05f, -kDirtPerSecond * sliceSeconds);
                 break;
             case BotThingKind::Gate: {
-                const float worth = t.gateValue > 0 ? kGatePerPoint * float(t.gateValue)
-                                                    : -(kGatePerPoint * float(-t.gateValue) + kBadGate);
+                const float worth = t.gateValue > 0
+                                        ? kGatePerPoint * float(t.gateValue)
+                                        : -(kGatePerPoint * float(-t.gateValue) + kBadGate);
                 Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -worth);
                 break;
             }
@@ -102,7 +108,9 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                 break;
             case BotThingKind::Wall:
                 if (sliceRange(t.min.z - hz, t.max.z + hz, k0, k1))
-                    for (int k = k0; k <= k1; ++k) Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin, kObstacle);
+                    for (int k = k0; k <= k1; ++k)
+                        Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin,
+                              kObstacle);
                 break;
             case BotThingKind::Obstacle: {
                 if (!sliceRange(t.min.z - hz, t.max.z + hz, k0, k1)) break;
@@ -117,9 +125,12 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                     } else if (t.moves) {
                         // A trap: only its sweep so far is known, and where it is now.
                         Score(k, t.envelopeX.x - hx, t.envelopeX.y + hx, kSweptObstacle);
-                        if (ahead < 0.6f) Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin, kObstacle);
+                        if (ahead < 0.6f)
+                            Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin,
+                                  kObstacle);
                     } else {
-                        Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin, kObstacle);
+                        Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin,
+                              kObstacle);
                     }
                 }
                 break;
@@ -129,14 +140,16 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
 
     // Best line from the far end back to the player.
     const int reach = std::max(1, int(std::floor(p.sideSpeed * sliceSeconds / laneWidth_)));
-    for (int j = 0; j < kLanes; ++j) best_[size_t((kSlices - 1) * kLanes + j)] = cost_[size_t((kSlices - 1) * kLanes + j)];
+    for (int j = 0; j < kLanes; ++j)
+        best_[size_t((kSlices - 1) * kLanes + j)] = cost_[size_t((kSlices - 1) * kLanes + j)];
     for (int k = kSlices - 2; k >= 0; --k) {
         for (int j = 0; j < kLanes; ++j) {
             float bestNext = std::numeric_limits<float>::max();
             int arg = j;
             const int lo = std::max(0, j - reach), hi = std::min(kLanes - 1, j + reach);
             for (int n = lo; n <= hi; ++n) {
-                const float c = best_[size_t((k + 1) * kLanes + n)] + kLaneChange * float(std::abs(n - j));
+                const float c =
+                    best_[size_t((k + 1) * kLanes + n)] + kLaneChange * float(std::abs(n - j));
                 // Ties keep the lane: no needless steering.
                 if (c < bestNext - 1e-4f || (std::abs(c - bestNext) <= 1e-4f && n == j)) {
                     bestNext = c;

@@ -4,9 +4,8 @@
 // money, the better gate, a bucket while carrying soap are worth going for;
 // obstacles and walls cost dearly), and a dynamic programme over the slices finds
 // the best line the player can actually steer, given how fast it moves sideways.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/shell/BotTrackView.h"
 
@@ -27,7 +26,7 @@ struct BotPlayerState {
 };
 
 class BotPlanner {
-public:
+  public:
     static constexpr int kLanes = 33;
     static constexpr int kSlices = 40;
 
@@ -38,7 +37,7 @@ public:
     const std::vector<float>& Line() const { return line_; }
     float SliceDepth() const { return sliceDepth_; }
 
-private:
+  private:
     float LaneX(int lane) const { return -xClamp_ + lane * laneWidth_; }
     // Adds `value` to every lane whose x lies in [x0, x1] on slice k.
     void Score(int k, float x0, float x1, float value);

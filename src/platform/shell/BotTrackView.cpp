@@ -16,7 +16,9 @@ namespace sudsrun {
 
 namespace {
 
-eng::Collider* OwnCollider(const eng::GameObject& go) { return go.GetComponent<eng::Collider>(); }
+eng::Collider* OwnCollider(const eng::GameObject& go) {
+    return go.GetComponent<eng::Collider>();
+}
 
 void Add(std::vector<BotThing>& out, BotThing thing) {
     if (thing.collider) out.push_back(std::move(thing));
@@ -96,7 +98,8 @@ void BotTrackView::Update() {
         t.max = b.max();
         if (t.kind == BotThingKind::Gate) {
             // A gate's value can be raised during play.
-            if (auto* gate = c->gameObject().GetComponentInParent<Gate>()) t.gateValue = gate->_increase;
+            if (auto* gate = c->gameObject().GetComponentInParent<Gate>())
+                t.gateValue = gate->_increase;
         }
         if (t.moves) {
             t.envelopeX.x = std::min(t.envelopeX.x, t.min.x);

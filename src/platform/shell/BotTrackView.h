@@ -5,9 +5,8 @@
 // components and colliders. Found once per scene load; footprints are read fresh
 // every frame, and moving obstacles keep the envelope of where they have been.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
@@ -24,9 +23,9 @@ struct BotThing {
     BotThingKind kind = BotThingKind::Obstacle;
     eng::Ref<eng::Collider> collider;
     SoapGroundType soapType = SoapGroundType::Null;  // Soap
-    GateSkills skill = GateSkills::Strength;          // Gate
-    int gateValue = 0;                                // Gate
-    float moneyValue = 0.0f;                          // Money
+    GateSkills skill = GateSkills::Strength;         // Gate
+    int gateValue = 0;                               // Gate
+    float moneyValue = 0.0f;                         // Money
     // Moving obstacles: the idle swing the bot can foresee, or (traps) only the
     // envelope of the footprints seen so far.
     eng::Ref<ObstacleMovement> movement;
@@ -38,7 +37,7 @@ struct BotThing {
 };
 
 class BotTrackView {
-public:
+  public:
     // Finds the level's objects again (a new scene, or the run has begun).
     void Scan();
     // Reads this frame's footprints; drops what is gone or spent.
@@ -48,7 +47,7 @@ public:
     // centre at, `ahead` game seconds from now; the current centre otherwise.
     static float PredictCentreX(const BotThing& thing, double gameTime, float ahead);
 
-private:
+  private:
     std::vector<BotThing> things_;
 };
 

@@ -11,8 +11,8 @@
 #include "platform/shell/PlayLevels.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
-#include "platform/shell/Window.h"
 #include "platform/shell/SetGround.h"
+#include "platform/shell/Window.h"
 
 namespace sudsrun {
 

@@ -43,15 +43,18 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.verbose = true;
         } else if (a == "--frames") {
             long n;
-            if (!value(v) || !ParseLong(v, n) || n < 0) return "--frames needs a whole number of frames";
+            if (!value(v) || !ParseLong(v, n) || n < 0)
+                return "--frames needs a whole number of frames";
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s < 0) return "--seconds needs a number of seconds";
+            if (!value(v) || !ParseDouble(v, s) || s < 0)
+                return "--seconds needs a number of seconds";
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1) return "--dt needs a frame time in seconds (0 < dt <= 1)";
+            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1)
+                return "--dt needs a frame time in seconds (0 < dt <= 1)";
             o.dt = s;
         } else if (a == "--input") {
             if (!value(o.inputTrace)) return "--input needs a trace file";
@@ -63,7 +66,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.assetsDir)) return "--assets needs a folder";
         } else if (a == "--seed") {
             long n;
-            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL) return "--seed needs a whole number";
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL)
+                return "--seed needs a whole number";
             o.seed = unsigned(n);
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return "--dump-state needs a file or -";
@@ -78,7 +82,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.noSteer = true;
         } else if (a == "--level") {
             long n;
-            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000) return "--level needs a level number (0 or more)";
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000)
+                return "--level needs a level number (0 or more)";
             o.level = int(n);
         } else if (a == "--levels") {
             if (!value(v)) return "--levels needs a range A-B";
@@ -91,12 +96,14 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.levelsTo = int(to);
         } else if (a == "--max-seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0) return "--max-seconds needs a positive number of seconds";
+            if (!value(v) || !ParseDouble(v, s) || s <= 0)
+                return "--max-seconds needs a positive number of seconds";
             o.maxSeconds = s;
         } else if (a.rfind("--", 0) == 0) {
             o.rest.push_back(a);
             // Options of later shells take at most one value that does not start with "--".
-            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.rest.push_back(argv[++i]);
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                o.rest.push_back(argv[++i]);
         } else {
             return "unexpected argument \"" + a + "\"";
         }
@@ -104,7 +111,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
     if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
     if (o.level && o.levelsFrom) return "give --level or --levels, not both";
-    if (o.levelsFrom && !o.autoplay && !o.noSteer) return "--levels plays with --autoplay or --no-steer";
+    if (o.levelsFrom && !o.autoplay && !o.noSteer)
+        return "--levels plays with --autoplay or --no-steer";
     return {};
 }
 

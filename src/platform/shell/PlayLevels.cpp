@@ -30,11 +30,12 @@ bool NextLevelButtonShown() {
 
 std::string LevelResultJson(const LevelResult& r) {
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "{\"level\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"frames\": %ld, \"earned\": %.2f, "
-                  "\"banked\": %.2f, \"money\": %.2f, \"size\": %.3f, \"strength\": %.3f, \"tier\": %d}",
-                  r.level, r.won ? "win" : "timeout", r.seconds, r.frames, double(r.earned), double(r.banked),
-                  double(r.money), double(r.size), double(r.strength), r.tier);
+    std::snprintf(
+        line, sizeof line,
+        "{\"level\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"frames\": %ld, \"earned\": %.2f, "
+        "\"banked\": %.2f, \"money\": %.2f, \"size\": %.3f, \"strength\": %.3f, \"tier\": %d}",
+        r.level, r.won ? "win" : "timeout", r.seconds, r.frames, double(r.earned), double(r.banked),
+        double(r.money), double(r.size), double(r.strength), r.tier);
     return line;
 }
 
@@ -53,6 +54,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
     double winTime = 0.0;
     float moneyBefore = 0.0f;
     float earnedBefore = 0.0f;
+    bool banked = false;
     for (;;) {
         bot_.BeforeFrame();
         engine.Tick(dt_);
@@ -68,9 +70,15 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
         }
         if (won) {
             const float money = gm->Money();
-            // The earnings as they stood on the last frame before the payout.
-            if (money == moneyBefore) earnedBefore = gm->LevelEarnedMoney;
             const bool paid = money != moneyBefore;
+            // The payout multiplies the earnings by Income in place: what they were
+            // just before it (money pieces may still land after the win) is what
+            // was banked over Income.
+            if (!paid)
+                earnedBefore = gm->LevelEarnedMoney;
+            else if (!banked)
+                earnedBefore = (money - moneyBefore) / gm->Income();
+            banked = banked || paid;
             if (NextLevelButtonShown() || (paid && !EX_UIManager::Instance()) ||
                 engine.time.time - winTime > kPayoutWaitSeconds + 1.0) {
                 r.won = true;
@@ -100,7 +108,8 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
         bot_.SetGoOn(true);
         const int loads = engine.SceneLoadCount();
         const double pressTime = engine.time.time;
-        while (engine.SceneLoadCount() == loads && engine.time.time - pressTime < kNextLevelWaitSeconds) {
+        while (engine.SceneLoadCount() == loads &&
+               engine.time.time - pressTime < kNextLevelWaitSeconds) {
             bot_.BeforeFrame();
             engine.Tick(dt_);
         }
@@ -115,7 +124,8 @@ int RunAutoplay(const Options& o) {
         return 1;
     }
     const int count = o.levelsFrom ? *o.levelsTo - *o.levelsFrom + 1 : 1;
-    LevelPlayer player(o.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play, float(o.dt), o.maxSeconds);
+    LevelPlayer player(o.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
+                       float(o.dt), o.maxSeconds);
     int status = 0;
     for (int i = 0; i < count; ++i) {
         const int loads = eng::Engine::Get().SceneLoadCount();

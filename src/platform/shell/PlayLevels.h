@@ -13,13 +13,13 @@ namespace sudsrun {
 
 // How one level went, read from the game when it was won or ran out of time.
 struct LevelResult {
-    int level = 0;           // the level number played (from 0)
+    int level = 0;  // the level number played (from 0)
     bool won = false;
-    double seconds = 0.0;    // game seconds from the level's scene load to its win
-    long frames = 0;         // frames over the same span
-    float earned = 0.0f;     // LevelEarnedMoney before banking
-    float banked = 0.0f;     // what banking added to the balance
-    float money = 0.0f;      // the stored balance after banking
+    double seconds = 0.0;  // game seconds from the level's scene load to its win
+    long frames = 0;       // frames over the same span
+    float earned = 0.0f;   // LevelEarnedMoney before banking
+    float banked = 0.0f;   // what banking added to the balance
+    float money = 0.0f;    // the stored balance after banking
     float size = 0.0f;
     float strength = 0.0f;
     int tier = 0;
@@ -30,14 +30,14 @@ std::string LevelResultJson(const LevelResult& r);
 
 // Watches the running game for the end of a level and drives the bot.
 class LevelPlayer {
-public:
+  public:
     LevelPlayer(AutoplayBot::Mode mode, float frameSeconds, double maxSeconds);
     // Plays on from the level that is loaded until it is won (and banked) or
     // times out; with goOn the bot then presses the next-level button.
     LevelResult PlayOne(bool goOn);
     AutoplayBot& Bot() { return bot_; }
 
-private:
+  private:
     AutoplayBot bot_;
     float dt_;
     double maxSeconds_;
