@@ -226,7 +226,11 @@ void AutoplayBot::Steer() {
     s.forwardSpeed = speed;
     s.sideSpeed = 0.7f * kMaxDrag * std::abs(sideGain) * 1000.0f;
     s.xClamp = player->_xPosClamp;
-    if (auto* c = player->GetComponent<eng::Collider>()) s.halfSize = c->bounds().extents;
+    if (auto* c = player->GetComponent<eng::Collider>()) {
+        const eng::Bounds b = c->bounds();
+        s.halfSize = b.extents;
+        s.triggerDz = b.center.z - pos.z;
+    }
     s.strength = player->_carvingStrength;
     for (int i = 0; i < 2 && i < int(player->_soaps.size()); ++i) {
         s.soapAmounts[i] = player->_soaps[size_t(i)].SoapAmount;

@@ -54,7 +54,8 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
         k1 = std::min(kSlices - 1, int(std::floor((zMax - p.z) / dz)));
         return k0 <= k1;
     };
-    auto sliceAt = [&](float z) { return int(std::floor((z - p.z) / dz)); };
+    // The slice where the root is when the trigger's centre reaches z.
+    auto sliceAt = [&](float z) { return int(std::floor((z - p.triggerDz - p.z) / dz)); };
 
     const float have = SoapValue(p.soapAmounts[0], p.soapAmounts[1]);
     const float hx = p.halfSize.x, hz = p.halfSize.z;
@@ -107,13 +108,13 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                 Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -kDebris);
                 break;
             case BotThingKind::Wall:
-                if (sliceRange(t.min.z - hz, t.max.z + hz, k0, k1))
+                if (sliceRange(t.min.z - hz - p.triggerDz, t.max.z + hz - p.triggerDz, k0, k1))
                     for (int k = k0; k <= k1; ++k)
                         Score(k, t.min.x - hx - kObstacleMargin, t.max.x + hx + kObstacleMargin,
                               kObstacle);
                 break;
             case BotThingKind::Obstacle: {
-                if (!sliceRange(t.min.z - hz, t.max.z + hz, k0, k1)) break;
+                if (!sliceRange(t.min.z - hz - p.triggerDz, t.max.z + hz - p.triggerDz, k0, k1)) break;
                 const float half = 0.5f * (t.max.x - t.min.x) + hx + kObstacleMargin;
                 for (int k = k0; k <= k1; ++k) {
                     const float ahead = float(k) * sliceSeconds;
@@ -150,7 +151,8 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
             for (int n = lo; n <= hi; ++n) {
                 const float c =
                     best_[size_t((k + 1) * kLanes + n)] + kLaneChange * float(std::abs(n - j));
-                // Ties keep the lane: no needless steering.
+                // Of equal lines, the one that moves now: steering early leaves
+                // room for the lag of a real drag.
                 if (c < bestNext - 1e-4f || (std::abs(c - bestNext) <= 1e-4f && n == j)) {
                     bestNext = c;
                     arg = n;

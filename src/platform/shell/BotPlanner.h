@@ -20,6 +20,7 @@ struct BotPlayerState {
     float sideSpeed = 0.0f;     // fastest sideways speed the bot will steer at
     float xClamp = 4.0f;        // the root stays within +-xClamp
     glm::vec3 halfSize{0.5f};   // half extents of the player's trigger
+    float triggerDz = 0.0f;     // how far ahead of the root the trigger's centre is
     float strength = 1.0f;      // carving strength (soap collection rate)
     float soapAmounts[2] = {0.0f, 0.0f};
     SoapGroundType soapTypes[2] = {SoapGroundType::Null, SoapGroundType::Null};
