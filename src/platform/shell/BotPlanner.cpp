@@ -12,7 +12,9 @@ namespace {
 constexpr float kObstacle = 400.0f;       // per slice touching an obstacle or wall
 constexpr float kSweptObstacle = 150.0f;  // per slice inside a trap's sweep
 constexpr float kObstacleMargin = 0.35f;  // room kept to an obstacle's side
-constexpr float kDirtPerSecond = 15.0f;   // cleaning with soap pays money
+// Cleaning dirt pays money but drains the stack (a fifth of a column a second),
+// and that soap is worth more poured into a bucket: with soap, dirt is mildly avoided.
+constexpr float kDirtPerSecond = -5.0f;
 constexpr float kGatePerPoint = 3.0f;     // per point of a gate's value
 constexpr float kBadGate = 20.0f;         // a gate that lowers a quality
 constexpr float kBucketPerSoap = 150.0f;  // pouring the stack, per unit of soap
@@ -84,6 +86,7 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                 break;
             }
             case BotThingKind::Dirt:
+                // Without soap, dirt is just ground.
                 if (have > 0.02f &&
                     sliceRange(t.min.z - p.groundRayDz, t.max.z - p.groundRayDz, k0, k1))
                     for (int k = k0; k <= k1; ++k)
@@ -102,7 +105,7 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                           -(kBucketPerSoap * have + 20.0f));
                 break;
             case BotThingKind::Money:
-                Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -kMoney);
+                Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -(kMoney + t.moneyValue));
                 break;
             case BotThingKind::Debris:
                 Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -kDebris);

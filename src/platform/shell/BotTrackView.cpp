@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
+#include "track/Money.h"
 #include "track/Obstacle.h"
 #include "track/ObstacleMovement.h"
 #include "track/SoapGround.h"
@@ -66,6 +67,7 @@ void BotTrackView::Scan() {
         BotThing t;
         t.kind = BotThingKind::Money;
         t.collider = OwnCollider(*go);
+        if (auto* money = go->GetComponent<Money>()) t.moneyValue = money->_value;
         Add(found, std::move(t));
     }
     for (eng::GameObject* go : engine.FindWithTag("SoapDebris")) {
