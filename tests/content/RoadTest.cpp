@@ -34,6 +34,11 @@ class Road : public ContentTest {
             e.Tick(kDt);
             watch.Observe();
         }
+        // Every press went through the pointer, where the control shows.
+        EXPECT_EQ(bot.NamedPresses(), 0);
+        EXPECT_EQ(bot.StartPresses(), 1);
+        EXPECT_EQ(bot.NextLevelPresses(), 1);
+        EXPECT_EQ(bot.HintTaps(), watch.wallsTaken);
         return watch;
     }
 };
@@ -217,6 +222,7 @@ TEST_F(Road, BaselineOnlyStartsAndTapsNeverSteers) {
     EXPECT_FALSE(steered);
     EXPECT_EQ(bot.StartPresses(), 1);
     EXPECT_GE(bot.HintTaps(), 1);
+    EXPECT_EQ(bot.NamedPresses(), 0) << "the hint is tapped where it shows";
     // Only walls and knock-backs move it sideways; it never leaves the track.
     EXPECT_LE(maxAbsX, EX_GameManager::Instance()->PlayerController->_xPosClamp + 1e-3f);
 }

@@ -62,6 +62,7 @@ void AutoplayBot::NewScene() {
     wallClock_ = 0.0;
     if (held_) Pointer(false, pointer_);
     view_.Scan();
+    hints_.clear();
 }
 
 void AutoplayBot::BeforeFrame() {
@@ -85,6 +86,9 @@ void AutoplayBot::BeforeFrame() {
                 phase_ = Phase::Run;
                 // The level's objects have all started by now.
                 view_.Scan();
+                hints_.clear();
+                for (SecondPhaseHint* hint : engine.FindAllActive<SecondPhaseHint>())
+                    hints_.push_back(hint);
             }
             break;
         case Phase::Run: {
@@ -96,8 +100,8 @@ void AutoplayBot::BeforeFrame() {
             }
             if (mode_ == Mode::NoSteer && held_) Pointer(false, pointer_);
             // A wall's hint waits for its tap before the descent.
-            for (SecondPhaseHint* hint : engine.FindAllActive<SecondPhaseHint>()) {
-                eng::GameObject* panel = hint->_hint.Get();
+            for (const eng::Ref<SecondPhaseHint>& hint : hints_) {
+                eng::GameObject* panel = hint ? hint->_hint.Get() : nullptr;
                 if (!panel || !panel->activeInHierarchy()) continue;
                 eng::Button* button = panel->GetComponentInChildren<eng::Button>();
                 if (!button) continue;
@@ -173,6 +177,7 @@ bool AutoplayBot::StepTap() {
             if (!tap_.name.empty()) {
                 // No spot on screen reaches it: press it by name, as a trace does.
                 eng::Input::QueuePress(tap_.name);
+                ++namedPresses_;
                 if (tap_.counter) ++*tap_.counter;
                 tap_ = {};
                 return true;

@@ -8,10 +8,13 @@
 // game's state and the fixed frame time.
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/shell/BotPlanner.h"
 #include "platform/shell/BotTrackView.h"
 
+class SecondPhaseHint;
 namespace eng {
 class Button;
 class GameObject;
@@ -33,6 +36,8 @@ class AutoplayBot {
     int NextLevelPresses() const { return nextLevelPresses_; }
     int StartPresses() const { return startPresses_; }
     int HintTaps() const { return hintTaps_; }
+    // Presses made by a control's name because no spot on screen reached it.
+    int NamedPresses() const { return namedPresses_; }
 
     const BotTrackView& View() const { return view_; }
     const BotPlanner& Planner() const { return planner_; }
@@ -70,9 +75,10 @@ class AutoplayBot {
     bool regrip_ = false;
     Tap tap_;
     double wallClock_ = 0.0;
-    int startPresses_ = 0, hintTaps_ = 0, nextLevelPresses_ = 0;
+    int startPresses_ = 0, hintTaps_ = 0, nextLevelPresses_ = 0, namedPresses_ = 0;
     BotTrackView view_;
     BotPlanner planner_;
+    std::vector<eng::Ref<SecondPhaseHint>> hints_;  // the level's walls' hints
 };
 
 }  // namespace sudsrun

@@ -105,7 +105,8 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                           -(kBucketPerSoap * have + 20.0f));
                 break;
             case BotThingKind::Money:
-                Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -(kMoney + t.moneyValue));
+                Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx,
+                      -(kMoney + t.moneyValue));
                 break;
             case BotThingKind::Debris:
                 Score(sliceAt(0.5f * (t.min.z + t.max.z)), t.min.x - hx, t.max.x + hx, -kDebris);
@@ -117,7 +118,8 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                               kObstacle);
                 break;
             case BotThingKind::Obstacle: {
-                if (!sliceRange(t.min.z - hz - p.triggerDz, t.max.z + hz - p.triggerDz, k0, k1)) break;
+                if (!sliceRange(t.min.z - hz - p.triggerDz, t.max.z + hz - p.triggerDz, k0, k1))
+                    break;
                 const float half = 0.5f * (t.max.x - t.min.x) + hx + kObstacleMargin;
                 for (int k = k0; k <= k1; ++k) {
                     const float ahead = float(k) * sliceSeconds;
