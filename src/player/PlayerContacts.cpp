@@ -1,6 +1,8 @@
 // The player's side of its contacts (interactables, wall ends, the soap debris,
 // dirt grounds, walls), the knock-back by obstacles, taking and leaving a
 // second-phase wall and the stop at the finish.
+#include <string>
+
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
@@ -54,11 +57,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
     if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>();
-            ground && ground->Type == SoapGroundType::Dirt && !ground->SoapAmountCalculated) {
-            TakeDirtSnapshot();
-            ground->SoapAmountCalculated = true;
-        }
+        if (auto* ground = otherObject->GetComponent<SoapGround>(); ground && ground->Type == SoapGroundType::Dirt)
+            TakeDirtSnapshot(*ground);
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
@@ -71,7 +71,9 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _currentSoapAmount = FinishSoapAmount;
 }
 
-void PlayerController::TakeDirtSnapshot() {
+void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
+    if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
+    ground.SoapAmountCalculated = true;
     _currentSideSoapSize1 = _soaps[0].SideSoaps[0]->transform().localScale;
     _currentSideSoapSize2 = _soaps[1].SideSoaps[0]->transform().localScale;
     _currentMidSoapSize1 = _soaps[0].MidSoap->transform().localScale;

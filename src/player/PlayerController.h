@@ -187,8 +187,8 @@ private:
     void EmptyColumn(int c, eng::Transform* bucket);
     // The soap debris at the finish: the run-out begins.
     void TakeSoapDebris(eng::GameObject& debris);
-    // The stack's sizes and amount on first entering a dirt ground.
-    void TakeDirtSnapshot();
+    // The stack's sizes and amount, taken the first time a dirt ground is met.
+    void TakeDirtSnapshot(SoapGround& ground);
     // Shrinks the stack after this frame's drain, one block group per frame.
     void ShrinkStackOnDirt(float ratio);
     // Starts the chained routines where none runs, keeping their handles.

@@ -145,6 +145,9 @@ void PlayerController::GroundRay() {
         SoapGround* ground = hit.gameObject ? hit.gameObject->GetComponent<SoapGround>() : nullptr;
         if (!ground) return;  // the level keeps only soap grounds on these layers
         if (ground->Type == SoapGroundType::Dirt) {
+            // The ray under the squeegee can reach a patch before the player's
+            // collider touches it: the snapshot must come before any cleaning.
+            TakeDirtSnapshot(*ground);
             ClearDirt(hit.gameObject->GetComponent<eng::PaintableTexture>());
             return;
         }

@@ -36,6 +36,9 @@ protected:
         ASSERT_NE(player, nullptr);
         gm->PlayerController = player;
         Frame();  // started: the rigid body is cached
+        // The manager's start asks for a level catalogue this fixture does not have.
+        ASSERT_LE(eng::Log::Count(eng::LogLevel::Error), 1);
+        eng::Log::Clear();
     }
 
     Soaps& Column(int c) { return player->_soaps[c]; }

@@ -26,13 +26,17 @@ protected:
 TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
     Grow(0, 0.5f);
     Grow(1, 0.5f, SoapGroundType::Strength);
-    eng::GameObject* obstacle = MakeObstacle("Obstacle", 4.0f);
-    auto* knocking = obstacle->GetComponent<KnockingObject>();
+    eng::GameObject* obstacle = MakeGround("templates/track/obstacle.json", {0.0f, 0.0f, 4.0f});
+    int hits = 0;
+    auto runUntilHit = [&](int cap) {
+        const float before = Column(0).SoapAmount;
+        for (int i = 0; i < cap && Column(0).SoapAmount == before; ++i) Frame();
+        if (Column(0).SoapAmount != before) ++hits;
+    };
     player->StartRun();
 
-    // Until the first touch.
-    for (int i = 0; i < 120 && knocking->interactions == 0; ++i) Frame();
-    ASSERT_EQ(knocking->interactions, 1);
+    runUntilHit(120);  // until the first touch
+    ASSERT_EQ(hits, 1);
     const float zAtHit = player->transform().position().z;
     EXPECT_TRUE(player->_obstacle);
     EXPECT_EQ(player->_obstacleHit, 1);
@@ -52,15 +56,18 @@ TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
     EXPECT_LT(player->transform().position().z, zAtHit - 2.0f);
 
     // Running on, the player meets the same obstacle twice more; the third touch sinks it.
-    for (int i = 0; i < 600 && knocking->interactions < 3; ++i) Frame();
-    ASSERT_EQ(knocking->interactions, 3);
+    runUntilHit(300);
+    EXPECT_EQ(player->_obstacleHit, 2);
+    EXPECT_TRUE(ColliderOn(obstacle));
+    runUntilHit(300);
+    ASSERT_EQ(hits, 3);
     EXPECT_EQ(player->_obstacleHit, 0);
     EXPECT_FALSE(ColliderOn(obstacle));
     EXPECT_NEAR(Column(0).SoapAmount, 0.2f, 1e-5);
     RunFor(1.1f);
-    EXPECT_NEAR(obstacle->transform().position().y, 1.0f - 10.0f, 1e-4);
+    EXPECT_NEAR(obstacle->transform().position().y, -10.0f, 1e-4);
     RunFor(1.0f);
-    EXPECT_EQ(knocking->interactions, 3);
+    EXPECT_NEAR(Column(0).SoapAmount, 0.2f, 1e-5);  // no fourth hit
     EXPECT_GT(player->transform().position().z, 4.0f);  // through
 }
 
