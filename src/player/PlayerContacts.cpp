@@ -14,6 +14,7 @@
 #include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/core/Time.h"
 #include "track/I_Interactable.h"
 #include "track/Money.h"
 #include "track/SoapGround.h"
@@ -63,6 +64,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _finish = true;
+    _finishFrame = eng::Time::frameCount();
     DisableCollider(debris);
     eng::Tweens::Scale(debris.transform(), 0.0f, 1.0f);
     glm::vec4 colour(1.0f);

@@ -194,4 +194,7 @@ private:
     // Starts the chained routines where none runs, keeping their handles.
     void StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent);
     void StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time);
+    // Frame in which the soap debris was touched: the run-out's first step waits
+    // for the next frame, after the regrow has been applied once.
+    long _finishFrame = -1;
 };
