@@ -1,6 +1,8 @@
 // The player's side of its contacts (interactables, wall ends, the soap debris,
 // dirt grounds, walls), the knock-back by obstacles, taking and leaving a
 // second-phase wall and the stop at the finish.
+#include <string>
+
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
@@ -9,8 +11,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/core/Time.h"
 #include "track/I_Interactable.h"
 #include "track/Money.h"
 #include "track/SoapGround.h"
@@ -60,6 +64,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     _finish = true;
+    _finishFrame = eng::Time::frameCount();
     DisableCollider(debris);
     eng::Tweens::Scale(debris.transform(), 0.0f, 1.0f);
     glm::vec4 colour(1.0f);

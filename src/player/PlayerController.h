@@ -162,7 +162,8 @@ public:
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
-    // ==========================================================================
+    // =================================================================================
+
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
     int CurrentSqueegeeIndex() const;
     // Index of a column in `_soaps`.
@@ -193,4 +194,7 @@ private:
     // Starts the chained routines where none runs, keeping their handles.
     void StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent);
     void StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time);
+    // Frame in which the soap debris was touched: the run-out's first step waits
+    // for the next frame, after the regrow has been applied once.
+    long _finishFrame = -1;
 };

@@ -88,6 +88,10 @@ eng::Routine PlayerController::InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot
 void PlayerController::ClearFinish() {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!gm || gm->state != STATE::Play) return;
+    // The debris contact comes in a physics step and the regrow animation takes
+    // its first step after this frame's hooks: a player arriving with an empty
+    // stack would otherwise end the level before the run-out began.
+    if (eng::Time::frameCount() == _finishFrame) return;
     _currentSoapAmount -= eng::Time::deltaTime() / 3.0f;
     const float r = FinishSoapAmount == 0.0f ? 0.0f : _currentSoapAmount / FinishSoapAmount;
     for (Soaps& soap : _soaps) {

@@ -55,13 +55,19 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
 }
 
-// The run-out step runs before this frame's animations: a stack still at scale
-// 0 when the debris is touched ends the level on that very step.
-TEST_F(RunOut, AnEmptyStackAtTheDebrisEndsTheLevelOnTheFirstStep) {
+// Arriving at the debris with an empty stack still gives a run-out: the first
+// run-out step waits for the regrow to have been applied once.
+TEST_F(RunOut, AnEmptyStackAtTheDebrisIsRegrownBeforeTheRunOut) {
     MakeBox("SoapDebris", {0.0f, 1.0f, 0.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris");
     player->FinishSoapAmount = 50.0f;
     Frame();
     EXPECT_TRUE(player->_finish);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Play);
+    Frame(10);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Play);
+    EXPECT_GT(Column(0).MidSoap->transform().localScale.x, 0.01f);
+    const int frames = FramesUntilStopped();
+    EXPECT_GT(frames, 30);
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::Success), 1);
 }

@@ -2,6 +2,8 @@
 // starts the level (a press on a shop button does not), every button answers
 // to its name from a trace, and the state dump reports what it shows.
 #include "UiFixture.h"
+#include "platform/media/Animation.h"
+#include "platform/ui/Image.h"
 #include "platform/services/StateDump.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
@@ -111,6 +113,36 @@ TEST_F(GameUiTest, TheStateDumpShowsPanelsAndLabels) {
     EXPECT_EQ(ui["stars"], 3);
     EXPECT_EQ(ui["money"], "1.5K");
     EXPECT_EQ(ui["earnings"], "20");
+}
+
+}  // namespace
+
+namespace {
+
+class GameUiPlayerTest : public UiTest {};
+
+TEST_F(GameUiPlayerTest, TheSecondPhaseTutorialShowsOnTheWallAndHidesAfterIt) {
+    StartScene(3, nullptr, true);
+    Frames(1);
+    PlayerController* player = Game()->PlayerController.Get();
+    player->PassSecondPhase(1);
+    Frames(2);
+    EXPECT_TRUE(Shown("SecondPhaseTutorial"));
+    player->_secondPhase = false;  // what leaving the wall does
+    Frames(1);
+    EXPECT_FALSE(Shown("SecondPhaseTutorial"));
+}
+
+TEST_F(GameUiPlayerTest, AMoneyTickShowsTheBalancePlusTheLevelsEarningsAndBumpsTheDisplay) {
+    Prefs::SetFloat("Money", 1000.0f);
+    StartScene(3, nullptr, true);
+    Frames(1);
+    PlayerController* player = Game()->PlayerController.Get();
+    player->_currentSqueegee.MoneyEarn = 250.0f;
+    player->StartRoutine(player->EarnMoneyCoroutine(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f, false));
+    EXPECT_EQ(Ui()->MoneyText->text, "1.3K");
+    EXPECT_TRUE(Ui()->MoneyText->GetComponent<eng::Animation>()->isPlaying());
+    EXPECT_TRUE(Ui()->MoneyIcon->GetComponent<eng::Animation>()->isPlaying());
 }
 
 }  // namespace
