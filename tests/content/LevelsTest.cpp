@@ -280,8 +280,9 @@ TEST_P(EachLevel, EndsInFinishDebrisAndRunOutWithTheFinalPickupLast) {
             EXPECT_LT(Z(m), Z(final)) << "the final pickup closes the run-out";
         }
 
-    // The run-out only runs when both soap columns hold soap at the debris, so
-    // a ground of each kind lies between the last bucket or wall and the finish.
+    // The last stretch fills both columns again after the last pour or wall,
+    // so the player meets the debris with a stack: a ground of each kind lies
+    // between the last bucket or wall and the finish.
     float lastSpend = -1e9f;
     for (Bucket* b : road.buckets) lastSpend = std::max(lastSpend, Z(b));
     for (SecondPhaseController* w : road.walls) lastSpend = std::max(lastSpend, Z(w));
