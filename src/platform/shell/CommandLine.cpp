@@ -6,6 +6,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
 #include "platform/services/Log.h"
+#include "platform/shell/AutoplayDriver.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
 #include "platform/shell/PlayLevels.h"
@@ -50,10 +51,20 @@ int RunCommandLine(int argc, char** argv) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);
     }
-    // The bot plays headless: it runs as fast as the game can be simulated.
-    if (o.autoplay || o.noSteer) return RunAutoplay(o);
-    if (!r.screenshotPath.empty()) return RunScreenshot(o, r);
-    if (r.benchmark) return RunBenchmarkRender(o, r);
+    const bool drawing = !r.screenshotPath.empty() || r.benchmark;
+    const bool bot = o.autoplay || o.noSteer;
+    // Playing levels is headless: as fast as the game can be simulated, one line a level.
+    if (bot && !drawing) return RunAutoplay(o);
+    // The drawing shells start the game with the stored level (--level) and the bot.
+    const GameStarter start = [](const Options& opt) {
+        std::string err = StartGame(opt);
+        if (err.empty() && (opt.autoplay || opt.noSteer))
+            AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
+                           float(opt.dt));
+        return err;
+    };
+    if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);
+    if (r.benchmark) return RunBenchmarkRender(o, r, start);
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
     return RunWindowed(o, r.width, r.height);
