@@ -125,36 +125,128 @@ layout(location = 0) in vec3 aPosition;  // pixels, and depth for world-space el
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in vec2 aBox;  // sprites: the element's size (aUv is the place in it, 0..1)
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
+flat out float vMode;
+out vec2 vBox;
 void main() {
     vec2 ndc = aPosition.xy / uScreenSize * 2.0 - 1.0;
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vBox = aBox;
     gl_Position = vec4(ndc, aPosition.z, 1.0);
 }
 )";
 
+// Modes: 0 a plain colour, 1 a glyph, 2 and up the built-in sprite shapes in
+// SpriteShape order. Shapes are measured in half the box's shorter side (the
+// rounded box in the box's own units) and blended over one pixel at their edge.
 const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
+flat in float vMode;
+in vec2 vBox;
 out vec4 fragColor;
+
+float BoxDistance(vec2 p, vec2 centre, vec2 extent) {
+    vec2 d = abs(p - centre) - extent;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+// Negative inside the triangle; exact near its edges, which is all blending needs.
+float TriangleDistance(vec2 p, vec2 a, vec2 b, vec2 c) {
+    float turn = sign((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    vec2 ab = normalize(b - a), bc = normalize(c - b), ca = normalize(a - c);
+    float dab = ab.y * (p.x - a.x) - ab.x * (p.y - a.y);
+    float dbc = bc.y * (p.x - b.x) - bc.x * (p.y - b.y);
+    float dca = ca.y * (p.x - c.x) - ca.x * (p.y - c.y);
+    return max(max(dab, dbc), dca) * turn;
+}
+// A five-pointed star, one point up, outer radius r, inner points at r * inner.
+float StarDistance(vec2 p, float r, float inner) {
+    const vec2 k1 = vec2(0.809016994, -0.587785252);  // cos and sin of the 36 degree fold
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 edge = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, edge) / dot(edge, edge), 0.0, r);
+    return length(p - edge * h) * sign(p.y * edge.x - p.x * edge.y);
+}
+// Half of a ring stroke, with the quadrant `away` (signs of x and y from the centre) left out.
+float ArcDistance(vec2 p, vec2 centre, float radius, float halfWidth, vec2 away) {
+    vec2 d = p - centre;
+    float ring = abs(length(d) - radius) - halfWidth;
+    float kept = min(d.x * away.x, d.y * away.y);
+    return max(ring, kept);
+}
+float DollarDistance(vec2 q) {
+    float s = min(ArcDistance(q, vec2(0.0, 0.2), 0.2, 0.065, vec2(1.0, -1.0)),
+                  ArcDistance(q, vec2(0.0, -0.2), 0.2, 0.065, vec2(-1.0, 1.0)));
+    return min(s, BoxDistance(q, vec2(0.0), vec2(0.045, 0.58)));
+}
+float Cover(float d, float pixel) { return clamp(0.5 - d / pixel, 0.0, 1.0); }
+
 void main() {
     if (vMode < 0.5) {
         fragColor = vColor;
         return;
     }
-    // Signed distance glyphs: 0.5 is the outline; the smoothing tracks the zoom.
-    float d = texture(uFont, vUv).r;
-    float w = max(fwidth(d), 0.02);
-    float alpha = smoothstep(0.5 - w, 0.5 + w, d);
-    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    if (vMode < 1.5) {
+        // Signed distance glyphs: 0.5 is the outline; the smoothing tracks the zoom.
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d), 0.02);
+        float alpha = smoothstep(0.5 - w, 0.5 + w, d);
+        fragColor = vec4(vColor.rgb, vColor.a * alpha);
+        return;
+    }
+    int shape = int(vMode + 0.5) - 2;
+    vec2 p = (vUv - 0.5) * vBox;
+    float alpha = 0.0, shade = 1.0;
+    if (shape == 0) {
+        // Rounded box: corners of up to 36 units, a pill when the box is thinner.
+        vec2 extent = 0.5 * vBox;
+        float r = min(min(extent.x, extent.y), 36.0);
+        float pixel = max(fwidth(p.x), fwidth(p.y));
+        alpha = Cover(BoxDistance(p, vec2(0.0), extent - r) - r, pixel);
+    } else {
+        vec2 q = p / max(0.5 * min(vBox.x, vBox.y), 1e-6);
+        float pixel = max(fwidth(q.x), fwidth(q.y));
+        float d = 1.0;
+        if (shape == 1) {
+            d = length(q) - 0.96;
+        } else if (shape == 2) {
+            // Centred: the lower points reach 0.81 of the radius.
+            d = StarDistance(q - vec2(0.0, -0.09), 0.92, 0.5) - 0.04;
+            shade = mix(0.84, 1.0, Cover(d + 0.12, pixel));  // a darker rim
+        } else if (shape == 3) {
+            d = length(q) - 0.96;
+            float rim = Cover(0.78 - length(q), pixel);  // 1 inside the face
+            shade = mix(0.8, 1.0, rim) * mix(1.0, 0.74, Cover(DollarDistance(q), pixel));
+        } else if (shape == 4) {
+            // Up arrow.
+            d = min(TriangleDistance(q, vec2(0.0, 0.92), vec2(-0.72, 0.04), vec2(0.72, 0.04)),
+                    BoxDistance(q, vec2(0.0, -0.42), vec2(0.27, 0.5)));
+        } else if (shape == 5) {
+            // Lightning bolt.
+            d = min(TriangleDistance(q, vec2(0.32, 0.96), vec2(-0.52, -0.13), vec2(0.22, -0.13)),
+                    TriangleDistance(q, vec2(-0.32, -0.96), vec2(0.52, 0.13), vec2(-0.22, 0.13)));
+        } else if (shape == 6) {
+            // Four arrows out to the corners, drawn in one quadrant along its diagonal.
+            vec2 a = abs(q);
+            vec2 uv = vec2(a.x + a.y, a.x - a.y) * 0.70710678;
+            d = min(TriangleDistance(uv, vec2(1.3, 0.0), vec2(0.84, 0.34), vec2(0.84, -0.34)),
+                    BoxDistance(uv, vec2(0.62, 0.0), vec2(0.3, 0.09)));
+        }
+        alpha = Cover(d, pixel);
+    }
+    fragColor = vec4(vColor.rgb * shade, vColor.a * alpha);
 }
 )";
 

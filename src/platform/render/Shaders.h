@@ -10,7 +10,8 @@ extern const char* kMeshFragment;
 // Camera-facing particle quads, instanced, with a soft round falloff.
 extern const char* kParticleVertex;
 extern const char* kParticleFragment;
-// Screen-space UI quads: solid colour or a font atlas (signed distance) sample.
+// UI quads: solid colour, a font atlas (signed distance) sample, or one of the
+// built-in sprite shapes (SpriteShapes.h) tinted by the colour.
 extern const char* kUiVertex;
 extern const char* kUiFragment;
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
@@ -20,8 +21,8 @@
 namespace eng {
 
 namespace {
-constexpr int kFloatsPerVertex = 10;  // position (x, y, depth), uv, colour, mode
-constexpr float kSolid = 0.0f, kGlyph = 1.0f;
+constexpr int kFloatsPerVertex = 12;  // position (x, y, depth), uv, colour, mode, box size
+constexpr float kSolid = 0.0f, kGlyph = 1.0f, kFirstSprite = 2.0f;
 constexpr float kPi = 3.14159265358979f;
 // How a pressed and a switched-off button tint their picture.
 const glm::vec4 kPressedTint(0.78f, 0.78f, 0.78f, 1.0f);
@@ -44,6 +45,8 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
@@ -133,29 +136,38 @@ void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::
     const glm::vec2 uv[4] = {{uvA.x, uvB.y}, {uvB.x, uvB.y}, {uvB.x, uvA.y}, {uvA.x, uvA.y}};
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.insert(vertices_.end(),
-                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode});
+                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode, 0.0f, 0.0f});
     ++quads_;
 }
 
-void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode) {
+    // Sprites find their place in the whole box, so a partly filled image shows part of its picture.
+    const glm::vec2 s = glm::max(f.size, glm::vec2(1e-6f));
     for (glm::vec2 q : {a, b, c}) {
         const glm::vec3 p = Map(f, q);
-        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, 0.0f, 0.0f, color.r, color.g, color.b, color.a, kSolid});
+        const glm::vec2 uv = q / s;
+        vertices_.insert(vertices_.end(),
+                         {p.x, p.y, p.z, uv.x, uv.y, color.r, color.g, color.b, color.a, mode, f.size.x, f.size.y});
     }
 }
 
-void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color) {
+void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode) {
     const glm::vec2 s = f.size;
+    auto rectangle = [&](glm::vec2 b) {
+        Triangle(f, {0, 0}, {b.x, 0}, b, color, mode);
+        Triangle(f, {0, 0}, b, {0, b.y}, color, mode);
+        ++quads_;
+    };
     if (type != int(ImageType::Filled)) {
-        Quad(f, {0, 0}, s, {0, 0}, {0, 0}, color, kSolid);
+        rectangle(s);
         return;
     }
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     if (method == int(ImageFillMethod::Horizontal)) {
-        Quad(f, {0, 0}, {s.x * fill, s.y}, {0, 0}, {0, 0}, color, kSolid);
+        rectangle({s.x * fill, s.y});
     } else if (method == int(ImageFillMethod::Vertical)) {
-        Quad(f, {0, 0}, {s.x, s.y * fill}, {0, 0}, {0, 0}, color, kSolid);
+        rectangle({s.x, s.y * fill});
     } else {
         // Radial: clockwise from the top, a fan from the centre to the box's edge
         // through every corner the swept angle passes.
@@ -177,7 +189,7 @@ void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::v
         }
         std::sort(angles.begin(), angles.end());
         for (size_t i = 0; i + 1 < angles.size(); ++i)
-            if (angles[i + 1] > angles[i]) Triangle(f, c, edgePoint(angles[i]), edgePoint(angles[i + 1]), color);
+            if (angles[i + 1] > angles[i]) Triangle(f, c, edgePoint(angles[i]), edgePoint(angles[i + 1]), color, mode);
         ++quads_;
     }
 }
@@ -208,7 +220,9 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         }
         if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
             const glm::vec4 color = image->color * tint;
-            if (color.a > 0.0f) ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color);
+            const SpriteShape shape = FindSpriteShape(image->sprite);
+            const float mode = shape == SpriteShape::None ? kSolid : kFirstSprite + float(int(shape));
+            if (color.a > 0.0f) ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color, mode);
         }
         if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {

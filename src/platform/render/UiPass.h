@@ -1,8 +1,8 @@
 #pragma once
 // Draws the user interface over the 3D frame: world-space canvases where their
-// objects stand, then screen-space canvases in sort order. Images (with fill
-// amounts), text labels in the game's font, sliders through their fill
-// element, and buttons with a pressed and a disabled look.
+// objects stand, then screen-space canvases in sort order. Images (plain or as
+// a built-in sprite shape, with fill amounts), text labels in the game's font,
+// sliders through their fill element, and buttons with a pressed and a disabled look.
 #include <string>
 #include <vector>
 
@@ -53,8 +53,9 @@ private:
     bool MakeFrame(const GameObject& go, bool world, Frame& f) const;
     void DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre);
     void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, float mode);
-    void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
-    void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color);
+    // One triangle of an image, given in its box; `mode` picks a plain colour or a sprite shape.
+    void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode);
+    void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);
 
     ShaderProgram program_;
     GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
