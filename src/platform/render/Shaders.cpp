@@ -227,8 +227,8 @@ void main() {
             shade = mix(0.84, 1.0, Cover(d + 0.12, pixel));  // a darker rim
         } else if (shape == 3) {
             d = length(q) - 0.96;
-            float rim = Cover(0.78 - length(q), pixel);  // 1 inside the face
-            shade = mix(0.8, 1.0, rim) * mix(1.0, 0.74, Cover(DollarDistance(q), pixel));
+            float face = Cover(length(q) - 0.78, pixel);
+            shade = mix(0.8, 1.0, face) * mix(1.0, 0.74, Cover(DollarDistance(q), pixel));
         } else if (shape == 4) {
             // Up arrow.
             d = min(TriangleDistance(q, vec2(0.0, 0.92), vec2(-0.72, 0.04), vec2(0.72, 0.04)),
