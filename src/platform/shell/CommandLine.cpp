@@ -64,7 +64,13 @@ int RunCommandLine(int argc, char** argv) {
         return err;
     };
     if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);
-    if (r.benchmark) return RunBenchmarkRender(o, r, start);
+    if (r.benchmark) {
+        // The render benchmark measures a level as it is played: the bot plays it
+        // unless the baseline was asked for.
+        Options played = o;
+        if (!played.noSteer) played.autoplay = true;
+        return RunBenchmarkRender(played, r, start);
+    }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
     return RunWindowed(o, r.width, r.height);

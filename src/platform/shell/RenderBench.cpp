@@ -12,38 +12,18 @@
 #include "platform/render/Gl.h"
 #include "platform/services/Input.h"
 #include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/Window.h"
+#include "platform/shell/OffscreenSession.h"
 
 namespace sudsrun {
 
 int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStarter& start) {
-    GlWindow window;
-    if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
+    OffscreenSession session;
+    if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
-    eng::GameRenderer renderer;
-    std::string err;
-    if (!renderer.Init(&err)) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    // Frames go to a target of exactly the asked size, whatever the window became.
-    const int w = r.width, h = r.height;
-    eng::RenderTarget target;
-    if (!target.Create(w, h, &err)) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    target.Bind();
-    eng::Input::SetScreenSize(w, h);
-    err = StartForDrawing(o, r, start);
-    if (!err.empty()) {
-        std::cerr << "sudsrun: " << err << "\n";
-        renderer.Shutdown();
-        StopGame();
-        return 1;
-    }
+    eng::GameRenderer& renderer = session.renderer;
+    const int w = session.width, h = session.height;
     eng::Engine& engine = eng::Engine::Get();
     Options timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
@@ -62,14 +42,12 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
         glFinish();
         auto t2 = Clock::now();
         tickSeconds += std::chrono::duration<double>(t1 - t0).count();
-        double d = std::chrono::duration<double>(t2 - t1).count();
-        drawSeconds += d;
-        ms.push_back(d * 1000.0);
+        drawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        // A frame's wall time is its game step and its drawing together.
+        ms.push_back(std::chrono::duration<double>(t2 - t0).count() * 1000.0);
         drawCalls += renderer.lastFrame().drawCalls;
     }
-    target.Release();
-    renderer.Shutdown();
-    StopGame();
+    session.Close();
     if (ms.empty()) {
         std::cerr << "sudsrun: no frames to draw\n";
         return 1;
@@ -77,7 +55,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
-    const double fps = double(ms.size()) / std::max(drawSeconds, 1e-9);
+    const double fps = double(ms.size()) / std::max(tickSeconds + drawSeconds, 1e-9);
     std::printf("frames %ld at %d x %d, game %.3f ms/frame, %.1f draw calls/frame\n", long(ms.size()), w, h,
                 tickSeconds * 1000.0 / double(ms.size()), double(drawCalls) / double(ms.size()));
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);

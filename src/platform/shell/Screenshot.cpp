@@ -12,7 +12,7 @@
 #include "platform/assets/Scenes.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/Window.h"
+#include "platform/shell/OffscreenSession.h"
 
 namespace sudsrun {
 
@@ -81,49 +81,28 @@ long RunFrames(const Options& o) {
 }
 
 int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start) {
-    GlWindow window;
-    if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
+    OffscreenSession session;
+    if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    eng::GameRenderer renderer;
-    std::string err;
-    if (!renderer.Init(&err)) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    // Frames go to a target of exactly the asked size, whatever the window became.
-    const int w = r.width, h = r.height;
-    eng::RenderTarget target;
-    if (!target.Create(w, h, &err)) {
-        std::cerr << "sudsrun: " << err << "\n";
-        return 1;
-    }
-    target.Bind();
-    eng::Input::SetScreenSize(w, h);
-    err = StartForDrawing(o, r, start);
-    if (!err.empty()) {
-        std::cerr << "sudsrun: " << err << "\n";
-        renderer.Shutdown();
-        StopGame();
         return 1;
     }
     eng::Engine& engine = eng::Engine::Get();
+    eng::GameRenderer& renderer = session.renderer;
+    const int w = session.width, h = session.height;
+    std::string err;
     const long frames = RunFrames(o);
     for (long f = 0; f < frames; ++f) {
         engine.Tick(float(o.dt));
         renderer.Advance(eng::Time::deltaTime());
     }
     renderer.Render(w, h);
-    eng::Pixels image = target.Read();
+    eng::Pixels image = session.target.Read();
     bool ok = eng::WritePng(r.screenshotPath, image, &err);
     if (!ok) std::cerr << "sudsrun: " << err << "\n";
     else
         std::cout << "wrote " << r.screenshotPath << " (" << w << " x " << h << ") at " << engine.time.time
                   << " s of game time\n";
-    target.Release();
-    renderer.Shutdown();
-    StopGame();
+    session.Close();
     return ok ? 0 : 1;
 }
 

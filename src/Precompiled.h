@@ -1,0 +1,13 @@
+// Heavy headers nearly every file includes (through the asset registry and the
+// engine core), compiled once per target to keep cold builds short.
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
