@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
 
 void Finish::Describe(eng::Fields<Finish>& f) {
@@ -54,28 +55,11 @@ void Finish::FillFinishBucket(const glm::vec4& col, float soapAmount) {
     eng::LiquidVolume* liquid = Liquid();
     if (!liquid) return;
     const float a = liquid->level();
-    eng::Ref<eng::LiquidVolume> soap = liquid;
-    eng::Ref<eng::ParticleSystem> foam = _bucketFoamParticle;
-    eng::Tweens::To<float>(
-        liquid, [a] { return a; },
-        [soap, foam](float v) {
-            if (soap) soap->SetLevel(v);
-            if (foam) foam->transform().localPosition = {0.0f, v * 0.09f - 0.035f, 0.0f};
-        },
-        a + soapAmount, 1.0f)
-        .SetId("FillFinishBucket");
+    LiquidTweens::Rise(*liquid, _bucketFoamParticle, a + soapAmount, -0.035f, 1.0f, "FillFinishBucket");
     EX_GameManager* gm = EX_GameManager::Instance();
     gm->DoParticleBurst(_bucketFoamParticle, (a + soapAmount) * 10.0f, 0.5f, "FinishBucketFoamBurst");
     gm->DoParticleRate(_bucketBubblesParticle, (a + soapAmount) * 25.0f, 0.5f, "FinishBucketBubblesRate");
-    auto material = std::make_shared<eng::Material>(eng::Shader::Find("Toon/Hybrid"));
-    material->SetColor(liquid->liquidColor());
-    eng::Tweens::To<glm::vec4>(
-        liquid, [material] { return material->color(); },
-        [material, soap](glm::vec4 c) {
-            material->SetColor(c);
-            if (soap) soap->SetLiquidColor(material->color());
-        },
-        col, 0.5f);
+    LiquidTweens::TurnColor(*liquid, col, 0.5f);
 }
 
 void Finish::Interact(PlayerController* player) {
@@ -96,15 +80,7 @@ void Finish::EmptyBucket() {
     if (_bucketSpillParticle)
         if (auto* r = _bucketSpillParticle->GetComponent<eng::Renderer>()) r->material()->SetColor(color);
     gm->DoParticleRate(_bucketSpillParticle, 31.0f, 0.5f, "FinishBucketSpillRate");
-    if (liquid) {
-        eng::Ref<eng::LiquidVolume> soap = liquid;
-        eng::Tweens::To<float>(
-            liquid, [soap] { return soap ? soap->level() : 0.0f; },
-            [soap](float v) {
-                if (soap) soap->SetLevel(v);
-            },
-            0.0f, 1.0f);
-    }
+    if (liquid) LiquidTweens::Drain(*liquid, 1.0f);
     gm->DoParticleBurst(_bucketFoamParticle, 0.0f, 0.5f, "FinishBucketFoamBurst");
     gm->DoParticleRate(_bucketBubblesParticle, 0.0f, 0.5f, "FinishBucketBubblesRate");
     if (!_soapDebris) return;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/EX_GameManager.h"
+#include "track/LiquidTweens.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/Finish.h"
 #include "platform/core/Engine.h"
@@ -70,28 +71,11 @@ void SecondPhaseController::FillBucket(const glm::vec4& col, float soapAmount) {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (eng::LiquidVolume* liquid = Liquid()) {
         const float a = liquid->level();
-        eng::Ref<eng::LiquidVolume> soap = liquid;
-        eng::Ref<eng::ParticleSystem> foam = _bucketFoamParticle;
-        eng::Tweens::To<float>(
-            liquid, [a] { return a; },
-            [soap, foam](float v) {
-                if (soap) soap->SetLevel(v);
-                if (foam) foam->transform().localPosition = {0.0f, v * 0.09f - 0.035f, 0.0f};
-            },
-            a + soapAmount, 1.0f)
-            .SetId(id);
+        LiquidTweens::Rise(*liquid, _bucketFoamParticle, a + soapAmount, -0.035f, 1.0f, id);
         const std::string& n = gameObject().name;
         gm->DoParticleBurst(_bucketFoamParticle, (a + soapAmount) * 10.0f, 0.5f, n + "BucketFoamBurst");
         gm->DoParticleRate(_bucketBubblesParticle, (a + soapAmount) * 25.0f, 0.5f, n + "BucketBubblesRate");
-        auto material = std::make_shared<eng::Material>(eng::Shader::Find("Toon/Hybrid"));
-        material->SetColor(liquid->liquidColor());
-        eng::Tweens::To<glm::vec4>(
-            liquid, [material] { return material->color(); },
-            [material, soap](glm::vec4 c) {
-                material->SetColor(c);
-                if (soap) soap->SetLiquidColor(material->color());
-            },
-            col, 0.5f);
+        LiquidTweens::TurnColor(*liquid, col, 0.5f);
     }
     if (::Finish* finish = gm->Finish.Get()) finish->FillFinishBucket(col, soapAmount);
 }

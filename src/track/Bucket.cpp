@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
 
 void Bucket::Describe(eng::Fields<Bucket>& f) {
@@ -69,18 +70,7 @@ void Bucket::Fill(float value, const glm::vec4& color) {
 }
 
 void Bucket::SetLiquidColor(const glm::vec4& col) {
-    if (!_soap) return;
-    // The material only carries the animated colour; the liquid shows it.
-    auto material = std::make_shared<eng::Material>(eng::Shader::Find("Toon/Hybrid"));
-    material->SetColor(_soap->liquidColor());
-    eng::Ref<eng::LiquidVolume> soap = _soap;
-    eng::Tweens::To<glm::vec4>(
-        _soap.Get(), [material] { return material->color(); },
-        [material, soap](glm::vec4 c) {
-            material->SetColor(c);
-            if (soap) soap->SetLiquidColor(material->color());
-        },
-        col, 1.0f);
+    if (_soap) LiquidTweens::TurnColor(*_soap, col, 1.0f);
 }
 
 void Bucket::Interact(PlayerController* player) {
@@ -120,15 +110,7 @@ void Bucket::Spill() {
     if (_spillParticle)
         if (auto* r = _spillParticle->GetComponent<eng::Renderer>()) r->material()->SetColor(color);
     gm->DoParticleRate(_spillParticle, 31.0f, 0.5f, "SpillRate");
-    if (_soap) {
-        eng::Ref<eng::LiquidVolume> soap = _soap;
-        eng::Tweens::To<float>(
-            _soap.Get(), [soap] { return soap ? soap->level() : 0.0f; },
-            [soap](float v) {
-                if (soap) soap->SetLevel(v);
-            },
-            0.0f, 1.0f);
-    }
+    if (_soap) LiquidTweens::Drain(*_soap, 1.0f);
     gm->DoParticleBurst(_foamParticle, 0.0f, 0.5f, "BucketFoamBurst");
     gm->DoParticleRate(_bubblesParticle, 0.0f, 0.5f, "BucketBubblesRate");
 
