@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/services/StoreFile.h"
+#include "platform/services/StoreBackend.h"
 #include "platform/services/StoreValue.h"
 
 namespace eng {
@@ -60,7 +60,7 @@ private:
     const T* Find(std::string_view key);
     bool Set(std::string_view key, StoreValue value);
 
-    StoreFile file_;
+    StoreBackend file_;
     std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>> cache_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> warned_;
 };

@@ -19,7 +19,7 @@
 namespace sudsrun {
 
 std::string DefaultAssetsDir(const Options& o) {
-    return o.assetsDir.empty() ? std::string(SUDSRUN_SOURCE_DIR) + "/assets" : o.assetsDir;
+    return o.assetsDir.empty() ? std::string(SUDSRUN_ASSETS_DIR) : o.assetsDir;
 }
 
 std::string StartGame(const Options& o) {
@@ -35,7 +35,7 @@ std::string StartGame(const Options& o) {
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
     // Events go beside the save unless told otherwise; the save may be in memory.
     std::string events = o.eventsPath;
-    if (events.empty() && savePath != ":memory:") {
+    if (events.empty() && o.eventsBesideSave && savePath != ":memory:") {
         const size_t slash = savePath.find_last_of('/');
         events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
     }

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
-#include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
+#include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace sudsrun {
@@ -144,7 +144,7 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
 }  // namespace
 
 struct WindowedGame::State {
-    eng::GameRenderer renderer;
+    GameFrame frame;
     std::chrono::steady_clock::time_point last;
     int swapInterval = -2;
     bool pointerHeld = false;
@@ -158,8 +158,8 @@ std::string WindowedGame::Open(const Options& o, int width, int height) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
-    std::string err;
-    if (!state_->renderer.Init(&err)) {
+    std::string err = state_->frame.Init();
+    if (!err.empty()) {
         Close();
         return err;
     }
@@ -178,8 +178,6 @@ bool WindowedGame::RunFrame() {
     State& s = *state_;
     if (!PumpEvents(window_, s.pointerHeld)) return false;
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
-    if (w > 0 && h > 0 && (w != eng::Input::ScreenWidth() || h != eng::Input::ScreenHeight()))
-        eng::Input::SetScreenSize(w, h);
     // A set target frame rate paces the loop itself; otherwise the display does.
     const int target = eng::Time::targetFrameRate();
     const int wantInterval = target > 0 ? 0 : 1;
@@ -191,9 +189,7 @@ bool WindowedGame::RunFrame() {
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - s.last).count();
     s.last = now;
-    eng::Engine::Get().Tick(dt);
-    s.renderer.Advance(eng::Time::deltaTime());
-    s.renderer.Render(w, h);
+    s.frame.Frame(dt, w, h);
     window_.Swap();
     ++frames_;
     if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
@@ -203,7 +199,7 @@ bool WindowedGame::RunFrame() {
 
 void WindowedGame::Close() {
     if (state_) {
-        state_->renderer.Shutdown();
+        state_->frame.Shutdown();
         if (state_->started) StopGame();
         state_.reset();
     }
