@@ -4,7 +4,6 @@
 // is missing, that is when scripts/web has not been run.
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 
 const ROOT = path.resolve(__dirname, "../..");
@@ -28,31 +27,9 @@ function skipUnlessBuilt() {
   return playwright;
 }
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".json": "application/json", ".png": "image/png", ".data": "application/octet-stream",
-};
-
-// A static server for the site folder on 127.0.0.1; resolves to {url, close}.
+// The site on a free localhost port; resolves to {url, close}.
 function serve() {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.resolve(SITE, rel);
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-cache" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
-      const url = `http://127.0.0.1:${server.address().port}/`;
-      resolve({ url, close: () => new Promise((r) => server.close(r)) });
-    });
-  });
+  return require("./server.js").serve(SITE);
 }
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6 };
@@ -76,7 +53,9 @@ async function openPhone(playwright, options = {}) {
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   page.on("pageerror", (e) => errors.push(String(e)));
-  for (const script of options.init || []) await page.addInitScript(script);
+  // Each init script is a function, or [function, argument] (the page sees no closures).
+  for (const script of options.init || [])
+    await (Array.isArray(script) ? page.addInitScript(script[0], script[1]) : page.addInitScript(script));
   return { browser, context, page, errors };
 }
 
@@ -101,6 +80,58 @@ async function touchSession(page) {
   };
 }
 
-// Where a UI element is on the page: CSS pixels of the centre of the first
-// active button whose object name contains `name`, from the game's state.
-module.exports = { skipUnlessBuilt, serve, openPhone, waitForGame, state, touchSession, PHONE, SITE };
+// The page point (CSS pixels) of a pressable button's centre, by object name.
+async function buttonPoint(page, name) {
+  return page.evaluate((wanted) => {
+    const s = window.sudsrunState();
+    const b = s.buttons.find((x) => x.name === wanted);
+    if (!b) return null;
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left + (b.x / s.width) * r.width, y: r.top + ((s.height - b.y) / s.height) * r.height };
+  }, name);
+}
+
+// A page point from fractions of the canvas (x from the left, y from the bottom).
+async function canvasPoint(page, fx, fy) {
+  return page.evaluate(([x, y]) => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left + x * r.width, y: r.top + (1 - y) * r.height };
+  }, [fx, fy]);
+}
+
+// Records navigator.vibrate calls in window.vibrations (installed before the page loads).
+const VIBRATE_STUB = () => {
+  window.vibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.vibrations.push(Array.isArray(pattern) ? pattern.slice() : [pattern]);
+    return true;
+  };
+};
+
+// Waits until `check(state)` holds, polling the game's state.
+async function until(page, check, timeout = 30000, what = "the game state") {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (check(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last && { state: last.state, ui: last.ui, store: last.store })}`);
+}
+
+// Serves the site, opens a phone, runs `fn({page, context, errors, url})`, closes both.
+async function withPhone(options, fn) {
+  const playwright = skipUnlessBuilt();
+  const server = await serve();
+  const phone = await openPhone(playwright, options);
+  try {
+    return await fn({ ...phone, url: server.url });
+  } finally {
+    await phone.browser.close();
+    await server.close();
+  }
+}
+
+module.exports = { withPhone, skipUnlessBuilt, serve, openPhone, waitForGame, state, touchSession, buttonPoint, canvasPoint,
+                   until, VIBRATE_STUB, PHONE, SITE };

@@ -24,6 +24,9 @@
 #include "platform/shell/Options.h"
 #include "platform/shell/web/LocalStorage.h"
 #include "platform/shell/web/WebHaptics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 
 namespace sudsrun {
 namespace {
@@ -224,6 +227,17 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
         store[entry.key] = std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
     state["store"] = std::move(store);
     const eng::Engine& engine = eng::Engine::Get();
+    // The buttons a finger can press now, by object name, with their centres in
+    // input pixels (origin bottom left).
+    nlohmann::json buttons = nlohmann::json::array();
+    for (eng::Button* button : engine.FindAllActive<eng::Button>()) {
+        const auto* rect = button->GetComponent<eng::UIRect>();
+        if (!rect) continue;
+        const glm::vec2 c = rect->ScreenRect().center();
+        if (eng::UI::ButtonAt(c) != button) continue;
+        buttons.push_back({{"name", button->gameObject().name}, {"x", c.x}, {"y", c.y}});
+    }
+    state["buttons"] = std::move(buttons);
     state["frames"] = engine.time.frameCount;
     state["gameTime"] = engine.time.time;
     state["shellFrames"] = sudsrun::W().frames;
