@@ -38,7 +38,9 @@ target_link_options(sudsrun PRIVATE
 
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS src/platform/shell/web/site/*)
-add_custom_command(TARGET sudsrun POST_BUILD
+add_custom_command(OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${SUDSRUN_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web_site.py
     --page ${CMAKE_SOURCE_DIR}/src/platform/shell/web/site --build ${CMAKE_BINARY_DIR} --out ${WEB_SITE}
+  DEPENDS sudsrun ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.py
   COMMENT "Writing the site folder ${WEB_SITE}")
+add_custom_target(sudsrun_site ALL DEPENDS ${WEB_SITE}/sw.js)
