@@ -71,12 +71,16 @@ void GameRenderer::Render(int width, int height) {
     MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes);
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
+    stats_.triangles += ms.triangles;
+    stats_.scenePixels = long(width) * long(height);
     stats_.particles = p.particles.Draw(view_);
     if (stats_.particles > 0) stats_.drawCalls += 1;
+    stats_.triangles += 2L * stats_.particles;
     p.meshes.EndFrame();
     glDisable(GL_DEPTH_TEST);
     stats_.uiQuads = p.ui.Draw(width, height, view_);
     if (stats_.uiQuads > 0) stats_.drawCalls += 1;
+    stats_.triangles += p.ui.lastTriangles();
 }
 
 }  // namespace eng

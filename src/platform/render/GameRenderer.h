@@ -16,6 +16,8 @@ struct FrameStats {
     int meshInstances = 0;
     int particles = 0;
     int uiQuads = 0;
+    long triangles = 0;    // every pass's, instances and both faces counted
+    long scenePixels = 0;  // the 3D pass's target, width x height
 };
 
 class GameRenderer {

@@ -176,9 +176,11 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
         glCullFace(GL_BACK);
         stats.drawCalls += 1;
+        stats.triangles += long(gpu->indexCount / 3) * long(run.size());
     }
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
     stats.drawCalls += 1;
+    stats.triangles += long(gpu->indexCount / 3) * long(run.size());
     stats.instances += int(run.size());
 }
 

@@ -14,6 +14,7 @@ namespace eng {
 struct MeshPassStats {
     int drawCalls = 0;
     int instances = 0;
+    long triangles = 0;
 };
 
 class MeshPass {

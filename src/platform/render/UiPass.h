@@ -26,6 +26,8 @@ public:
     // Draws into the bound framebuffer of width x height pixels; returns the number of quads.
     int Draw(int width, int height, const CameraView& view);
     FontAtlas& font() { return font_; }
+    // Triangles of the last Draw.
+    long lastTriangles() const { return long(vertices_.size() / 12 / 3); }
 
 private:
     // How an element's own box (from (0, 0) to its unscaled size) lands on the frame.

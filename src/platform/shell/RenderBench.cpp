@@ -33,6 +33,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     ms.reserve(size_t(frames));
     double tickSeconds = 0.0, drawSeconds = 0.0;
     long drawCalls = 0;
+    double triangles = 0.0, scenePixels = 0.0;
     for (long f = 0; f < frames; ++f) {
         auto t0 = Clock::now();
         engine.Tick(float(o.dt));
@@ -46,6 +47,8 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
         // A frame's wall time is its game step and its drawing together.
         ms.push_back(std::chrono::duration<double>(t2 - t0).count() * 1000.0);
         drawCalls += renderer.lastFrame().drawCalls;
+        triangles += double(renderer.lastFrame().triangles);
+        scenePixels += double(renderer.lastFrame().scenePixels);
     }
     session.Close();
     if (ms.empty()) {
@@ -59,6 +62,8 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     std::printf("frames %ld at %d x %d, game %.3f ms/frame, %.1f draw calls/frame\n", long(ms.size()), w, h,
                 tickSeconds * 1000.0 / double(ms.size()), double(drawCalls) / double(ms.size()));
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
+    std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f\n", triangles / double(ms.size()),
+                scenePixels / double(ms.size()));
     return 0;
 }
 
