@@ -10,18 +10,21 @@ bool RenderTarget::Create(int width, int height, std::string* error) {
         if (error) *error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is not possible here";
         return false;
     }
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    fbo_ = GlFramebuffer::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
+    color_ = GlRenderbuffer::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    depth_ = GlRenderbuffer::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Whatever was bound before stays bound: creating a target draws nowhere new.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!ok) {
         Release();
         if (error) *error = "the offscreen framebuffer is incomplete";
@@ -33,19 +36,18 @@ bool RenderTarget::Create(int width, int height, std::string* error) {
 }
 
 void RenderTarget::Release() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    fbo_.Reset();
+    color_.Reset();
+    depth_.Reset();
     width_ = height_ = 0;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id()); }
 
 void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 Pixels RenderTarget::Read() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
     Pixels img = ReadFramebuffer(width_, height_);
     return img;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// An offscreen framebuffer of a given size (colour and depth), for frames that
-// are read back rather than shown: screenshots, benchmarks, render tests.
+// An offscreen framebuffer of a given size (colour and depth): frames that are
+// read back rather than shown (screenshots, benchmarks, render tests), and the
+// renderer's 3D pass when it draws below the output's resolution.
 #include <string>
 
-#include "platform/render/Gl.h"
+#include "platform/render/GlHandle.h"
 #include "platform/render/PngFile.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ public:
     void Release();
     // Draws go here until Unbind (the window's framebuffer again).
     void Bind() const;
+    GLuint framebuffer() const { return fbo_.id(); }
     static void Unbind();
     // The target's pixels, top row first.
     Pixels Read() const;
@@ -27,7 +29,8 @@ public:
     int height() const { return height_; }
 
 private:
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GlFramebuffer fbo_;
+    GlRenderbuffer color_, depth_;
     int width_ = 0, height_ = 0;
 };
 

@@ -73,7 +73,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
-    return RunWindowed(o, r.width, r.height);
+    return RunWindowed(o, r.width, r.height, r.scale);
 }
 
 }  // namespace sudsrun
