@@ -10,6 +10,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/UiPass.h"
+#include "platform/render/UpscalePass.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ struct GameRenderer::Passes {
     SceneCollector collector;
     DrawList list;
     RenderTarget scene;  // the 3D pass below the output's resolution
+    UpscalePass upscale;
 };
 
 GameRenderer::GameRenderer() = default;
@@ -29,7 +31,8 @@ GameRenderer::~GameRenderer() { Shutdown(); }
 bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
-    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error)) {
+    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error) ||
+        !passes_->upscale.Init(error)) {
         passes_.reset();
         return false;
     }
@@ -91,7 +94,7 @@ void GameRenderer::Render(int width, int height) {
     bool scaled = sw != width || sh != height;
     if (scaled && (p.scene.width() != sw || p.scene.height() != sh)) {
         std::string err;
-        if (!p.scene.Create(sw, sh, &err)) scaled = false;
+        if (!p.scene.Create(sw, sh, &err, true)) scaled = false;
     }
     if (scaled) {
         p.scene.Bind();
@@ -124,12 +127,11 @@ void GameRenderer::Render(int width, int height) {
     if (worldQuads > 0) stats_.drawCalls += 1;
 
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.scene.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(output));
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
         glViewport(0, 0, width, height);
+        p.upscale.Draw(p.scene.colorTexture());
         stats_.drawCalls += 1;
+        stats_.triangles += 1;
     }
     glDisable(GL_DEPTH_TEST);
     const int screenQuads = p.ui.DrawScreen(width, height);

@@ -2,7 +2,7 @@
 
 namespace eng {
 
-bool RenderTarget::Create(int width, int height, std::string* error) {
+bool RenderTarget::Create(int width, int height, std::string* error, bool sampled) {
     Release();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -14,10 +14,21 @@ bool RenderTarget::Create(int width, int height, std::string* error) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     fbo_ = GlFramebuffer::Create();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
-    color_ = GlRenderbuffer::Create();
-    glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    if (sampled) {
+        colorTexture_ = GlTexture::Create();
+        glBindTexture(GL_TEXTURE_2D, colorTexture_.id());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_.id(), 0);
+    } else {
+        color_ = GlRenderbuffer::Create();
+        glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    }
     depth_ = GlRenderbuffer::Create();
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -39,6 +50,7 @@ void RenderTarget::Release() {
     fbo_.Reset();
     color_.Reset();
     depth_.Reset();
+    colorTexture_.Reset();
     width_ = height_ = 0;
 }
 

@@ -16,12 +16,15 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // (Re)creates the buffers; false with the reason in *error.
-    bool Create(int width, int height, std::string* error);
+    // (Re)creates the buffers; false with the reason in *error. A sampled
+    // target keeps its colour in a texture (linear filtering) that a later
+    // pass can read; otherwise in a renderbuffer.
+    bool Create(int width, int height, std::string* error, bool sampled = false);
     void Release();
     // Draws go here until Unbind (the window's framebuffer again).
     void Bind() const;
     GLuint framebuffer() const { return fbo_.id(); }
+    GLuint colorTexture() const { return colorTexture_.id(); }  // sampled targets only
     static void Unbind();
     // The target's pixels, top row first.
     Pixels Read() const;
@@ -31,6 +34,7 @@ public:
 private:
     GlFramebuffer fbo_;
     GlRenderbuffer color_, depth_;
+    GlTexture colorTexture_;
     int width_ = 0, height_ = 0;
 };
 
