@@ -5,9 +5,13 @@
 find_program(SUDSRUN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 file(GLOB WEB_SHELL_SOURCES CONFIGURE_DEPENDS src/platform/shell/web/*.cpp)
-set(WEB_SHARED_SHELL Frame HeadlessRunner Options AutoplayBot AutoplayDriver BotPlanner BotTrackView)
+set(WEB_SHARED_SHELL Frame HeadlessRunner Options)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
+# The bot plays from the page too (?autoplay), through the same pointer input.
+set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView web_main)
+list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
+list(TRANSFORM WEB_TOOLS APPEND .cpp)
 
 # The font ships only the glyphs the game can draw; the step fails when a text
 # of the assets or the code needs a glyph the font lacks.
@@ -22,7 +26,7 @@ add_custom_command(OUTPUT ${WEB_FONT}
   COMMENT "Font subset for the web build")
 add_custom_target(sudsrun_web_font DEPENDS ${WEB_FONT})
 
-add_executable(sudsrun ${WEB_SHELL_SOURCES} ${WEB_SHARED_SHELL})
+add_executable(sudsrun ${WEB_SHELL_SOURCES} ${WEB_SHARED_SHELL} ${WEB_TOOLS})
 target_link_libraries(sudsrun PRIVATE sudsrun_render sudsrun_game sudsrun_platform)
 target_precompile_headers(sudsrun PRIVATE src/Precompiled.h)
 add_dependencies(sudsrun sudsrun_web_font)

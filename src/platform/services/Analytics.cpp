@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StateDump.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 namespace {

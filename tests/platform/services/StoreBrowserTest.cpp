@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StoreBrowser.h"
 
 using namespace eng;

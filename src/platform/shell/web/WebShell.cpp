@@ -1,7 +1,5 @@
-// The web shell: the game in a WebGL 2 canvas of our own page. Touch (the first
-// finger only) and the mouse drive the pointer; the browser's frame callback
-// runs the same GameFrame as the native window. Options come from the page's
-// query string (?autoplay&level=3 is --autoplay --level 3).
+#include "platform/shell/web/WebShell.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,11 +12,11 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
+#include "platform/services/Pause.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StoreBrowser.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/shell/AutoplayDriver.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
@@ -46,8 +44,7 @@ struct WebShell {
     int width = 0, height = 0;  // the canvas's pixels
     double cssWidth = 1.0, cssHeight = 1.0;
     long frames = 0;
-    double hiddenSeconds = 0.0;
-    double hiddenSinceMs = 0.0;
+    bool pausedByHiding = false;
     float nominalDt = 1.0f / 60.0f;
 };
 
@@ -158,17 +155,26 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
-// A hidden page steps nothing; shown again, it goes on from where it was, with
-// no jump in time for the hidden stretch.
+// A hidden page pauses the game as a window losing focus does, and steps
+// nothing at all; shown again, it goes on from where it was with no jump in
+// time for the hidden stretch (unless the player had paused it before).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     WebShell& w = W();
     const bool hidden = e->hidden != 0;
     if (hidden == w.hidden) return EM_FALSE;
     w.hidden = hidden;
     if (hidden) {
-        w.hiddenSinceMs = emscripten_get_now();
+        // A drag cut off by the page going away ends here, not after the return.
+        if (w.touchId != kNoTouch || w.mouseHeld) {
+            w.touchId = kNoTouch;
+            w.mouseHeld = false;
+            eng::Input::QueuePointerUp(eng::Input::PointerPosition());
+        }
+        w.pausedByHiding = !eng::Pause::IsPaused();
+        eng::Pause::Set(true);
     } else {
-        w.hiddenSeconds += (emscripten_get_now() - w.hiddenSinceMs) / 1000.0;
+        if (w.pausedByHiding) eng::Pause::Set(false);
+        w.pausedByHiding = false;
         w.lastMs = 0.0;
     }
     return EM_FALSE;
@@ -242,6 +248,7 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
     state["gameTime"] = engine.time.time;
     state["shellFrames"] = sudsrun::W().frames;
     state["hidden"] = sudsrun::W().hidden;
+    state["paused"] = eng::Pause::IsPaused();
     state["width"] = sudsrun::W().width;
     state["height"] = sudsrun::W().height;
     text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -250,8 +257,9 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
 
 }  // extern "C"
 
-int main(int argc, char** argv) {
-    using namespace sudsrun;
+namespace sudsrun {
+
+int RunWebShell(int argc, char** argv, const GameStarter& start) {
     WebShell& w = W();
     Options o;
     if (std::string err = ReadOptions(argc, argv, o); !err.empty()) {
@@ -288,13 +296,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::Input::SetScreenSize(std::max(1, w.width), std::max(1, w.height));
-    if (std::string err = StartGame(o); !err.empty()) {
+    if (std::string err = start ? start(o) : StartGame(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         sr_fail(err.c_str());
         return 1;
     }
-    if (o.autoplay || o.noSteer)
-        AttachAutoplay(o.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play, float(o.dt));
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -310,3 +316,5 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop(Loop, 0, EM_FALSE);
     return 0;
 }
+
+}  // namespace sudsrun
