@@ -278,6 +278,9 @@ int RunWebShell(int argc, char** argv, const GameStarter& start) {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // the tests read the drawn frame back
+    // WebGL 2 itself has all the renderer uses; turning every extension on costs
+    // hundreds of milliseconds at start-up in some browsers.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     w.context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (w.context <= 0) {
         sr_fail("webgl2");
