@@ -80,7 +80,7 @@ TEST(IncludeRulesTest, CatchesEachKindOfBreak) {
     const Case cases[] = {
         {"platform/shell/Bot.cpp", "#include \"track/Gate.h\"\n", 1},
         {"platform/media/Mesh.cpp", "  #  include \"tools/PlayLevels.h\"\n", 1},
-        {"platform/core/Engine.cpp", "#include \"platform/core/Log.h\"\n", 1},
+        {"platform/core/Engine.cpp", "#include \"platform/services/Log.h\"\n", 1},
         {"platform/core/Engine.cpp", "#include \"platform/core/Log.h\"\n#include <vector>\n", 0},
         {"track/Gate.cpp", "#include <SDL2/SDL.h>\n", 1},
         {"player/Squeegee.cpp", "#include <GLES3/gl3.h>\n", 1},
