@@ -325,7 +325,7 @@ void StoreFile::Close() {
     path_.clear();
 }
 
-// Outside any BEGIN each statement is its own transaction, committed when the
+// Outside a batch each statement is its own transaction, committed when the
 // step reports SQLITE_DONE.
 bool StoreFile::Step(sqlite3_stmt* statement, const char* what, std::string_view key) {
     const int rc = sqlite3_step(statement);
@@ -363,6 +363,28 @@ bool StoreFile::Erase(std::string_view key) {
 bool StoreFile::EraseAll() {
     if (!db_) return false;
     return Step(eraseAll_, "delete", "*");
+}
+
+bool StoreFile::Begin() {
+    if (!db_) return false;
+    std::string why;
+    // IMMEDIATE takes the write lock now, so a busy file fails here rather
+    // than halfway through the batch.
+    if (Exec("BEGIN IMMEDIATE", why)) return true;
+    Log::Error("cannot start a batch in save file '" + path_ + "': " + why);
+    return false;
+}
+
+bool StoreFile::Commit() {
+    if (!db_) return false;
+    std::string why;
+    if (Exec("COMMIT", why)) return true;
+    Log::Error("cannot commit a batch to save file '" + path_ + "': " + why);
+    return false;
+}
+
+void StoreFile::Rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace eng
