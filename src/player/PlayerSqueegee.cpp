@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/EX_GameManager.h"
+#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/media/PaintSphere.h"
@@ -23,10 +24,11 @@ const char* const kSizePunchTweenId = "PlayerSizePunch";
 }  // namespace
 
 void PlayerController::RestoreSqueegee() {
-    const float s = eng::Prefs::GetFloat("尺寸", 1.0f);
+    // Sizes and strengths no shop can reach would make a level unplayable.
+    const float s = StoredNumbers::Read("尺寸", 1.0f, 0.01f, 10.0f);
     transform().localScale = glm::vec3(s);
     _sizeTarget = s;
-    _carvingStrength = eng::Prefs::GetFloat("力量", 1.0f);
+    _carvingStrength = StoredNumbers::Read("力量", 1.0f, 0.0f, 1000.0f);
     const int stored = eng::Prefs::GetInt("CurrentSqueegee", 0);
     if (_squeegees.empty()) {
         eng::Log::Warning("PlayerController: no squeegee tiers; the tier is left unset");

@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/services/Haptics.h"
@@ -110,9 +111,12 @@ void EX_UIManager::SetIncrementals() {
     const float money = gm ? gm->Money() : 0.0f;
     for (IncsInfo& inc : _incrementalsInfo) {
         inc.Level = eng::Prefs::GetInt(inc.Id + "Level", 1);
-        const int k = inc.Level - 1;
+        // In 64 bits: a stored level may be any int.
+        const long long k = static_cast<long long>(inc.Level) - 1;
         if (inc.IncCosts.empty()) inc.Cost = 0.0f;
-        else inc.Cost = k < int(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0))] : inc.IncCosts.back();
+        else
+            inc.Cost = k < static_cast<long long>(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0LL))]
+                                                                       : inc.IncCosts.back();
         const std::string price = MoneyFormat::Fixed(inc.Cost, "F0");
         if (inc.CostText) inc.CostText->SetText(price);
         if (inc.DisabledCostText) inc.DisabledCostText->SetText(price);
@@ -194,7 +198,7 @@ void EX_UIManager::Upgrade(const std::string& id) {
     // Joins the purchase's batch (IncButton); alone, it still keeps money and level together.
     eng::Prefs::Batch batch;
     gm->Money(gm->Money() - inc->Cost);
-    ++inc->Level;
+    inc->Level = StoredNumbers::Add(inc->Level, 1);
     eng::Prefs::SetInt(inc->Id + "Level", inc->Level);
 }
 

@@ -103,14 +103,14 @@ bool DecodeRow(sqlite3_stmt* row, StoreValue& value, std::string& why) {
         return true;
     }
     if (type == "float") {
-        // SQLite keeps no NaN: a NaN is written as NULL and read back as NaN.
-        if (storage == SQLITE_NULL) value = std::numeric_limits<float>::quiet_NaN();
-        else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
-            value = static_cast<float>(sqlite3_column_double(row, 2));
-        else {
-            why = "float row without a number";
+        // A NaN is written as NULL (SQLite keeps no NaN). No play stores a
+        // non-finite amount, and one would spread through every sum it meets.
+        const double v = sqlite3_column_double(row, 2);
+        if ((storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) || !std::isfinite(static_cast<float>(v))) {
+            why = "float row without a finite number";
             return false;
         }
+        value = static_cast<float>(v);
         return true;
     }
     if (type == "string") {
