@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 
 namespace StoredNumbers {

@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 using namespace eng;
 
