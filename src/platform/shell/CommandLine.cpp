@@ -14,6 +14,7 @@
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/SetGround.h"
 #include "platform/shell/Window.h"
+#include "tools/LevelBuilder.h"
 
 namespace sudsrun {
 
@@ -47,6 +48,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     eng::Log::SetVerbose(o.verbose);
     if (o.validate) return Validate(o);
+    if (!o.buildLevelSource.empty()) return RunBuildLevel(o.buildLevelSource, o.buildLevelOut);
     if (!o.setGroundFile.empty()) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);

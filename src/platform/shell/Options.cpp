@@ -12,7 +12,8 @@ const char* kUsage =
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
     "               [--seed N] [--max-seconds S]\n"
     "       sudsrun --validate [DIR]\n"
-    "       sudsrun --set-ground FILE\n";
+    "       sudsrun --set-ground FILE\n"
+    "       sudsrun --build-level SOURCE [OUT|-]\n";
 
 namespace {
 bool ParseLong(const std::string& s, long& out) {
@@ -76,6 +77,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (i + 1 < argc && argv[i + 1][0] != '-') o.validateDir = argv[++i];
         } else if (a == "--set-ground") {
             if (!value(o.setGroundFile)) return "--set-ground needs a level file";
+        } else if (a == "--build-level") {
+            if (!value(o.buildLevelSource)) return "--build-level needs a level source";
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.buildLevelOut = argv[++i];
+            else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0) o.buildLevelOut = argv[++i];
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-steer") {

@@ -21,6 +21,9 @@ struct Options {
     bool validate = false;
     std::string validateDir;
     std::string setGroundFile;
+    // --build-level SRC [OUT]: a level source to build into its track template.
+    std::string buildLevelSource;
+    std::string buildLevelOut;
     bool verbose = false;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
