@@ -88,8 +88,8 @@ class Reader {
     }
 
     static std::string Text(double d) {
-        Json j = d;
-        return j.dump();
+        if (d == std::floor(d) && std::fabs(d) < 1e9) return std::to_string(static_cast<long long>(d));
+        return Json(d).dump();
     }
 
   private:
