@@ -15,6 +15,7 @@
 #include "platform/shell/SetGround.h"
 #include "platform/shell/Window.h"
 #include "tools/LevelBuilder.h"
+#include "tools/LevelMap.h"
 
 namespace sudsrun {
 
@@ -49,6 +50,7 @@ int RunCommandLine(int argc, char** argv) {
     eng::Log::SetVerbose(o.verbose);
     if (o.validate) return Validate(o);
     if (!o.buildLevelSource.empty()) return RunBuildLevel(o.buildLevelSource, o.buildLevelOut);
+    if (o.levelMap) return RunLevelMap(o, {*o.levelMap, o.levelMapFile, float(o.mapScale)});
     if (!o.setGroundFile.empty()) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);

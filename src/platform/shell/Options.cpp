@@ -13,7 +13,8 @@ const char* kUsage =
     "               [--seed N] [--max-seconds S]\n"
     "       sudsrun --validate [DIR]\n"
     "       sudsrun --set-ground FILE\n"
-    "       sudsrun --build-level SOURCE [OUT|-]\n";
+    "       sudsrun --build-level SOURCE [OUT|-]\n"
+    "       sudsrun --level-map N FILE [--map-scale PIXELS_PER_METRE]\n";
 
 namespace {
 bool ParseLong(const std::string& s, long& out) {
@@ -81,6 +82,16 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.buildLevelSource)) return "--build-level needs a level source";
             if (i + 1 < argc && argv[i + 1][0] != '-') o.buildLevelOut = argv[++i];
             else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0) o.buildLevelOut = argv[++i];
+        } else if (a == "--level-map") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000 || !value(o.levelMapFile))
+                return "--level-map needs a level number (0 or more) and a PNG file";
+            o.levelMap = int(n);
+        } else if (a == "--map-scale") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s < 1 || s > 40)
+                return "--map-scale needs pixels per metre (1 to 40)";
+            o.mapScale = s;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-steer") {

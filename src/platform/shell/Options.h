@@ -24,6 +24,10 @@ struct Options {
     // --build-level SRC [OUT]: a level source to build into its track template.
     std::string buildLevelSource;
     std::string buildLevelOut;
+    // --level-map N FILE [--map-scale PX]: the map of catalogue level N as a PNG.
+    std::optional<int> levelMap;
+    std::string levelMapFile;
+    double mapScale = 5.0;
     bool verbose = false;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
