@@ -10,7 +10,7 @@ const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
-    "               [--seed N] [--max-seconds S]\n"
+    "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
     "       sudsrun --set-ground FILE\n"
     "       sudsrun --build-level SOURCE [OUT|-]\n"
@@ -94,6 +94,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.mapScale = s;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--shop") {
+            if (!value(v) || (v != "cheapest" && v != "none"))
+                return "--shop needs \"cheapest\" or \"none\"";
+            o.shopCheapest = v == "cheapest";
         } else if (a == "--no-steer") {
             o.noSteer = true;
         } else if (a == "--level") {
@@ -127,6 +131,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
     if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
     if (o.level && o.levelsFrom) return "give --level or --levels, not both";
+    if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";
     if (o.levelsFrom && !o.autoplay && !o.noSteer)
         return "--levels plays with --autoplay or --no-steer";
     return {};

@@ -32,6 +32,8 @@ struct Options {
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
     bool noSteer = false;
+    // --shop cheapest: the bot buys the cheapest affordable upgrades before each level.
+    bool shopCheapest = false;
     // --level N: stored under "level" before the scene loads.
     std::optional<int> level;
     // --levels A-B: plays A, then on through the next-level button up to B.
