@@ -33,6 +33,8 @@ const std::map<std::string, std::set<std::string>>& Kinds() {
 
 // Half the road's width: nothing may reach past it.
 constexpr double kRoadHalfWidth = 5.0;
+// Road between a bucket and the next wall: over a second's run.
+constexpr double kBucketToWall = 14.0;
 
 class Reader {
   public:
@@ -169,6 +171,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
 
     bool finished = false, ranOut = false;
     int number = 0;
+    // Where along the road the segment stands, and the last bucket before it.
+    double z = 0.0, lastBucket = -1e9;
     for (const Json& j : root["track"]) {
         ++number;
         SourceSegment s;
@@ -289,6 +293,16 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 }
             ranOut = true;
         }
+        z += s.ground;
+        if (s.what == "bucket") lastBucket = z;
+        // A bucket feeds the walls a second after the pour: a wall closer than
+        // that would be taken before its tier rises.
+        if (s.what == "wall" && z - lastBucket < kBucketToWall)
+            r.Fail("stands " + Reader::Text(z - lastBucket) + " m after a bucket; keep " +
+                   Reader::Text(kBucketToWall) + " m so that the bucket's soap reaches it first");
+        if (s.what == "soap" || s.what == "dirt") z += s.length;
+        if (s.what == "wall") z += 35.0;
+        if (s.what == "money") z += double(s.count - 1) * s.every;
         // A patch must stay on the road, whatever its lane.
         if (s.what == "soap" || s.what == "dirt")
             for (const SourcePiece& p : s.pieces) {

@@ -88,7 +88,7 @@ TEST(LevelSources, BuilderLaysOutWhereTheSourceSays) {
         {"ground": 10, "soap": {"left": "size", "right": "strength"}, "length": 20},
         {"ground": 5, "gates": {"left": "size +20", "right": "strength -10"}},
         {"ground": 5, "bucket": 3, "fill": 0.8},
-        {"ground": 10, "wall": 2},
+        {"ground": 14, "wall": 2},
         {"ground": 5, "money": {"centre": 10}, "count": 3, "every": 4},
         {"ground": 10, "finish": true},
         {"runout": [5, 6, 50]}
@@ -113,20 +113,20 @@ TEST(LevelSources, BuilderLaysOutWhereTheSourceSays) {
     EXPECT_EQ(at("GateSize1"), nlohmann::json::parse("[-3.2, 0, 35]"));
     EXPECT_EQ((*Child(root, "GateStrength1"))["overrides"]["."]["Gate"]["_increase"], -10);
     EXPECT_EQ(at("Bucket1"), nlohmann::json::parse("[3, 1.2, 40]"));
-    EXPECT_EQ(at("Wall1"), nlohmann::json::parse("[0, 0, 50]"));
+    EXPECT_EQ(at("Wall1"), nlohmann::json::parse("[0, 0, 54]"));
     EXPECT_EQ((*Child(root, "Wall1"))["overrides"]["."]["SecondPhaseController"]["_squeegeeLevel"], 2);
     // The player comes back 35 past the wall: the money row starts 5 after that.
-    EXPECT_EQ(at("Pickup1"), nlohmann::json::parse("[0, 0, 90]"));
-    EXPECT_EQ(at("Pickup3"), nlohmann::json::parse("[0, 0, 98]"));
-    EXPECT_EQ(at("Finish"), nlohmann::json::parse("[0, 0, 108]"));
+    EXPECT_EQ(at("Pickup1"), nlohmann::json::parse("[0, 0, 94]"));
+    EXPECT_EQ(at("Pickup3"), nlohmann::json::parse("[0, 0, 102]"));
+    EXPECT_EQ(at("Finish"), nlohmann::json::parse("[0, 0, 112]"));
 
     // The run-out is the last child, its final pickup last of its group.
     const auto& runOut = root["children"].back();
     EXPECT_EQ(runOut["name"], "RunOut");
     ASSERT_EQ(runOut["children"].size(), 3u);
-    EXPECT_EQ(runOut["children"][0]["position"], nlohmann::json::parse("[-2.2, 0, 152]"));
+    EXPECT_EQ(runOut["children"][0]["position"], nlohmann::json::parse("[-2.2, 0, 156]"));
     EXPECT_EQ(runOut["children"][2]["name"], "FinalMoney");
-    EXPECT_EQ(runOut["children"][2]["position"], nlohmann::json::parse("[0, 0, 164]"));
+    EXPECT_EQ(runOut["children"][2]["position"], nlohmann::json::parse("[0, 0, 168]"));
 
     // Road from behind the start, broken under the wall, on past the run-out.
     std::vector<std::pair<double, double>> strips;
@@ -137,9 +137,9 @@ TEST(LevelSources, BuilderLaysOutWhereTheSourceSays) {
         }
     ASSERT_EQ(strips.size(), 3u);
     EXPECT_NEAR(strips[0].first, -5.0, 1e-6);
-    EXPECT_NEAR(strips[0].second, 54.0, 1e-6);
-    EXPECT_NEAR(strips[1].first, 78.0, 1e-6);
-    EXPECT_NEAR(strips[2].second, 108.0 + 94.0, 1e-6);
+    EXPECT_NEAR(strips[0].second, 58.0, 1e-6);
+    EXPECT_NEAR(strips[1].first, 82.0, 1e-6);
+    EXPECT_NEAR(strips[2].second, 112.0 + 94.0, 1e-6);
 }
 
 struct BadSource {
@@ -182,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{R"([{"bucket": "left", "gates": {"left": "size +5"}}, {"finish": true}, {"runout": [10]}])",
                   "one kind of thing per segment"},
         BadSource{R"([{"bucket": "left"}, {"runout": [10]}])", "segment 2 (runout): the run-out follows the finish"},
-        BadSource{R"([{"bucket": "left"}, {"finish": true}])", "the finish needs a run-out"}));
+        BadSource{R"([{"bucket": "left"}, {"finish": true}])", "the finish needs a run-out"},
+        BadSource{R"([{"bucket": "left"}, {"ground": 10, "wall": 1}, {"finish": true}, {"runout": [10]}])",
+                  "segment 2 (wall): stands 10 m after a bucket; keep 14 m"}));
 
 }  // namespace
 }  // namespace content
