@@ -11,7 +11,7 @@
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
