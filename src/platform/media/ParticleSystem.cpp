@@ -43,8 +43,6 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-ENG_REGISTER_COMPONENT_AS(ParticleSystem, "ParticleSystem");
-
 void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
     f.Add("time", &ParticleBurst::time);
     f.Add("count", &ParticleBurst::count);

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
@@ -24,6 +25,11 @@ std::string DefaultAssetsDir(const Options& o) {
 
 std::string StartGame(const Options& o) {
     eng::Engine& engine = eng::Engine::Get();
+    // Component types are registered by calls the program's main makes; without
+    // them every scene fails type by type, so say what is missing once.
+    if (eng::Registry::Get().Names().empty())
+        return "no component types are registered: main must call eng::RegisterPlatformComponents, "
+               "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
     eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
     if (o.seed)
         eng::Random::Seed(*o.seed);

@@ -137,6 +137,4 @@ void Button::Describe(Fields<Button>& f) {
     f.Add("interactable", &Button::interactable).Add("onClick", &Button::onClick);
 }
 
-ENG_REGISTER_COMPONENT_AS(Button, "Button");
-
 }  // namespace eng
