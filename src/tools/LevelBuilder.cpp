@@ -240,8 +240,15 @@ std::string BuildTrackTemplate(const LevelSource& source) {
     return Builder(source).Build().dump(2) + "\n";
 }
 
+std::string BuildLevelAsset(const LevelSource& source) {
+    Json level;
+    level["levelPrefab"] = TrackTemplatePathFor(source.path);
+    level["theme"] = "themes/" + source.theme + ".json";
+    return level.dump(2) + "\n";
+}
+
 bool BuildLevelFile(const std::string& sourcePath, std::string& templateText,
-                    std::vector<std::string>& errors) {
+                    std::vector<std::string>& errors, std::string* levelAssetText) {
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in) {
         errors.push_back(sourcePath + ": cannot be read");
@@ -252,6 +259,7 @@ bool BuildLevelFile(const std::string& sourcePath, std::string& templateText,
     LevelSource source;
     if (!ParseLevelSource(sourcePath, text.str(), source, errors)) return false;
     templateText = BuildTrackTemplate(source);
+    if (levelAssetText) *levelAssetText = BuildLevelAsset(source);
     return true;
 }
 
@@ -259,27 +267,36 @@ std::string TrackTemplatePathFor(const std::string& sourcePath) {
     return "templates/tracks/" + fs::path(sourcePath).filename().string();
 }
 
+std::string LevelAssetPathFor(const std::string& sourcePath) {
+    return "levels/" + fs::path(sourcePath).filename().string();
+}
+
 int RunBuildLevel(const std::string& sourcePath, const std::string& outPath) {
-    std::string text;
+    std::string text, level;
     std::vector<std::string> errors;
-    if (!BuildLevelFile(sourcePath, text, errors)) {
+    if (!BuildLevelFile(sourcePath, text, errors, &level)) {
         for (const std::string& e : errors) std::cerr << e << "\n";
         return 1;
     }
-    std::string out = outPath;
-    if (out.empty()) {
-        // Sources live in <assets>/levels/src/: the template goes to <assets>/templates/tracks/.
-        const fs::path assets = fs::path(sourcePath).parent_path().parent_path().parent_path();
-        out = (assets / TrackTemplatePathFor(sourcePath)).string();
-    }
-    if (out == "-") {
+    if (outPath == "-") {
         std::cout << text;
         return 0;
     }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!(file << text) || !file.flush()) {
-        std::cerr << out << ": cannot be written\n";
-        return 1;
+    std::vector<std::pair<std::string, const std::string*>> writes;
+    if (!outPath.empty()) {
+        writes.push_back({outPath, &text});
+    } else {
+        // Sources live in <assets>/levels/src/: the rest of the level goes beside them.
+        const fs::path assets = fs::path(sourcePath).parent_path().parent_path().parent_path();
+        writes.push_back({(assets / TrackTemplatePathFor(sourcePath)).string(), &text});
+        writes.push_back({(assets / LevelAssetPathFor(sourcePath)).string(), &level});
+    }
+    for (const auto& [file, content] : writes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (!(out << *content) || !out.flush()) {
+            std::cerr << file << ": cannot be written\n";
+            return 1;
+        }
     }
     return 0;
 }

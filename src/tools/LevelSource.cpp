@@ -1,6 +1,7 @@
 #include "tools/LevelSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -163,6 +164,12 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
     text_("purpose", out.purpose);
     text_("theme", out.theme);
     if (out.purpose.find('\n') != std::string::npos) r.Fail("\"purpose\" is one line");
+    // A theme is a file name under themes/: letters, digits, '_' and '-' only.
+    if (!out.theme.empty() &&
+        !std::all_of(out.theme.begin(), out.theme.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+        }))
+        r.Fail("\"theme\" names a file of themes/, such as \"meadow\"");
     r.Number(root, "behind", out.behind, 0.0, 50.0);
     if (!root.contains("track") || !root["track"].is_array() || root["track"].empty()) {
         r.Fail("needs \"track\", a list of segments");

@@ -56,7 +56,7 @@ struct LevelSource {
     std::string path;  // as errors name it
     std::string name;
     std::string purpose;
-    std::string theme;
+    std::string theme;  // a theme's name: its file is themes/<theme>.json
     double behind = 8.0;  // road behind the start line
     std::vector<SourceSegment> segments;
 };

@@ -41,12 +41,20 @@ void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
         }
         return;
     }
-    const std::string tpl = TrackTemplatePathFor(path);
-    const std::string committed = ReadAll(db.FullPath(tpl), ok);
+    const std::string theme = "themes/" + source.theme + ".json";
+    ReadAll(db.FullPath(theme), ok);
     if (!ok)
-        ctx.FailAt(tpl, "/", "missing: build it from " + path + " (scripts/levels)");
-    else if (committed != BuildTrackTemplate(source))
-        ctx.FailAt(tpl, "/", "differs from what " + path + " builds (scripts/levels rebuilds it)");
+        ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
+    const std::pair<std::string, std::string> built[] = {
+        {TrackTemplatePathFor(path), BuildTrackTemplate(source)},
+        {LevelAssetPathFor(path), BuildLevelAsset(source)}};
+    for (const auto& [file, text] : built) {
+        const std::string committed = ReadAll(db.FullPath(file), ok);
+        if (!ok)
+            ctx.FailAt(file, "/", "missing: build it from " + path + " (scripts/levels)");
+        else if (committed != text)
+            ctx.FailAt(file, "/", "differs from what " + path + " builds (scripts/levels rebuilds it)");
+    }
 }
 
 const bool kLevelSourcesChecked = (eng::RegisterAssetValidator("levels/src", CheckLevelSource), true);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Validate.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelSource.h"
 
@@ -40,13 +42,17 @@ TEST(LevelSources, EveryCommittedTemplateIsWhatItsSourceBuilds) {
     const std::vector<fs::path> sources = Sources();
     ASSERT_FALSE(sources.empty());
     for (const fs::path& src : sources) {
-        std::string built;
+        std::string built, level;
         std::vector<std::string> errors;
-        ASSERT_TRUE(sudsrun::BuildLevelFile(src.string(), built, errors))
+        ASSERT_TRUE(sudsrun::BuildLevelFile(src.string(), built, errors, &level))
             << src << ": " << (errors.empty() ? "" : errors.front());
         const fs::path tpl = fs::path(AssetsDir()) / sudsrun::TrackTemplatePathFor(src.string());
         EXPECT_EQ(ReadFile(tpl), built) << tpl << " differs from what " << src
                                         << " builds: run scripts/levels";
+        const fs::path asset = fs::path(AssetsDir()) / sudsrun::LevelAssetPathFor(src.string());
+        EXPECT_EQ(ReadFile(asset), level) << asset << " differs from what " << src << " builds";
+        const auto theme = nlohmann::json::parse(level)["theme"].get<std::string>();
+        EXPECT_TRUE(fs::exists(fs::path(AssetsDir()) / theme)) << src << ": no " << theme;
         // Short enough to read and write by hand.
         const std::string text = ReadFile(src);
         EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 60) << src;
@@ -72,6 +78,29 @@ TEST(LevelSources, EveryCatalogueTrackComesFromASource) {
                         << entry << " has no level source";
                 }
     EXPECT_EQ(entries, int(built.size())) << "one source per catalogue level";
+}
+
+TEST(LevelSources, ValidateFlagsATemplateThatDriftedFromItsSource) {
+    const fs::path copy = FreshFolder("drift");
+    fs::copy(AssetsDir(), copy, fs::copy_options::recursive);
+    const fs::path tpl = copy / "templates" / "tracks" / "level_03.json";
+    std::string text = ReadFile(tpl);
+    const size_t at = text.find("\"_increase\": 20");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 16, "\"_increase\": 25");  // a hand edit of the built file
+    std::ofstream(tpl, std::ios::binary | std::ios::trunc) << text;
+    {
+        std::ofstream src(copy / "levels" / "src" / "level_07.json", std::ios::app);
+        src << " ";  // still the same level: whitespace changes nothing
+    }
+    eng::AssetDatabase::Get().SetRoot(copy.string());
+    const std::vector<std::string> errors = eng::ValidateAssets();
+    eng::AssetDatabase::Get().SetRoot(AssetsDir());
+    fs::remove_all(copy);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.front());
+    EXPECT_NE(errors[0].find("templates/tracks/level_03.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("differs from what levels/src/level_03.json builds"), std::string::npos)
+        << errors[0];
 }
 
 // Finds a direct child of the template's root by name.
