@@ -56,16 +56,10 @@ std::optional<StoreValue> StoreBrowser::Decode(std::string_view text) {
 }
 
 std::string StoreBrowser::Open(const std::string& prefix, std::vector<StoreEntry>& entries) {
-    std::unique_ptr<TextStorage> storage;
-    if (DefaultStorage()) storage = DefaultStorage()();
-    if (!storage) storage = std::make_unique<MemoryTextStorage>();
-    return Open(prefix, std::move(storage), entries);
-}
-
-std::string StoreBrowser::Open(const std::string& prefix, std::unique_ptr<TextStorage> storage,
-                               std::vector<StoreEntry>& entries) {
     Close();
-    storage_ = std::move(storage);
+    if (given_) storage_ = std::move(given_);
+    else if (DefaultStorage()) storage_ = DefaultStorage()();
+    if (!storage_) storage_ = std::make_unique<MemoryTextStorage>();
     prefix_ = prefix;
     std::vector<std::pair<std::string, std::string>> raw;
     if (!storage_->List(prefix_, raw)) {
@@ -86,14 +80,10 @@ std::string StoreBrowser::Open(const std::string& prefix, std::unique_ptr<TextSt
 }
 
 void StoreBrowser::Close() {
-    if (depth_ > 0) {
-        depth_ = 1;
-        Commit();
-    }
     storage_.reset();
     prefix_.clear();
     staged_.clear();
-    depth_ = 0;
+    staging_ = false;
     reported_ = false;
 }
 
@@ -121,7 +111,7 @@ bool StoreBrowser::Apply(const Staged& op) {
 
 bool StoreBrowser::Put(std::string_view key, const StoreValue& value) {
     Staged op{std::string(key), value, false};
-    if (depth_ > 0) {
+    if (staging_) {
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
     }
@@ -130,7 +120,7 @@ bool StoreBrowser::Put(std::string_view key, const StoreValue& value) {
 
 bool StoreBrowser::Erase(std::string_view key) {
     Staged op{std::string(key), std::nullopt, false};
-    if (depth_ > 0) {
+    if (staging_) {
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
     }
@@ -139,7 +129,7 @@ bool StoreBrowser::Erase(std::string_view key) {
 
 bool StoreBrowser::EraseAll() {
     Staged op{{}, std::nullopt, true};
-    if (depth_ > 0) {
+    if (staging_) {
         staged_.clear();  // nothing staged before a delete-all can matter
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
@@ -147,15 +137,23 @@ bool StoreBrowser::EraseAll() {
     return Apply(op);
 }
 
-void StoreBrowser::Begin() { ++depth_; }
+bool StoreBrowser::Begin() {
+    staging_ = true;
+    staged_.clear();
+    return storage_ != nullptr;
+}
 
 bool StoreBrowser::Commit() {
-    if (depth_ == 0) return true;
-    if (--depth_ > 0) return true;
+    staging_ = false;
     bool ok = true;
     for (const Staged& op : staged_) ok = Apply(op) && ok;
     staged_.clear();
     return ok;
+}
+
+void StoreBrowser::Rollback() {
+    staging_ = false;
+    staged_.clear();
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/services/Store.h"
 #include "platform/services/StoreBrowser.h"
 
 using namespace eng;
@@ -26,12 +27,13 @@ protected:
         auto storage = std::make_unique<MemoryTextStorage>();
         storage->entries = std::move(entries);
         area = storage.get();
+        backend = std::make_unique<StoreBrowser>(std::move(storage));
         std::vector<StoreEntry> read;
-        EXPECT_EQ(store.Open(kPrefix, std::move(storage), read), "");
+        EXPECT_EQ(backend->Open(kPrefix, read), "");
         return read;
     }
 
-    StoreBrowser store;
+    std::unique_ptr<StoreBrowser> backend;
     MemoryTextStorage* area = nullptr;
 };
 
@@ -40,7 +42,7 @@ TEST_F(StoreBrowserTest, ValuesKeepTheirTypeThroughTheArea) {
                                  std::string()};
     for (const StoreValue& v : values) {
         Open();
-        ASSERT_TRUE(store.Put("k", v));
+        ASSERT_TRUE(backend->Put("k", v));
         std::vector<StoreEntry> read = Open(area->entries);
         ASSERT_EQ(read.size(), 1u);
         EXPECT_EQ(read[0].key, "k");
@@ -75,47 +77,76 @@ TEST_F(StoreBrowserTest, EntriesThatAreNotOursReadAsAbsentWithAWarning) {
 TEST_F(StoreBrowserTest, ARefusingAreaLogsOnceAndReportsEachFailure) {
     Open();
     area->refuseWrites = true;
-    EXPECT_FALSE(store.Put("a", 1));
-    EXPECT_FALSE(store.Put("b", 2.0f));
-    EXPECT_FALSE(store.Erase("a"));
+    EXPECT_FALSE(backend->Put("a", 1));
+    EXPECT_FALSE(backend->Put("b", 2.0f));
+    EXPECT_FALSE(backend->Erase("a"));
     EXPECT_EQ(Log::Count(LogLevel::Error), 1);
     area->refuseWrites = false;
-    EXPECT_TRUE(store.Put("a", 1));
+    EXPECT_TRUE(backend->Put("a", 1));
 }
 
 TEST_F(StoreBrowserTest, AnUnreadableAreaOpensEmptyWithOneError) {
     auto storage = std::make_unique<MemoryTextStorage>();
     storage->unreadable = true;
+    StoreBrowser unreadable(std::move(storage));
     std::vector<StoreEntry> read;
-    EXPECT_EQ(store.Open(kPrefix, std::move(storage), read), "");
+    EXPECT_EQ(unreadable.Open(kPrefix, read), "");
     EXPECT_TRUE(read.empty());
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(unreadable.IsOpen());
     EXPECT_EQ(Log::Count(LogLevel::Error), 1);
 }
 
 TEST_F(StoreBrowserTest, DeleteAllRemovesOnlyThisPrefix) {
     Open({{"other/x", "1"}});
-    store.Put("a", 1);
-    store.Put("b", std::string("x"));
-    EXPECT_TRUE(store.EraseAll());
+    backend->Put("a", 1);
+    backend->Put("b", std::string("x"));
+    EXPECT_TRUE(backend->EraseAll());
     EXPECT_EQ(area->entries.size(), 1u);
     EXPECT_EQ(area->entries.count("other/x"), 1u);
 }
 
-TEST_F(StoreBrowserTest, ABatchWritesAtTheOutermostCommitInOrder) {
+TEST_F(StoreBrowserTest, ABatchWritesAtCommitInOrderAndRollbackDropsIt) {
     Open();
-    store.Begin();
-    store.Put("Money", 50.0f);
-    store.Begin();  // a nested batch joins the outer one
-    store.Put("IncomeLevel", 2);
-    store.Erase("Money");
-    store.Put("Money", 40.0f);
-    EXPECT_TRUE(store.Commit());
-    EXPECT_EQ(area->writes, 0) << "nothing is written before the outer commit";
-    EXPECT_TRUE(store.Commit());
+    ASSERT_TRUE(backend->Begin());
+    backend->Put("Money", 50.0f);
+    backend->Put("IncomeLevel", 2);
+    backend->Erase("Money");
+    backend->Put("Money", 40.0f);
+    EXPECT_EQ(area->writes, 0) << "nothing is written before the commit";
+    EXPECT_TRUE(backend->Commit());
     EXPECT_EQ(area->entries.size(), 2u);
     EXPECT_EQ(area->entries.at("sudsrun/Money"), StoreBrowser::Encode(40.0f));
     EXPECT_EQ(area->entries.at("sudsrun/IncomeLevel"), StoreBrowser::Encode(2));
+
+    ASSERT_TRUE(backend->Begin());
+    backend->EraseAll();
+    backend->Rollback();
+    EXPECT_EQ(area->entries.size(), 2u);
+}
+
+// The shared store over the browser backend: typed reads, defaults for what is
+// not ours, and a nested batch written once at the outer commit.
+TEST(StoreOverBrowserTest, TypedReadsDefaultsAndBatches) {
+    Log::SetEcho(false);
+    Log::Clear();
+    auto storage = std::make_unique<MemoryTextStorage>();
+    storage->entries = {{"sudsrun/level", R"({"type":"int","value":3})"}, {"sudsrun/Money", "{oops"}};
+    MemoryTextStorage* area = storage.get();
+    Store store(std::make_unique<StoreBrowser>(std::move(storage)));
+    ASSERT_EQ(store.Open(kPrefix), "");
+    EXPECT_EQ(store.GetInt("level", 0), 3);
+    EXPECT_EQ(store.GetFloat("level", 7.0f), 7.0f) << "an int is not read as a float";
+    EXPECT_EQ(store.GetFloat("Money", 0.0f), 0.0f);
+
+    store.BeginBatch();
+    store.SetFloat("Money", 10.0f);
+    store.BeginBatch();
+    store.SetInt("IncomeLevel", 2);
+    EXPECT_TRUE(store.CommitBatch());
+    EXPECT_EQ(area->entries.count("sudsrun/IncomeLevel"), 0u) << "the inner commit joins the outer batch";
+    EXPECT_TRUE(store.CommitBatch());
+    EXPECT_EQ(area->entries.at("sudsrun/IncomeLevel"), StoreBrowser::Encode(2));
+    EXPECT_EQ(area->entries.at("sudsrun/Money"), StoreBrowser::Encode(10.0f));
 }
 
 }  // namespace
