@@ -20,6 +20,11 @@ test("the bot wins level 1 through the pointer; a reload resumes at level 2 with
     assert.equal(won.store.Money, won.LevelEarnedMoney, "the level's earnings are banked");
     assert.equal(won.store.level, 1, "the next level is stored");
     assert.ok(has(await page.evaluate(() => window.vibrations), SUCCESS), "the success pattern on the win");
+    // The analytics events reach the page's ring in the events file's JSON-lines form.
+    const events = (await page.evaluate(() => window.sudsrunEvents)).map((line) => JSON.parse(line));
+    const completed = events.find((e) => e.service === "publisher" && e.name === "level_completed");
+    assert.ok(completed, "level_completed is in the ring");
+    assert.deepEqual(Object.keys(completed), ["frame", "service", "name", "fields"]);
 
     await page.goto(url);
     await h.waitForGame(page);
