@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     return sudsrun::RunWebShell(argc, argv, [](const sudsrun::Options& o) {
         std::string err = sudsrun::StartGame(o);
         if (err.empty() && (o.autoplay || o.noSteer))
-            sudsrun::AttachAutoplay(o.noSteer ? sudsrun::AutoplayBot::Mode::NoSteer : sudsrun::AutoplayBot::Mode::Play,
-                                    float(o.dt));
+            sudsrun::AttachAutoplay(
+                o.noSteer ? sudsrun::AutoplayBot::Mode::NoSteer : sudsrun::AutoplayBot::Mode::Play,
+                float(o.dt));
         return err;
     });
 }

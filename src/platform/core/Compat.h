@@ -62,9 +62,10 @@ inline std::from_chars_result FromChars(const char* first, const char* last, flo
     std::memcpy(buf, first, n);
     buf[n] = '\0';
     const char c = buf[0];
-    const bool starts = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'i' || c == 'I' || c == 'n' ||
-                        c == 'N';
-    if (!starts || std::memchr(buf, 'x', n) || std::memchr(buf, 'X', n)) return {first, std::errc::invalid_argument};
+    const bool starts = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'i' || c == 'I' ||
+                        c == 'n' || c == 'N';
+    if (!starts || std::memchr(buf, 'x', n) || std::memchr(buf, 'X', n))
+        return {first, std::errc::invalid_argument};
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(buf, &end);

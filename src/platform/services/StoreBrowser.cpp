@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -35,10 +34,12 @@ std::optional<StoreValue> StoreBrowser::Decode(std::string_view text) {
     const std::string& name = type->get_ref<const std::string&>();
     if (name == "int") {
         if (!value->is_number_integer()) return std::nullopt;
-        if (value->is_number_unsigned() && value->get<unsigned long long>() > unsigned(std::numeric_limits<int>::max()))
+        if (value->is_number_unsigned() &&
+            value->get<unsigned long long>() > unsigned(std::numeric_limits<int>::max()))
             return std::nullopt;
         const long long v = value->get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return std::nullopt;
         return StoreValue{int(v)};
     }
     if (name == "float") {
@@ -57,8 +58,10 @@ std::optional<StoreValue> StoreBrowser::Decode(std::string_view text) {
 
 std::string StoreBrowser::Open(const std::string& prefix, std::vector<StoreEntry>& entries) {
     Close();
-    if (given_) storage_ = std::move(given_);
-    else if (DefaultStorage()) storage_ = DefaultStorage()();
+    if (given_)
+        storage_ = std::move(given_);
+    else if (DefaultStorage())
+        storage_ = DefaultStorage()();
     if (!storage_) storage_ = std::make_unique<MemoryTextStorage>();
     prefix_ = prefix;
     std::vector<std::pair<std::string, std::string>> raw;
@@ -71,7 +74,8 @@ std::string StoreBrowser::Open(const std::string& prefix, std::vector<StoreEntry
         std::string key = fullKey.substr(prefix_.size());
         std::optional<StoreValue> value = Decode(text);
         if (key.empty() || !value) {
-            Log::Warning("browser storage: ignoring entry '" + fullKey + "' (not a stored value); using the default");
+            Log::Warning("browser storage: ignoring entry '" + fullKey +
+                         "' (not a stored value); using the default");
             continue;
         }
         entries.push_back({std::move(key), std::move(*value)});
@@ -90,7 +94,8 @@ void StoreBrowser::Close() {
 bool StoreBrowser::Failed(const std::string& what) {
     if (!reported_) {
         reported_ = true;
-        Log::Error("browser storage refused to " + what + "; progress is kept for this session only");
+        Log::Error("browser storage refused to " + what +
+                   "; progress is kept for this session only");
     }
     return false;
 }
@@ -106,7 +111,8 @@ bool StoreBrowser::Apply(const Staged& op) {
     }
     const std::string fullKey = prefix_ + op.key;
     if (!op.value) return storage_->Remove(fullKey) ? true : Failed("delete key '" + op.key + "'");
-    return storage_->Write(fullKey, Encode(*op.value)) ? true : Failed("write key '" + op.key + "'");
+    return storage_->Write(fullKey, Encode(*op.value)) ? true
+                                                       : Failed("write key '" + op.key + "'");
 }
 
 bool StoreBrowser::Put(std::string_view key, const StoreValue& value) {

@@ -23,7 +23,7 @@
 namespace eng {
 
 class StoreBrowser final : public StoreBackend {
-public:
+  public:
     // Over the area SetDefaultStorage names (localStorage on the web; a private
     // memory area when none is set).
     StoreBrowser() = default;
@@ -56,7 +56,7 @@ public:
     static std::string Encode(const StoreValue& value);
     static std::optional<StoreValue> Decode(std::string_view text);
 
-private:
+  private:
     struct Staged {
         std::string key;                  // empty with `all`
         std::optional<StoreValue> value;  // none: erase

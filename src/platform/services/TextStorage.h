@@ -11,19 +11,21 @@
 namespace eng {
 
 class TextStorage {
-public:
+  public:
     virtual ~TextStorage() = default;
     // Every entry whose key starts with `prefix`, in any order; false when the
     // area cannot be read at all.
-    virtual bool List(const std::string& prefix, std::vector<std::pair<std::string, std::string>>& out) = 0;
+    virtual bool List(const std::string& prefix,
+                      std::vector<std::pair<std::string, std::string>>& out) = 0;
     // False when the area refused the write (full, private mode, switched off).
     virtual bool Write(const std::string& key, const std::string& text) = 0;
     virtual bool Remove(const std::string& key) = 0;
 };
 
 class MemoryTextStorage : public TextStorage {
-public:
-    bool List(const std::string& prefix, std::vector<std::pair<std::string, std::string>>& out) override {
+  public:
+    bool List(const std::string& prefix,
+              std::vector<std::pair<std::string, std::string>>& out) override {
         if (unreadable) return false;
         for (const auto& [key, text] : entries)
             if (key.compare(0, prefix.size(), prefix) == 0) out.emplace_back(key, text);

@@ -11,11 +11,14 @@ std::string GameFrame::Init() {
     return {};
 }
 
-void GameFrame::Shutdown() { renderer_.Shutdown(); }
+void GameFrame::Shutdown() {
+    renderer_.Shutdown();
+}
 
 void GameFrame::Frame(float dt, int width, int height) {
     // A resize or rotation re-lays out the interface from the next tick on.
-    if (width > 0 && height > 0 && (width != eng::Input::ScreenWidth() || height != eng::Input::ScreenHeight()))
+    if (width > 0 && height > 0 &&
+        (width != eng::Input::ScreenWidth() || height != eng::Input::ScreenHeight()))
         eng::Input::SetScreenSize(width, height);
     eng::Engine::Get().Tick(dt);
     renderer_.Advance(eng::Time::deltaTime());

@@ -10,7 +10,7 @@
 namespace sudsrun {
 
 class GameFrame {
-public:
+  public:
     // Needs a current GL context; an error text on failure.
     std::string Init();
     void Shutdown();
@@ -18,7 +18,7 @@ public:
     void Frame(float dt, int width, int height);
     eng::GameRenderer& renderer() { return renderer_; }
 
-private:
+  private:
     eng::GameRenderer renderer_;
 };
 

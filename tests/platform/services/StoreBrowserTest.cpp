@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kPrefix = "sudsrun/";
 
 class StoreBrowserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(StoreBrowserTest, ValuesKeepTheirTypeThroughTheArea) {
-    const StoreValue values[] = {0, -7, INT_MAX, INT_MIN, 0.1f, -0.0f, 3.0f, 1e-38f, std::string("关卡 "),
-                                 std::string()};
+    const StoreValue values[] = {
+        0, -7, INT_MAX, INT_MIN, 0.1f, -0.0f, 3.0f, 1e-38f, std::string("关卡 "), std::string()};
     for (const StoreValue& v : values) {
         Open();
         ASSERT_TRUE(backend->Put("k", v));
@@ -65,7 +65,8 @@ TEST_F(StoreBrowserTest, EntriesThatAreNotOursReadAsAbsentWithAWarning) {
     };
     for (const auto& [text, why] : bad) {
         Log::Clear();
-        std::vector<StoreEntry> read = Open({{"sudsrun/Money", text}, {"sudsrun/level", R"({"type":"int","value":4})"},
+        std::vector<StoreEntry> read = Open({{"sudsrun/Money", text},
+                                             {"sudsrun/level", R"({"type":"int","value":4})"},
                                              {"other/Money", R"({"type":"float","value":9})"}});
         ASSERT_EQ(read.size(), 1u) << why;
         EXPECT_EQ(read[0].key, "level");
@@ -130,7 +131,8 @@ TEST(StoreOverBrowserTest, TypedReadsDefaultsAndBatches) {
     Log::SetEcho(false);
     Log::Clear();
     auto storage = std::make_unique<MemoryTextStorage>();
-    storage->entries = {{"sudsrun/level", R"({"type":"int","value":3})"}, {"sudsrun/Money", "{oops"}};
+    storage->entries = {{"sudsrun/level", R"({"type":"int","value":3})"},
+                        {"sudsrun/Money", "{oops"}};
     MemoryTextStorage* area = storage.get();
     Store store(std::make_unique<StoreBrowser>(std::move(storage)));
     ASSERT_EQ(store.Open(kPrefix), "");
@@ -143,7 +145,8 @@ TEST(StoreOverBrowserTest, TypedReadsDefaultsAndBatches) {
     store.BeginBatch();
     store.SetInt("IncomeLevel", 2);
     EXPECT_TRUE(store.CommitBatch());
-    EXPECT_EQ(area->entries.count("sudsrun/IncomeLevel"), 0u) << "the inner commit joins the outer batch";
+    EXPECT_EQ(area->entries.count("sudsrun/IncomeLevel"), 0u)
+        << "the inner commit joins the outer batch";
     EXPECT_TRUE(store.CommitBatch());
     EXPECT_EQ(area->entries.at("sudsrun/IncomeLevel"), StoreBrowser::Encode(2));
     EXPECT_EQ(area->entries.at("sudsrun/Money"), StoreBrowser::Encode(10.0f));

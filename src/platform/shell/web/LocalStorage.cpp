@@ -3,11 +3,11 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 // Every access is guarded: a browser may throw on any of them (private mode,
 // quota, storage switched off), and that must never stop the game.
+// clang-format off
 EM_JS(int, sr_storage_usable, (), {
     try {
         var k = "sudsrun-probe";
@@ -18,7 +18,9 @@ EM_JS(int, sr_storage_usable, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, sr_storage_list, (const char* prefix), {
     try {
         var p = UTF8ToString(prefix);
@@ -37,7 +39,9 @@ EM_JS(char*, sr_storage_list, (const char* prefix), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sr_storage_write, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -46,7 +50,9 @@ EM_JS(int, sr_storage_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sr_storage_remove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
@@ -55,17 +61,21 @@ EM_JS(int, sr_storage_remove, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sr_storage_banner, (), {
     if (typeof window.sudsrunBanner === "function") window.sudsrunBanner();
 });
+// clang-format on
 
 namespace sudsrun {
 namespace {
 
 class LocalStorage : public eng::TextStorage {
-public:
-    bool List(const std::string& prefix, std::vector<std::pair<std::string, std::string>>& out) override {
+  public:
+    bool List(const std::string& prefix,
+              std::vector<std::pair<std::string, std::string>>& out) override {
         char* text = sr_storage_list(prefix.c_str());
         if (!text) return false;
         const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+// clang-format off
 EM_JS(void, sr_vibrate, (const int* pattern, int count), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
     var a = [];
@@ -14,6 +15,7 @@ EM_JS(void, sr_vibrate, (const int* pattern, int count), {
     } catch (e) {
     }
 });
+// clang-format on
 
 namespace sudsrun {
 
@@ -29,7 +31,7 @@ const std::vector<int>& VibratePattern(eng::HapticPreset preset) {
 namespace {
 
 class WebHaptics : public eng::HapticsDevice {
-public:
+  public:
     void Preset(eng::HapticPreset preset) override {
         const std::vector<int>& p = VibratePattern(preset);
         sr_vibrate(p.data(), int(p.size()));
@@ -43,6 +45,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<eng::HapticsDevice> MakeWebHaptics() { return std::make_unique<WebHaptics>(); }
+std::unique_ptr<eng::HapticsDevice> MakeWebHaptics() {
+    return std::make_unique<WebHaptics>();
+}
 
 }  // namespace sudsrun

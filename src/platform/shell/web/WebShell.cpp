@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StoreBrowser.h"
@@ -71,8 +71,12 @@ void FitCanvas() {
     }
 }
 
+// clang-format off
 EM_JS(double, sr_canvas_left, (), { return document.getElementById("canvas").getBoundingClientRect().left; });
+// clang-format on
+// clang-format off
 EM_JS(double, sr_canvas_top, (), { return document.getElementById("canvas").getBoundingClientRect().top; });
+// clang-format on
 
 // A point of the page (CSS pixels from the viewport's top left) to input pixels
 // (the canvas's pixels, origin bottom left).
@@ -180,14 +184,19 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// clang-format off
 EM_JS(void, sr_first_frame, (), {
     if (typeof window.sudsrunFirstFrame === "function") window.sudsrunFirstFrame();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sr_fail, (const char* text), {
     if (typeof window.sudsrunFail === "function") window.sudsrunFail(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sr_event_line, (const char* line), {
     var text = UTF8ToString(line);
     console.log(text);
@@ -195,11 +204,16 @@ EM_JS(void, sr_event_line, (const char* line), {
     ring.push(text);
     if (ring.length > 256) ring.splice(0, ring.length - 256);
 });
+// clang-format on
 
 void Loop() {
     WebShell& w = W();
     if (w.hidden) return;
     const double now = emscripten_get_now();
+    // The browser calls at the display's rate; a set target frame rate skips
+    // calls that come well before the next frame is due (a 120 Hz screen at 60).
+    const int target = eng::Time::targetFrameRate();
+    if (target > 0 && w.lastMs > 0.0 && now - w.lastMs < 0.75 * 1000.0 / target) return;
     const float dt = w.lastMs > 0.0 ? float((now - w.lastMs) / 1000.0) : w.nominalDt;
     w.lastMs = now;
     FitCanvas();
@@ -210,7 +224,8 @@ void Loop() {
 // Builds the game's options from the page's arguments.
 std::string ReadOptions(int argc, char** argv, Options& o) {
     if (std::string err = ParseOptions(argc, argv, o); !err.empty()) return err;
-    for (const std::string& unknown : o.rest) eng::Log::Warning("web: ignoring option \"" + unknown + "\"");
+    for (const std::string& unknown : o.rest)
+        eng::Log::Warning("web: ignoring option \"" + unknown + "\"");
     // The save is the page's storage; events go to the console, not a file.
     if (o.savePath.empty()) o.savePath = "sudsrun/";
     o.eventsPath.clear();
