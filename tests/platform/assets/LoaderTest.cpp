@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineFixture.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
@@ -65,13 +66,11 @@ struct eng::EnumNames<Mood> {
 
 namespace {
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         RegisterComponent<Probe>("Probe");
-        Engine::Get().Clear();
-        Log::SetEcho(false);
-        Log::Clear();
         root = fs::temp_directory_path() / ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -80,8 +79,8 @@ protected:
         AssetDatabase::Get().SetRoot(root.string());
     }
     void TearDown() override {
-        Engine::Get().Clear();
         fs::remove_all(root);
+        EngineFixture::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
