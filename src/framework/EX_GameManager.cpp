@@ -12,6 +12,7 @@
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
+#include "platform/assets/Registry.h"
 
 namespace {
 

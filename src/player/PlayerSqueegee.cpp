@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
+#include "platform/assets/Template.h"
 
 void PlayerController::RestoreSqueegee() {
     const float s = eng::Prefs::GetFloat("尺寸", 1.0f);
