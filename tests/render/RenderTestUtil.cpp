@@ -67,6 +67,7 @@ void RenderTest::SetUp() {
     EngineFixture::SetUp();
     ASSERT_TRUE(error_.empty()) << error_;
     ASSERT_TRUE(renderer_);
+    renderer_->SetRenderScale({});
 }
 
 void RenderTest::TearDown() { EngineFixture::TearDown(); }

@@ -268,6 +268,7 @@ void Engine::Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
+    GameObject::HierarchyChanged();
 }
 
 void Engine::FlushDestroys() {
@@ -474,6 +475,7 @@ void Engine::ClearObjects() {
     activeScene_ = 0;
     sceneLoads_ = 0;
     quitting_ = false;
+    paused_ = false;
 }
 
 void Engine::RunResetListeners() {

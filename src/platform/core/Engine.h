@@ -22,6 +22,12 @@ public:
     // frame order, step by step. realSeconds is the wall time since the previous
     // frame; headless runs pass a fixed value.
     void Tick(float realSeconds);
+    // While paused a tick samples input (the UI's presses still work), applies
+    // destroys and scene loads those presses ask for, and steps nothing else: no
+    // game or real time passes, no fixed step, hook, tween or routine runs.
+    // Shells and the UI go through Pause (platform/services/Pause.h).
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
 
     TimeState time;
 
@@ -152,22 +158,24 @@ private:
     std::function<void()> frameDriver_;
     float frameDeltaTime_ = 0.0f;  // the frame's deltaTime while a fixed step runs
     bool quitting_ = false;
+    bool paused_ = false;
 };
 
 template <class T>
 T* Engine::FindFirstActive() const {
     for (Component* c : allComponents_)
-        if (!c->dying_ && c->isActiveAndEnabled())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!c->dying_ && c->isActiveAndEnabled()) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindAllActive() const {
     std::vector<T*> out;
+    // The type first: most components are not asked for, and their objects' activation need not be looked at.
     for (Component* c : allComponents_)
-        if (!c->dying_ && c->isActiveAndEnabled())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!c->dying_ && c->isActiveAndEnabled()) out.push_back(t);
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/services/AnalyticsSocial.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
+#include "platform/services/Pause.h"
 #include "platform/tween/TweenStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UI.h"
@@ -23,13 +24,28 @@
 namespace eng {
 
 void Engine::Tick(float realSeconds) {
+    // A paused tick samples input (the UI's buttons and the pause key still work)
+    // and applies the destroys and scene loads those presses ask for; no game or
+    // real time passes and nothing else steps.
+    if (paused_) {
+        time.deltaTime = 0.0f;
+        time.unscaledDeltaTime = 0.0f;
+        ++time.pausedFrames;
+        Input::Sample();
+        Pause::ReadKeys();
+        UI::ProcessInput();
+        EndOfFrame();
+        return;
+    }
+
     // Frame time: real time capped at 1/3 s, times the time scale; it also fills
     // the fixed-step accumulator.
     AdvanceTime(realSeconds);
 
     // 1. Input for this frame: pointer and keys (live, queued or from a trace),
-    //    then the UI turns this frame's presses into button clicks.
+    //    the pause key, then the UI turns this frame's presses into button clicks.
     Input::Sample();
+    Pause::ReadKeys();
     UI::ProcessInput();
 
     // 2. Fixed steps, as many as the accumulated scaled time holds, at most 8.

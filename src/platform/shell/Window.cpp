@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
+#include "platform/services/Pause.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace sudsrun {
@@ -135,6 +136,18 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
             case SDL_KEYUP:
                 if (std::string k = KeyName(e.key.keysym.sym); !k.empty()) eng::Input::QueueKeyUp(k);
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A drag cut off by the focus change ends here, not after the resume.
+                    if (pointerHeld) {
+                        pointerHeld = false;
+                        eng::Input::QueuePointerUp(eng::Input::PointerPosition());
+                    }
+                    eng::Pause::Set(true);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: eng::Pause::Set(true); break;
             default: break;
         }
     }
@@ -154,7 +167,7 @@ struct WindowedGame::State {
 WindowedGame::WindowedGame() = default;
 WindowedGame::~WindowedGame() { Close(); }
 
-std::string WindowedGame::Open(const Options& o, int width, int height) {
+std::string WindowedGame::Open(const Options& o, int width, int height, const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -163,6 +176,7 @@ std::string WindowedGame::Open(const Options& o, int width, int height) {
         Close();
         return err;
     }
+    state_->renderer.SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
     if (err = StartGame(o); !err.empty()) {
         Close();
@@ -195,6 +209,9 @@ bool WindowedGame::RunFrame() {
     s.renderer.Advance(eng::Time::deltaTime());
     s.renderer.Render(w, h);
     window_.Swap();
+    // The frame's own work, the swap included (a software GL draws there), the
+    // pacing sleep not.
+    s.renderer.ReportFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
     ++frames_;
     if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(1.0 / target)));
@@ -210,9 +227,9 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height) {
+int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height); !err.empty()) {
+    if (std::string err = game.Open(o, width, height, scale); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
