@@ -154,6 +154,10 @@ void SoundCues::OnCreate() {
     UpdateMusic();
 }
 
+void SoundCues::OnStart() {
+    for (Bucket* bucket : eng::Engine::Get().FindAllActive<Bucket>()) buckets_.emplace_back(bucket);
+}
+
 void SoundCues::OnDestroy() {
     eng::Haptics::RemoveObserver(hapticObserver_);
     eng::Button::RemovePressObserver(buttonObserver_);
@@ -229,7 +233,8 @@ void SoundCues::OnFrame() {
     // Events that no haptic marks, read from the track: a bucket taking soap,
     // a new squeegee tier.
     float fill = 0.0f;
-    for (Bucket* bucket : eng::Engine::Get().FindAllActive<Bucket>()) fill += bucket->_fillRate;
+    for (const auto& bucket : buckets_)
+        if (bucket) fill += bucket->_fillRate;
     if (bucketFill_ >= 0.0f && fill > bucketFill_ + 1e-4f) Cue("game:pour");
     bucketFill_ = fill;
     EX_GameManager* gm = EX_GameManager::Instance();

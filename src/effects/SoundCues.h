@@ -10,6 +10,9 @@
 
 #include "platform/assets/Registry.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Bucket;
 
 namespace eng {
 class LoadContext;
@@ -43,6 +46,8 @@ public:
     std::string cues = "cues/sounds.json";  // the rules' asset
 
     void OnCreate() override;
+    // The level's buckets exist by now: they are found once.
+    void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;
 
@@ -68,6 +73,7 @@ private:
     int hapticObserver_ = 0;
     int buttonObserver_ = 0;
     int musicVoice_ = 0;
+    std::vector<eng::Ref<Bucket>> buckets_;
     float bucketFill_ = -1.0f;  // none seen yet
     int tier_ = -1;
 };

@@ -64,10 +64,18 @@ struct AudioState {
     int nextVoice = 1;
 };
 
+void ResetAll();
+
 AudioState& S() {
     static AudioState state;
+    // Hooked on first use, not before main: this file's statics may be set up
+    // before the engine's own, and must not make the engine outlive them.
+    static const bool hooked = (Engine::Get().AddResetListener([] { ResetAll(); }), true);
+    (void)hooked;
     return state;
 }
+
+void ResetAll() { Audio::Reset(); }
 
 double Now() { return Engine::Get().time.time; }
 // Voices end in real seconds: the device plays at the wall clock's pace, whatever the time scale.
@@ -79,8 +87,7 @@ void DropFinished() {
 }
 
 [[maybe_unused]] const bool kInstalled =
-    (Engine::Get().AddResetListener([] { Audio::Reset(); }),
-     StateDump::Add("audio", [] { return Audio::DumpJson(); }),
+    (StateDump::Add("audio", [] { return Audio::DumpJson(); }),
      Pause::AddListener([](bool paused) {
          if (S().device) S().device->SetPaused(paused);
      }),
@@ -89,8 +96,11 @@ void DropFinished() {
 }  // namespace
 
 void Audio::Load(const std::string& name, SoundClip clip) {
+    // The peak as the samples have it, whatever the clip says.
+    std::vector<float> tail = TailPeaks(clip);
+    clip.peak = tail.empty() ? 0.0f : tail.front();
     if (S().device) S().device->Load(name, clip);
-    S().tails[name] = TailPeaks(clip);
+    S().tails[name] = std::move(tail);
     S().clips[name] = std::move(clip);
 }
 
@@ -118,7 +128,8 @@ int Audio::Play(const std::string& name, float volume, float pitch, bool loop) {
     if (!std::isfinite(volume) || !std::isfinite(pitch) || volume <= 0.0f || pitch <= 0.0f) return 0;
     const float used = MixLevel();
     const float peak = std::max(clip->peak, 1e-6f);
-    const float gain = std::min(std::min(volume, 1.0f), (kHeadroom - used) / peak);
+    // A hair under the room left, so that rounding never tips the sum over.
+    const float gain = std::min(std::min(volume, 1.0f), (kHeadroom - used) / peak * 0.9999f);
     if (gain < kMinShare * std::min(volume, 1.0f)) return 0;
     const int id = s.nextVoice++;
     const double now = Now();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,13 @@ bool ReadParams(const std::string& path, SynthParams& params, LoadContext& ctx) 
 
 std::string SoundName(const std::string& path) { return fs::path(path).stem().string(); }
 
+// The parameter sets last rendered, by path: a start-up after the first (tests,
+// benchmarks, a second game in one process) renders only what changed.
+std::map<std::string, std::string>& Rendered() {
+    static std::map<std::string, std::string> rendered;
+    return rendered;
+}
+
 [[maybe_unused]] const bool kSoundFilesChecked = (RegisterAssetValidator("sounds",
                                                         [](const std::string& path, LoadContext& ctx) {
                                                             SynthParams params;
@@ -61,7 +69,18 @@ bool SoundBank::LoadFile(const std::string& path, LoadContext& ctx) {
 
 int SoundBank::LoadAll(LoadContext& ctx) {
     int n = 0;
-    for (const std::string& path : Files()) n += LoadFile(path, ctx) ? 1 : 0;
+    for (const std::string& path : Files()) {
+        std::string text;
+        if (!AssetDatabase::Get().ReadText(path, text, ctx)) continue;
+        auto it = Rendered().find(path);
+        if (it != Rendered().end() && it->second == text && Audio::Has(SoundName(path))) {
+            ++n;
+            continue;
+        }
+        if (!LoadFile(path, ctx)) continue;
+        Rendered()[path] = std::move(text);
+        ++n;
+    }
     return n;
 }
 

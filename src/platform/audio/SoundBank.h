@@ -11,8 +11,8 @@ class LoadContext;
 
 class SoundBank {
 public:
-    // Renders and loads every sound; errors (file, JSON path, what) go to ctx.
-    // Returns how many were loaded.
+    // Renders and loads every sound (skipping those rendered before from the
+    // same text); errors (file, JSON path, what) go to ctx. Returns how many are loaded.
     static int LoadAll(LoadContext& ctx);
     // The asset paths of the sound files, sorted.
     static std::vector<std::string> Files();
