@@ -12,8 +12,8 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
-#include "platform/shell/AutoplayDriver.h"
+#include "platform/core/Log.h"
+#include "tools/AutoplayDriver.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace {

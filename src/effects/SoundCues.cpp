@@ -13,14 +13,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerController.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
 #include "ui/GameSettings.h"
 
-ENG_REGISTER_COMPONENT(SoundCues);
 
 namespace {
 

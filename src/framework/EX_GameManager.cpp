@@ -13,8 +13,6 @@
 #include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
 
-ENG_REGISTER_COMPONENT(EX_GameManager);
-
 namespace {
 
 // The level number shown to the player and sent with the level events.

@@ -17,6 +17,11 @@ const bool kLevelFilesChecked = (eng::RegisterAssetValidator("levels",
                                  true);
 }  // namespace
 
-void EX_Level::Describe(eng::Fields<EX_Level>& f) { f.Add("levelPrefab", &EX_Level::levelPrefab); }
+void EX_Level::Describe(eng::Fields<EX_Level>& f) {
+    f.Add("levelPrefab", &EX_Level::levelPrefab).Add("theme", &EX_Level::theme);
+}
 
-void EX_Level::InitiliazeLevel() { eng::Instantiate(levelPrefab); }
+void EX_Level::InitiliazeLevel() {
+    eng::Instantiate(levelPrefab);
+    if (theme) theme->Apply();
+}

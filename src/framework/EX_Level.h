@@ -3,6 +3,7 @@
 #include "framework/Level.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
+#include "platform/media/Theme.h"
 
 class EX_Level : public Level {
 public:
@@ -10,7 +11,9 @@ public:
 
     // The level's track (grounds, gates, obstacles, buckets, walls, finish).
     eng::TemplateRef levelPrefab;
+    // The level's look (sky, track and scenery colours); none keeps the templates' own.
+    std::shared_ptr<eng::Theme> theme;
 
-    // Instantiates the track at the template's own pose, with no parent.
+    // Instantiates the track at the template's own pose, with no parent, in the level's theme.
     void InitiliazeLevel() override;
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 void TriggerEvents::Describe(eng::Fields<TriggerEvents>& f) {
     f.Add("otherTag", &TriggerEvents::otherTag).Add("onTriggerEnter", &TriggerEvents::onTriggerEnter);
@@ -31,5 +31,3 @@ void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
         if (target) type->methods.at(call.method)(*target, call.arg);
     }
 }
-
-ENG_REGISTER_COMPONENT(TriggerEvents);

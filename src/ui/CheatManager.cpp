@@ -9,8 +9,6 @@
 #include "platform/ui/Text.h"
 #include "ui/EX_UIManager.h"
 
-ENG_REGISTER_COMPONENT(CheatManager);
-
 namespace {
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 

@@ -19,8 +19,6 @@
 #include "ui/CheatManager.h"
 #include "ui/StartControl.h"
 
-ENG_REGISTER_COMPONENT(EX_UIManager);
-
 namespace {
 
 void Show(const eng::Ref<eng::GameObject>& go, bool on) {

@@ -5,7 +5,6 @@
 #include "ui/EX_UIManager.h"
 #include "ui/SettingsMenu.h"
 
-ENG_REGISTER_COMPONENT(PauseMenu);
 
 void PauseMenu::Describe(eng::Fields<PauseMenu>& f) {
     f.Add("panel", &PauseMenu::panel)

@@ -7,7 +7,6 @@
 #include "ui/GameSettings.h"
 #include "ui/StartControl.h"
 
-ENG_REGISTER_COMPONENT(SettingsMenu);
 
 namespace {
 

@@ -2,11 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
-
-ENG_REGISTER_COMPONENT(StartControl);
 
 void StartControl::OnCreate() {
     auto* button = GetComponent<eng::Button>();

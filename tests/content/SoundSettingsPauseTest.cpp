@@ -11,7 +11,7 @@
 #include "platform/services/Pause.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/shell/AutoplayDriver.h"
+#include "tools/AutoplayDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"

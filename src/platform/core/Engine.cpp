@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -5,11 +5,9 @@
 
 #include "platform/media/MeshFilter.h"
 #include "platform/media/PaintSystem.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
-
-ENG_REGISTER_COMPONENT_AS(PaintableTexture, "PaintableTexture");
 
 namespace {
 constexpr int kMaxMaskSide = MaskSide::kMax;

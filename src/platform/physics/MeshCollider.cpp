@@ -7,7 +7,7 @@
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/physics/Shape.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -53,7 +53,5 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
     // An asset path ("builtin:plane", "meshes/ground.json") or an inline mesh.
     f.Set("mesh", &MeshCollider::SetMesh);
 }
-
-ENG_REGISTER_COMPONENT_AS(MeshCollider, "MeshCollider");
 
 }  // namespace eng

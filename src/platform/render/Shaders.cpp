@@ -73,16 +73,22 @@ in float vFog;
 in vec2 vClip;
 out vec4 fragColor;
 void main() {
+#ifdef CLIP
+    // The cut program only: a discard anywhere in a program costs every draw
+    // through it early depth rejection. 1 cuts above the height, 2 below it.
     bool clipped = vClip.y > 0.5;
-    if (clipped && vWorld.y > vClip.x) discard;
+    if (clipped && (vClip.y > 1.5 ? vWorld.y < vClip.x : vWorld.y > vClip.x)) discard;
+#endif
     vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
     if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, texture(uMask, vMaskUv).r * vMaskColor.a);
+#ifdef CLIP
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
         return;
     }
+#endif
     vec3 color = base.rgb * vLight + vRim;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -5,13 +5,14 @@
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/StorePath.h"
 #include "platform/services/StorePrefs.h"
@@ -25,6 +26,11 @@ std::string DefaultAssetsDir(const Options& o) {
 
 std::string StartGame(const Options& o) {
     eng::Engine& engine = eng::Engine::Get();
+    // Component types are registered by calls the program's main makes; without
+    // them every scene fails type by type, so say what is missing once.
+    if (eng::Registry::Get().Names().empty())
+        return "no component types are registered: main must call eng::RegisterPlatformComponents, "
+               "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
     eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
     if (o.seed)
         eng::Random::Seed(*o.seed);

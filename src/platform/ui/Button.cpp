@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/assets/Registry.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -160,7 +160,5 @@ bool Button::Press() {
 void Button::Describe(Fields<Button>& f) {
     f.Add("interactable", &Button::interactable).Add("onClick", &Button::onClick);
 }
-
-ENG_REGISTER_COMPONENT_AS(Button, "Button");
 
 }  // namespace eng

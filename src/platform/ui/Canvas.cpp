@@ -44,6 +44,4 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
-ENG_REGISTER_COMPONENT_AS(Canvas, "Canvas");
-
 }  // namespace eng

@@ -1,7 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/assets/Registry.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -20,7 +20,5 @@ void Text::Describe(Fields<Text>& f) {
         .Add("alignment", &Text::alignment)
         .Add("raycastTarget", &Text::raycastTarget);
 }
-
-ENG_REGISTER_COMPONENT_AS(Text, "Text");
 
 }  // namespace eng

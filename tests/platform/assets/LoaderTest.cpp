@@ -9,7 +9,7 @@
 #include "platform/assets/Template.h"
 #include "platform/assets/Validate.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -56,8 +56,6 @@ public:
             .Method("Press", &Probe::Press);
     }
 };
-ENG_REGISTER_COMPONENT(Probe);
-
 }  // namespace
 
 template <>
@@ -70,6 +68,7 @@ namespace {
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterComponent<Probe>("Probe");
         Engine::Get().Clear();
         Log::SetEcho(false);
         Log::Clear();

@@ -7,7 +7,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include "platform/core/Routine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 
 using namespace eng;

@@ -1,18 +1,18 @@
-#include "platform/shell/CommandLine.h"
+#include "tools/CommandLine.h"
 
 #include <cstdio>
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
-#include "platform/services/Log.h"
-#include "platform/shell/AutoplayDriver.h"
+#include "platform/core/Log.h"
+#include "tools/AutoplayDriver.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
-#include "platform/shell/PlayLevels.h"
+#include "tools/PlayLevels.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
-#include "platform/shell/SetGround.h"
+#include "tools/SetGround.h"
 #include "platform/shell/Window.h"
 
 namespace sudsrun {
@@ -73,7 +73,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
-    return RunWindowed(o, r.width, r.height);
+    return RunWindowed(o, r.width, r.height, r.scale);
 }
 
 }  // namespace sudsrun

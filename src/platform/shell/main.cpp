@@ -1,3 +1,0 @@
-#include "platform/shell/CommandLine.h"
-
-int main(int argc, char** argv) { return sudsrun::RunCommandLine(argc, argv); }
