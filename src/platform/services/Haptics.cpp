@@ -13,14 +13,13 @@ namespace {
 
 struct HapticsState {
     std::array<int, kHapticPresetCount> counts{};
-    std::vector<ConstantVibration> constants;
+    std::deque<ConstantVibration> constants;
     std::unique_ptr<HapticsDevice> device;
     bool muted = false;
     int mutedCount = 0;
     std::vector<std::pair<int, std::function<void(const char*)>>> observers;
     int nextObserver = 1;
 };
-
 
 HapticsState& S() {
     static HapticsState state;
@@ -68,6 +67,7 @@ void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
         return;
     }
     const ConstantVibration v{Clamp01(amplitude), Clamp01(frequency), duration, S().muted};
+    if (S().constants.size() >= kKeptVibrations) S().constants.pop_front();
     S().constants.push_back(v);
     Tell("Constant");
     if (v.muted) {
@@ -82,7 +82,7 @@ int Haptics::Count(HapticPreset preset) {
     return i >= 0 && i < kHapticPresetCount ? S().counts[i] : 0;
 }
 
-const std::vector<ConstantVibration>& Haptics::ConstantVibrations() { return S().constants; }
+const std::deque<ConstantVibration>& Haptics::ConstantVibrations() { return S().constants; }
 
 nlohmann::json Haptics::DumpJson() {
     nlohmann::json out = nlohmann::json::object();

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,9 +45,11 @@ public:
     // Requests made while muted, presets and constant vibrations together.
     static int MutedCount();
 
-    // The record.
+    // The record: counts of every preset played, and the last
+    // kKeptVibrations constant vibrations (a long session's memory stays flat).
+    static constexpr size_t kKeptVibrations = 256;
     static int Count(HapticPreset preset);
-    static const std::vector<ConstantVibration>& ConstantVibrations();
+    static const std::deque<ConstantVibration>& ConstantVibrations();
     // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...],
     //  "muted": bool, "mutedCount": n}; a constant vibration made while muted also says "muted": true.
     static nlohmann::json DumpJson();
