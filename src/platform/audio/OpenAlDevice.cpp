@@ -4,7 +4,13 @@
 #include <AL/alc.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace eng {
 
@@ -87,8 +93,33 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* error) {
+namespace {
+
+// Opens the default device with the sound libraries' own complaints (a machine
+// without a sound card makes ALSA print a page of them) kept off the console:
+// the shell says in one line what it means for the game.
+ALCdevice* OpenQuietly() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return device;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string* error) {
+    ALCdevice* device = OpenQuietly();
     if (!device) {
         if (error) *error = "no audio output device";
         return nullptr;
