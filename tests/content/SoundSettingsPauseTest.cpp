@@ -119,6 +119,27 @@ TEST_F(SoundSettingsPause, SoundOffPlaysNothing) {
     EXPECT_EQ(eng::StateDump::Collect()["audio"]["counts"], nlohmann::json::object());
 }
 
+TEST_F(SoundSettingsPause, MusicIsOffUntilItsSwitchAndSoundOffStopsIt) {
+    ASSERT_TRUE(Start(0));
+    Ticks(2);
+    EXPECT_EQ(eng::Audio::PlayCount("music"), 0);
+    ASSERT_TRUE(eng::UI::PressByName("GearButton"));
+    ASSERT_TRUE(eng::UI::PressByName("MusicSwitch"));
+    EXPECT_EQ(eng::Prefs::GetInt("MusicOn", 0), 1);
+    EXPECT_EQ(eng::Audio::PlayCount("music"), 1);
+    ASSERT_TRUE(eng::UI::PressByName("SoundSwitch"));
+    EXPECT_EQ(eng::Prefs::GetInt("SoundOn", 1), 0);
+    EXPECT_FALSE(eng::Audio::Enabled());
+    EXPECT_EQ(eng::Audio::MixLevel(), 0.0f);  // nothing sounds, the music neither
+    // The switches are read again with the scene.
+    Reload();
+    Ticks(2);
+    EXPECT_FALSE(eng::Audio::Enabled());
+    ASSERT_TRUE(eng::UI::PressByName("GearButton"));
+    ASSERT_TRUE(eng::UI::PressByName("SoundSwitch"));
+    EXPECT_EQ(eng::Audio::PlayCount("music"), 2);
+}
+
 TEST_F(SoundSettingsPause, VibrationSwitchedOffInTheSettingsReachesNoDevice) {
     ASSERT_TRUE(Start(5));
     int presets = 0, constants = 0;
