@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 #include <iostream>
 
 #include "framework/EX_LevelManager.h"
@@ -206,16 +207,42 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kObstacle);
         c.StrokeRect(p.X(b.min().x), p.Y(b.max().z), p.X(b.max().x), p.Y(b.min().z), 1.0f, kInk);
     }
-    for (Gate* g : engine.FindAllActive<Gate>()) {
-        const eng::Bounds b = BoundsOf(g->gameObject());
-        const Rgba col = g->_increase < 0 ? kCutGate : g->_skill == GateSkills::Size ? kSizeGate : kStrengthGate;
-        const float z = b.center.z;
-        c.FillRect(p.X(b.min().x), p.Y(z) - std::max(2.0f, p.S(0.4f)), p.X(b.max().x),
-                   p.Y(z) + std::max(2.0f, p.S(0.4f)), col);
-        const std::string text = std::string(g->_skill == GateSkills::Size ? "size " : "str ") +
-                                 (g->_increase > 0 ? "+" : "") + std::to_string(g->_increase);
-        c.Label(text, p.X(b.center.x), p.Y(z) - t, t, g->_increase < 0 ? Rgba{170, 30, 30} : Rgba{20, 110, 40},
-                kPlate);
+    // Gates by the line they stand on: values on the gates where there is room,
+    // else in the margin, left to right.
+    std::vector<Gate*> gates = engine.FindAllActive<Gate>();
+    std::stable_sort(gates.begin(), gates.end(), [](Gate* a, Gate* b) {
+        const glm::vec3 pa = a->transform().position(), pb = b->transform().position();
+        return pa.z != pb.z ? pa.z < pb.z : pa.x < pb.x;
+    });
+    const auto gateText = [](const Gate* g) {
+        return std::string(g->_skill == GateSkills::Size ? "size " : "str ") + (g->_increase > 0 ? "+" : "") +
+               std::to_string(g->_increase);
+    };
+    for (size_t i = 0; i < gates.size();) {
+        size_t j = i;
+        std::string line;
+        bool roomy = true;
+        float lastRight = -1e9f;
+        for (; j < gates.size() && gates[j]->transform().position().z == gates[i]->transform().position().z; ++j) {
+            const Gate* g = gates[j];
+            const eng::Bounds b = BoundsOf(g->gameObject());
+            const float half = 0.5f * c.TextWidth(gateText(g), t) + 0.25f * t;
+            roomy = roomy && p.X(b.center.x) - half > lastRight + 2.0f;
+            lastRight = p.X(b.center.x) + half;
+            line += (line.empty() ? "" : " | ") + gateText(g);
+        }
+        for (size_t k = i; k < j; ++k) {
+            const Gate* g = gates[k];
+            const eng::Bounds b = BoundsOf(g->gameObject());
+            const Rgba col = g->_increase < 0 ? kCutGate : g->_skill == GateSkills::Size ? kSizeGate : kStrengthGate;
+            const float z = b.center.z, half = std::max(2.0f, p.S(0.4f));
+            c.FillRect(p.X(b.min().x), p.Y(z) - half, p.X(b.max().x), p.Y(z) + half, col);
+            if (roomy)
+                c.Label(gateText(g), p.X(b.center.x), p.Y(z) - t, t,
+                        g->_increase < 0 ? Rgba{170, 30, 30} : Rgba{20, 110, 40}, kPlate);
+        }
+        if (!roomy) p.Note(line, kRoadHalf, gates[i]->transform().position().z, kInk);
+        i = j;
     }
     for (Bucket* bucket : engine.FindAllActive<Bucket>()) {
         const glm::vec3 at = bucket->transform().position();
@@ -254,7 +281,7 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         const std::string value = Format("%.0f", m->_value);
         if (final)
             p.Note("final " + value, at.x + r / map.pixelsPerMetre, at.z, Rgba{150, 110, 10});
-        else
+        else if (map.pixelsPerMetre >= 4.0f)  // each coin's value where there is room for it
             c.Text(value, p.X(at.x) + r + 1.0f, p.Y(at.z) + 0.35f * t, t, kInk);
     }
     c.Text("Level " + std::to_string(map.level + 1), 6.0f, 6.0f + t, t + 3.0f, kInk);
