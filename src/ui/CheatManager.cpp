@@ -88,11 +88,15 @@ void CheatManager::CloseCheatButtons() {
 }
 
 void CheatManager::ResetGame() {
-    eng::Prefs::DeleteAll();
+    {
+        eng::Prefs::Batch reset;
+        eng::Prefs::DeleteAll();
+    }
     eng::Engine::Get().ReloadScene();
 }
 
 void CheatManager::AddMoney() {
+    eng::Prefs::Batch batch;
     if (EX_GameManager* gm = EX_GameManager::Instance()) gm->Money(gm->Money() + 1000.0f);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 struct HapticsState {
     std::array<int, kHapticPresetCount> counts{};
-    std::vector<ConstantVibration> constants;
+    std::deque<ConstantVibration> constants;
     std::unique_ptr<HapticsDevice> device;
 };
 
@@ -52,6 +52,7 @@ void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
         return;
     }
     const ConstantVibration v{Clamp01(amplitude), Clamp01(frequency), duration};
+    if (S().constants.size() >= kKeptVibrations) S().constants.pop_front();
     S().constants.push_back(v);
     if (S().device) S().device->Constant(v);
 }
@@ -61,7 +62,7 @@ int Haptics::Count(HapticPreset preset) {
     return i >= 0 && i < kHapticPresetCount ? S().counts[i] : 0;
 }
 
-const std::vector<ConstantVibration>& Haptics::ConstantVibrations() { return S().constants; }
+const std::deque<ConstantVibration>& Haptics::ConstantVibrations() { return S().constants; }
 
 nlohmann::json Haptics::DumpJson() {
     nlohmann::json out = nlohmann::json::object();

@@ -5,6 +5,7 @@
 // really vibrates.
 #include <array>
 #include <memory>
+#include <deque>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,11 @@ public:
     // not a number is a bad request: logged and ignored.
     static void PlayConstant(float amplitude, float frequency, float duration);
 
-    // The record.
+    // The record: counts of every preset played, and the last
+    // kKeptVibrations constant vibrations (a long session's memory stays flat).
+    static constexpr size_t kKeptVibrations = 256;
     static int Count(HapticPreset preset);
-    static const std::vector<ConstantVibration>& ConstantVibrations();
+    static const std::deque<ConstantVibration>& ConstantVibrations();
     // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...]}
     static nlohmann::json DumpJson();
     // Forgets the record (the engine's Clear does this too).

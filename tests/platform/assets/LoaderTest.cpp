@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <list>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
@@ -167,6 +168,16 @@ struct BadCase {
 
 class LoaderErrors : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
+// An object with children nested `levels` deep.
+const char* Nested(int levels) {
+    static std::list<std::string> texts;
+    std::string& text = texts.emplace_back();
+    for (int i = 0; i < levels; ++i) text += R"({ "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "] }";
+    return text.c_str();
+}
+
 TEST_P(LoaderErrors, OneClearErrorNamingFileAndPath) {
     const BadCase c = GetParam();
     Write("templates/bad.json", c.text);
@@ -203,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot read asset"},
         BadCase{"bad enum", R"({ "components": [{ "type": "Probe", "_mood": "Sleepy" }] })", "unknown value"},
         BadCase{"layer out of range", R"({ "layer": 40 })", "layer must be 0..31"},
-        BadCase{"not an object", R"([1, 2])", "must be a JSON object"}));
+        BadCase{"not an object", R"([1, 2])", "must be a JSON object"},
+        BadCase{"nested without end", Nested(15000),
+                ": /children/0/children/0/children/0/children/0/children/0/children/0/"},
+        BadCase{"nested too deep", Nested(300), "objects nested deeper than 256 levels"}));
 
 TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Write("build.json", R"({ "scenes": ["scenes/a.json"] })");
