@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -78,6 +79,25 @@ TEST(LevelSources, EveryCatalogueTrackComesFromASource) {
                         << entry << " has no level source";
                 }
     EXPECT_EQ(entries, int(built.size())) << "one source per catalogue level";
+}
+
+TEST(LevelSources, NoTwoLevelsShareALayout) {
+    // A layout: what stands on the road in which order and lanes, whatever the distances.
+    std::map<std::string, std::string> seen;
+    for (const fs::path& src : Sources()) {
+        sudsrun::LevelSource source;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(sudsrun::ParseLevelSource(src.string(), ReadFile(src), source, errors)) << src;
+        std::ostringstream layout;
+        for (const sudsrun::SourceSegment& seg : source.segments) {
+            layout << seg.what;
+            for (const sudsrun::SourcePiece& p : seg.pieces) layout << " " << p.x << p.kind << p.value;
+            layout << ";";
+        }
+        const auto [at, fresh] = seen.emplace(layout.str(), src.filename().string());
+        EXPECT_TRUE(fresh) << src.filename() << " repeats the layout of " << at->second;
+    }
+    EXPECT_GE(seen.size(), 30u);
 }
 
 TEST(LevelSources, ValidateFlagsATemplateThatDriftedFromItsSource) {
