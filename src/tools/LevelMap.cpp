@@ -210,11 +210,15 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
                 c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kMoving);
                 c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kMoving);
             }
-            p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kMoving);
+            const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
+            p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
             continue;
         }
-        p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kObstacle);
-        c.StrokeRect(p.X(b.min().x), p.Y(b.max().z), p.X(b.max().x), p.Y(b.min().z), 1.0f, kInk);
+        // To scale, but never thinner than a few pixels: a block must read as one.
+        const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
+        p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
+        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x), p.Y(b.center.z - halfZ), 1.0f,
+                     kInk);
     }
     // Gates by the line they stand on: values on the gates where there is room,
     // else in the margin, left to right.
