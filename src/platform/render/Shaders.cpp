@@ -72,12 +72,21 @@ in float vRim;
 in float vFog;
 in vec2 vClip;
 out vec4 fragColor;
+// The paint mask, blurred over a texel or so: cleaned paths get soft edges
+// instead of the mask's texel steps.
+float CleanAmount(vec2 uv) {
+    vec2 t = 1.5 / vec2(textureSize(uMask, 0));
+    float m = texture(uMask, uv).r * 0.4 +
+              (texture(uMask, uv + t).r + texture(uMask, uv - t).r + texture(uMask, uv + vec2(t.x, -t.y)).r +
+               texture(uMask, uv + vec2(-t.x, t.y)).r) * 0.15;
+    return smoothstep(0.08, 0.9, m);
+}
 void main() {
     bool clipped = vClip.y > 0.5;
     if (clipped && vWorld.y > vClip.x) discard;
     vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
-    if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, texture(uMask, vMaskUv).r * vMaskColor.a);
+    if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, CleanAmount(vMaskUv) * vMaskColor.a);
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
