@@ -34,6 +34,9 @@ struct MeshDraw {
     float clipHeight = 0.0f;
     bool twoSided = false;
     bool transparent = false;
+    // Only the faces turned away from the camera: an outline drawn as a slightly
+    // larger copy behind the object.
+    bool backFaces = false;
 };
 
 struct DrawList {

@@ -24,7 +24,8 @@ GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return t;
 }
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.mask == b.mask && a.twoSided == b.twoSided;
+    return a.mesh == b.mesh && a.texture == b.texture && a.mask == b.mask && a.twoSided == b.twoSided &&
+           a.backFaces == b.backFaces;
 }
 }  // namespace
 
@@ -78,6 +79,7 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
         if (x->texture != y->texture) return x->texture < y->texture;
         if (x->mask != y->mask) return x->mask < y->mask;
         if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
+        if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
         return a.first < b.first;
     });
     struct Run {
@@ -177,7 +179,9 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         glCullFace(GL_BACK);
         stats.drawCalls += 1;
     }
+    if (run.front()->backFaces) glCullFace(GL_FRONT);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+    if (run.front()->backFaces) glCullFace(GL_BACK);
     stats.drawCalls += 1;
     stats.instances += int(run.size());
 }

@@ -61,6 +61,28 @@ const MeshPtr& UnitCylinder() {
     return m;
 }
 
+// A dark copy of the object, `width` world units larger on every side, showing
+// only its far faces: an outline that keeps the object apart from a ground of
+// its own colour.
+void AddOutline(const MeshDraw& d, float width, DrawList& out) {
+    const Bounds& b = d.mesh->bounds;
+    glm::vec3 k(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float worldHalf = b.extents[i] * glm::length(glm::vec3(d.model[i]));
+        if (worldHalf < 1e-3f) return;  // grown to nothing: no outline either
+        k[i] = 1.0f + width / worldHalf;
+    }
+    MeshDraw o = d;
+    o.model = d.model * glm::translate(glm::mat4(1.0f), b.center) * glm::scale(glm::mat4(1.0f), k) *
+              glm::translate(glm::mat4(1.0f), -b.center);
+    o.color = glm::vec4(glm::vec3(d.color) * 0.42f, 1.0f);
+    o.texture = 0;
+    o.mask = 0;
+    o.unlit = 1.0f;
+    o.backFaces = true;
+    out.meshes.push_back(std::move(o));
+}
+
 }  // namespace
 
 bool SceneCollector::Init() {
@@ -146,6 +168,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
                                                                 : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
             d.maskColor.a = 1.0f;
         }
+        if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent) AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
         out.meshes.push_back(std::move(d));
     }
 
