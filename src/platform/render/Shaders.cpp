@@ -212,6 +212,12 @@ void main() {
         float d = texture(uFont, vUv).r;
         float w = max(fwidth(d), 0.02);
         float alpha = smoothstep(0.5 - w, 0.5 + w, d);
+        if (vBox.x > 0.0) {
+            // Outlined: a ring about 3.5 atlas pixels wide in the grey vBox.y, at alpha vBox.x.
+            float ring = smoothstep(0.2 - w, 0.2 + w, d);
+            fragColor = vec4(mix(vec3(vBox.y), vColor.rgb, alpha), max(vColor.a * alpha, vBox.x * ring));
+            return;
+        }
         fragColor = vec4(vColor.rgb, vColor.a * alpha);
         return;
     }
