@@ -3,7 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "framework/Singleton.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

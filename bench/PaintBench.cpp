@@ -9,7 +9,7 @@
 #include "platform/media/PaintSphere.h"
 #include "platform/media/PaintSystem.h"
 #include "platform/media/PaintableTexture.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

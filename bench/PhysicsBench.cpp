@@ -13,7 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 using namespace eng;
 

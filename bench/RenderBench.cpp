@@ -6,7 +6,7 @@
 #include "platform/render/GameRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Store.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/PlayLevels.h"
+#include "tools/PlayLevels.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 
 namespace ParticleTweens {

@@ -9,7 +9,7 @@
 #include "framework/Singleton.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/assets/Registry.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 
 template <class TBase, class TLevel>

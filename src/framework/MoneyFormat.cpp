@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace MoneyFormat {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ReentrantLock.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace singleton_detail {
 // The C++ name of a type, as written in the code (e.g. "EX_GameManager").

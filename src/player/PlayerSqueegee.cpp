@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/media/PaintSphere.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"

@@ -8,7 +8,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 

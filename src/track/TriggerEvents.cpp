@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 void TriggerEvents::Describe(eng::Fields<TriggerEvents>& f) {
     f.Add("otherTag", &TriggerEvents::otherTag).Add("onTriggerEnter", &TriggerEvents::onTriggerEnter);

@@ -4,7 +4,7 @@
 
 #include "ContentFixture.h"
 #include "framework/EX_GameManager.h"
-#include "platform/shell/AutoplayDriver.h"
+#include "tools/AutoplayDriver.h"
 
 namespace content {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/BotPlanner.h"
+#include "tools/BotPlanner.h"
 
 namespace {
 

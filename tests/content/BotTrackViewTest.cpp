@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Log.h"
-#include "platform/shell/BotTrackView.h"
+#include "platform/core/Log.h"
+#include "tools/BotTrackView.h"
 #include "track/Gate.h"
 #include "track/Obstacle.h"
 #include "track/ObstacleMovement.h"

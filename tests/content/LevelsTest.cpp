@@ -25,7 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 #include "track/Bucket.h"

@@ -10,8 +10,8 @@
 
 #include "ContentFixture.h"
 #include "RoadWatch.h"
-#include "platform/shell/AutoplayBot.h"
-#include "platform/shell/PlayLevels.h"
+#include "tools/AutoplayBot.h"
+#include "tools/PlayLevels.h"
 
 namespace content {
 namespace {

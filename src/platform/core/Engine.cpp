@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -18,6 +18,14 @@ Engine& Engine::Get() {
 
 // The frame, in the engine contract's order.
 void Engine::Tick(float realSeconds) {
+    if (paused_) {
+        time.deltaTime = 0.0f;
+        time.unscaledDeltaTime = 0.0f;
+        ++time.pausedFrames;
+        if (inputSampler_) inputSampler_();
+        EndOfFrame();
+        return;
+    }
     const float real = std::isfinite(realSeconds) ? std::max(0.0f, realSeconds) : 0.0f;
     time.unscaledDeltaTime = real;
     time.unscaledTime += real;
@@ -478,6 +486,7 @@ void Engine::Clear() {
     activeScene_ = 0;
     sceneLoads_ = 0;
     quitting_ = false;
+    paused_ = false;
     for (auto& l : resetListeners_) l();
 }
 

@@ -20,6 +20,12 @@ public:
     // One frame of the loop (see Tick's body for the order). realSeconds is the
     // wall time since the previous frame; headless runs pass a fixed value.
     void Tick(float realSeconds);
+    // While paused a tick samples input (the UI's presses still work), applies
+    // destroys and scene loads those presses ask for, and steps nothing else: no
+    // game or real time passes, no fixed step, hook, tween or routine runs.
+    // Shells and the UI go through Pause (platform/services/Pause.h).
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
 
     TimeState time;
 
@@ -155,6 +161,7 @@ private:
     std::vector<std::function<std::string()>> shutdownProbes_;
     std::function<void()> inputSampler_;
     bool quitting_ = false;
+    bool paused_ = false;
 };
 
 template <class T>

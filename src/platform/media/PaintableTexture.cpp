@@ -5,7 +5,7 @@
 
 #include "platform/media/MeshFilter.h"
 #include "platform/media/PaintSystem.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/LiveList.h"
 #include "platform/media/MeshAsset.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "platform/media/Shader.h"
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -10,7 +10,7 @@
 #include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StateDump.h"
 
 namespace eng {

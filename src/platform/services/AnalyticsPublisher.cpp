@@ -1,7 +1,7 @@
 #include "platform/services/AnalyticsPublisher.h"
 
 #include "platform/services/AnalyticsSettings.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

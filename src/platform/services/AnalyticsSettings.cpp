@@ -8,7 +8,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/LoadContext.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/AnalyticsSettings.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

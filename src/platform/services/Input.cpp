@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -198,8 +198,10 @@ void Input::Sample() {
         }
     }
 
+    // A trace counts every tick, paused ones included, so that it can resume a pause.
+    const TimeState& t = Engine::Get().time;
     if (s.trace)
-        for (const TraceEvent& e : s.trace->EventsAt(Engine::Get().time.frameCount)) ApplyTraceEvent(e);
+        for (const TraceEvent& e : s.trace->EventsAt(t.frameCount + t.pausedFrames)) ApplyTraceEvent(e);
     s.queuedHeld = s.pointerHeld;
 
     for (auto& l : s.listeners) l();

@@ -36,7 +36,7 @@ public:
     static const std::vector<PointerEvent>& PointerEventsThisFrame();
 
     // Keys by name: "left", "right", "up", "down", "z", the other letters and
-    // digits, "space", "enter", "escape", "tab", "backspace", "shift".
+    // digits, "space", "enter", "escape", "tab", "backspace", "shift", "back" (a phone's back key).
     static bool KeyDown(const std::string& name);
     static bool KeyHeld(const std::string& name);
     static bool KeyUp(const std::string& name);

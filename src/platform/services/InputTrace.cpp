@@ -47,7 +47,7 @@ bool ParseFraction(const std::string& tok, float& out) {
 
 bool InputTrace::IsKnownKey(const std::string& name) {
     static const char* const kNamed[] = {"left", "right", "up", "down", "space", "enter",
-                                         "escape", "tab", "backspace", "shift"};
+                                         "escape", "tab", "backspace", "shift", "back"};
     for (const char* k : kNamed)
         if (name == k) return true;
     if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');

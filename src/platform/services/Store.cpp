@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <limits>
 
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePath.h"
 
 namespace eng {

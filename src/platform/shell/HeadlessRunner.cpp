@@ -10,7 +10,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/StorePath.h"
 #include "platform/services/StorePrefs.h"

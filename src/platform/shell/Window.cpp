@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
+#include "platform/services/Pause.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace sudsrun {
@@ -135,6 +136,18 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
             case SDL_KEYUP:
                 if (std::string k = KeyName(e.key.keysym.sym); !k.empty()) eng::Input::QueueKeyUp(k);
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A drag cut off by the focus change ends here, not after the resume.
+                    if (pointerHeld) {
+                        pointerHeld = false;
+                        eng::Input::QueuePointerUp(eng::Input::PointerPosition());
+                    }
+                    eng::Pause::Set(true);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: eng::Pause::Set(true); break;
             default: break;
         }
     }

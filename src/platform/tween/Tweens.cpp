@@ -6,7 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/tween/TweenStore.h"
 
 namespace eng {

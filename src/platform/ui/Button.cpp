@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/assets/Registry.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 

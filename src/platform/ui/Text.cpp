@@ -2,8 +2,8 @@
 
 #include "platform/assets/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/media/Animation.h"
-#include "platform/services/Log.h"
 
 namespace eng {
 

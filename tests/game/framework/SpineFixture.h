@@ -11,7 +11,7 @@
 #include "framework/EX_Level.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 
 class SpineTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 

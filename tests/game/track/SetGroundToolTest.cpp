@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
-#include "platform/shell/SetGround.h"
+#include "platform/core/Log.h"
+#include "tools/SetGround.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "track/SoapGround.h"
 #include "track/SoapPiece.h"
 

@@ -9,7 +9,7 @@
 #include "platform/assets/Template.h"
 #include "platform/assets/Validate.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

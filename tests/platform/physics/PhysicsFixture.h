@@ -15,7 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 namespace physics_test {
 

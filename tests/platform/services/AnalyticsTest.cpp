@@ -9,7 +9,7 @@
 #include "platform/services/AnalyticsPublisher.h"
 #include "platform/services/AnalyticsSettings.h"
 #include "platform/services/AnalyticsSocial.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StateDump.h"
 
 using namespace eng;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/StateDump.h"
 
 using namespace eng;

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 using namespace eng;
 

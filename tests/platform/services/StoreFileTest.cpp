@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "StoreTestSupport.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Store.h"
 
 using namespace eng;

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "StoreTestSupport.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/Store.h"
 #include "platform/services/StorePrefs.h"
 

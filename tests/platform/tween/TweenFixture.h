@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 
 class TweenTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "platform/shell/PlayLevels.h"
+#include "tools/PlayLevels.h"
 
 #include <cstdio>
 #include <iostream>

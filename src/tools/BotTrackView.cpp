@@ -1,4 +1,4 @@
-#include "platform/shell/BotTrackView.h"
+#include "tools/BotTrackView.h"
 
 #include <algorithm>
 

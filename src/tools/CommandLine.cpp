@@ -1,18 +1,18 @@
-#include "platform/shell/CommandLine.h"
+#include "tools/CommandLine.h"
 
 #include <cstdio>
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
-#include "platform/services/Log.h"
-#include "platform/shell/AutoplayDriver.h"
+#include "platform/core/Log.h"
+#include "tools/AutoplayDriver.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
-#include "platform/shell/PlayLevels.h"
+#include "tools/PlayLevels.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
-#include "platform/shell/SetGround.h"
+#include "tools/SetGround.h"
 #include "platform/shell/Window.h"
 
 namespace sudsrun {

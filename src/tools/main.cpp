@@ -1,3 +1,3 @@
-#include "platform/shell/CommandLine.h"
+#include "tools/CommandLine.h"
 
 int main(int argc, char** argv) { return sudsrun::RunCommandLine(argc, argv); }

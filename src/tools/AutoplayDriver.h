@@ -2,7 +2,7 @@
 // Lets the bot play inside a loop that only ticks the engine (the drawing
 // shells): after every frame it decides the next frame's pointer input, as it
 // does before each tick in the headless runs.
-#include "platform/shell/AutoplayBot.h"
+#include "tools/AutoplayBot.h"
 
 namespace sudsrun {
 

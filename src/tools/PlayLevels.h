@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell/AutoplayBot.h"
+#include "tools/AutoplayBot.h"
 #include "platform/shell/Options.h"
 
 namespace sudsrun {

@@ -1,4 +1,4 @@
-#include "platform/shell/BotPlanner.h"
+#include "tools/BotPlanner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // and what the commands changed is written back where it was authored: on the
 // object's own node, or as an override on the template instance it came from.
 // Everything else in the file stays as it was, keys in their order.
-#include "platform/shell/SetGround.h"
+#include "tools/SetGround.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "track/SoapGround.h"
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/shell/BotTrackView.h"
+#include "tools/BotTrackView.h"
 
 namespace sudsrun {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/shell/BotPlanner.h"
-#include "platform/shell/BotTrackView.h"
+#include "tools/BotPlanner.h"
+#include "tools/BotTrackView.h"
 
 class SecondPhaseHint;
 namespace eng {

@@ -1,4 +1,4 @@
-#include "platform/services/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 

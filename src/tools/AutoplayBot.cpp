@@ -1,4 +1,4 @@
-#include "platform/shell/AutoplayBot.h"
+#include "tools/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>

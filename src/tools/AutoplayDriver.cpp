@@ -1,4 +1,4 @@
-#include "platform/shell/AutoplayDriver.h"
+#include "tools/AutoplayDriver.h"
 
 #include <memory>
 

@@ -1,2 +1,0 @@
-// Keeps the shell library non-empty while its folder fills up.
-namespace sudsrun { int shellLibraryMarker = 0; }
