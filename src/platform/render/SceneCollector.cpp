@@ -88,6 +88,7 @@ void AddOutline(const MeshDraw& d, float width, DrawList& out) {
 bool SceneCollector::Init() {
     blobMesh_ = MakeFloorQuad();
     blobTexture_ = MakeBlobTexture();
+    textures_.Init();
     return true;
 }
 
@@ -97,6 +98,7 @@ void SceneCollector::Release() {
     masks_.clear();
     if (blobTexture_) glDeleteTextures(1, &blobTexture_);
     blobTexture_ = 0;
+    textures_.Release();
 }
 
 GLuint SceneCollector::MaskFor(PaintableTexture& paint) {
@@ -150,6 +152,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         if (mat) {
             d.color = mat->color();
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
+            if (!mat->mainTexture.empty()) d.texture = textures_.Find(mat->mainTexture);
         }
         d.transparent = shader->transparent;
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;

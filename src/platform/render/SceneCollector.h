@@ -8,6 +8,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/media/PaintableTexture.h"
+#include "platform/render/BuiltinTextures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 
@@ -34,6 +35,7 @@ private:
     GLuint MaskFor(PaintableTexture& paint);
 
     std::unordered_map<const PaintableTexture*, MaskTexture> masks_;
+    BuiltinTextures textures_;
     MeshPtr blobMesh_;
     GLuint blobTexture_ = 0;
 };
