@@ -54,6 +54,10 @@ void BuiltinTextures::Init() {
         const float d = std::fabs(s - 0.5f) * 32.0f;   // texels from the pair's middle
         return 1.0f - 0.8f * Edge(d, 8.0f);
     });
+    // Black and white squares, four by four: finish lines.
+    textures_["checker"] = MakeTexture(64, [](float u, float v) {
+        return ((int(u * 4.0f) + int(v * 4.0f)) % 2) ? 0.12f : 1.0f;
+    });
 }
 
 void BuiltinTextures::Release() {

@@ -1,6 +1,6 @@
 #pragma once
 // The textures a material can name as its main texture ("track_tiles",
-// "hazard_stripes"), made in code once per GL context: the game ships no image
+// "hazard_stripes", "checker"), made in code once per GL context: the game ships no image
 // files. Each is white-based so that the material colour tints it.
 #include <string>
 #include <unordered_map>

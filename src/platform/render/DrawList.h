@@ -37,6 +37,9 @@ struct MeshDraw {
     // Only the faces turned away from the camera: an outline drawn as a slightly
     // larger copy behind the object.
     bool backFaces = false;
+    // A mirroring model matrix (negative scale on an odd number of axes) turns the
+    // winding round; the pass culls the other way for it.
+    bool mirrored = false;
 };
 
 struct DrawList {

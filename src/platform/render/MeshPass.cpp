@@ -25,7 +25,7 @@ GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.mask == b.mask && a.twoSided == b.twoSided &&
-           a.backFaces == b.backFaces;
+           a.backFaces == b.backFaces && a.mirrored == b.mirrored;
 }
 }  // namespace
 
@@ -80,6 +80,7 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
         if (x->mask != y->mask) return x->mask < y->mask;
         if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
         if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
+        if (x->mirrored != y->mirrored) return x->mirrored < y->mirrored;
         return a.first < b.first;
     });
     struct Run {
@@ -172,6 +173,7 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, run.front()->texture ? run.front()->texture : white_);
     glEnable(GL_CULL_FACE);
+    if (run.front()->mirrored) glFrontFace(GL_CCW);
     if (run.front()->twoSided) {
         // Inside faces first, so that the blended outside lies over them.
         glCullFace(GL_FRONT);
@@ -182,6 +184,7 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
     if (run.front()->backFaces) glCullFace(GL_FRONT);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
     if (run.front()->backFaces) glCullFace(GL_BACK);
+    if (run.front()->mirrored) glFrontFace(GL_CW);
     stats.drawCalls += 1;
     stats.instances += int(run.size());
 }

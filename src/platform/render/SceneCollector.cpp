@@ -171,6 +171,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
                                                                 : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
             d.maskColor.a = 1.0f;
         }
+        d.mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
         if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent) AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
         out.meshes.push_back(std::move(d));
     }
@@ -193,6 +194,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             fill.clip = true;
             fill.clipHeight = glm::vec3(model * glm::vec4(surface, 1.0f)).y;
             fill.twoSided = true;
+            fill.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
             fill.transparent = true;
             out.meshes.push_back(std::move(fill));
         }
@@ -201,6 +203,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         glass.model = model;
         glass.color = glm::vec4(0.92f, 0.97f, 1.0f, 0.16f);
         glass.transparent = true;
+        glass.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         out.meshes.push_back(std::move(glass));
     }
 

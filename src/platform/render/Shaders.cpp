@@ -27,6 +27,7 @@ out vec2 vMaskUv;
 out vec4 vColor;
 out vec4 vMaskColor;
 out vec3 vLight;
+out vec3 vNormal;
 out float vRim;
 out float vFog;
 out vec2 vClip;
@@ -45,12 +46,14 @@ void main() {
     float band = smoothstep(0.42, 0.62, halfLambert);
     vec3 light = mix(iShade.rgb, vec3(0.92), band) + 0.08 * halfLambert;
     vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
-    vec3 toCamera = normalize(uCameraPosition - vWorld);
-    float facing = 1.0 - max(dot(n, toCamera), 0.0);
     float lit = 1.0 - iParams.x;
     vLight = mix(vec3(1.0), light * sky, lit);
-    vRim = facing * facing * facing * iShade.a * lit;
-    vFog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
+    // The rim is measured per fragment too: seen from its far corners a long
+    // strip faces away from the camera, and its near part would glow.
+    vNormal = n;
+    vRim = iShade.a * lit;
+    // The fog's distance is measured per fragment: long ground strips are one quad.
+    vFog = uFogAmount * lit;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -62,12 +65,15 @@ uniform sampler2D uMask;
 uniform bool uUseTexture;  // per draw: a plain colour skips the texture fetches
 uniform bool uUseMask;
 uniform vec3 uFogColor;
-in vec3 vWorld;
+uniform highp vec3 uCameraPosition;
+uniform highp vec2 uFogRange;
+in highp vec3 vWorld;
 in vec2 vUv;
 in vec2 vMaskUv;
 in vec4 vColor;
 in vec4 vMaskColor;
 in vec3 vLight;
+in vec3 vNormal;
 in float vRim;
 in float vFog;
 in vec2 vClip;
@@ -92,8 +98,12 @@ void main() {
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
         return;
     }
-    vec3 color = base.rgb * vLight + vRim;
-    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+    highp vec3 toCamera = uCameraPosition - vWorld;
+    highp float distance = length(toCamera);
+    float facing = 1.0 - max(dot(normalize(vNormal), toCamera / max(distance, 1e-4)), 0.0);
+    vec3 color = base.rgb * vLight + facing * facing * facing * vRim;
+    float fog = clamp((distance - uFogRange.x) / uFogRange.y, 0.0, 1.0) * vFog;
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
