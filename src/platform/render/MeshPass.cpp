@@ -53,6 +53,9 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
     glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
     glUniform3fv(program_.Uniform("uLightDirection"), 1, glm::value_ptr(light));
     glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    // The camera looks along its +z: the view matrix's third row, in world space.
+    const glm::vec3 forward = glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    glUniform3fv(program_.Uniform("uCameraForward"), 1, glm::value_ptr(forward));
     glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
     glUniform1f(program_.Uniform("uFogAmount"), 0.85f);
     glUniform2f(program_.Uniform("uFogRange"), 45.0f, 140.0f);

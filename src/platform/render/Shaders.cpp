@@ -19,6 +19,7 @@ layout(location = 12) in vec4 iShade;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
 out vec3 vWorld;
@@ -27,7 +28,6 @@ out vec2 vMaskUv;
 out vec4 vColor;
 out vec4 vMaskColor;
 out vec3 vLight;
-out vec3 vNormal;
 out float vRim;
 out float vFog;
 out vec2 vClip;
@@ -46,14 +46,15 @@ void main() {
     float band = smoothstep(0.42, 0.62, halfLambert);
     vec3 light = mix(iShade.rgb, vec3(0.92), band) + 0.08 * halfLambert;
     vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
+    // Rim and fog from the view direction and the depth along it: both are the
+    // same across a flat face or vary linearly over it, so a long ground strip
+    // drawn as one quad gets them right from its far-away corners.
+    float facing = 1.0 - max(-dot(n, uCameraForward), 0.0);
     float lit = 1.0 - iParams.x;
     vLight = mix(vec3(1.0), light * sky, lit);
-    // The rim is measured per fragment too: seen from its far corners a long
-    // strip faces away from the camera, and its near part would glow.
-    vNormal = n;
-    vRim = iShade.a * lit;
-    // The fog's distance is measured per fragment: long ground strips are one quad.
-    vFog = uFogAmount * lit;
+    vRim = facing * facing * facing * iShade.a * lit;
+    float depth = dot(vWorld - uCameraPosition, uCameraForward);
+    vFog = clamp((depth - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -65,15 +66,12 @@ uniform sampler2D uMask;
 uniform bool uUseTexture;  // per draw: a plain colour skips the texture fetches
 uniform bool uUseMask;
 uniform vec3 uFogColor;
-uniform highp vec3 uCameraPosition;
-uniform highp vec2 uFogRange;
-in highp vec3 vWorld;
+in vec3 vWorld;
 in vec2 vUv;
 in vec2 vMaskUv;
 in vec4 vColor;
 in vec4 vMaskColor;
 in vec3 vLight;
-in vec3 vNormal;
 in float vRim;
 in float vFog;
 in vec2 vClip;
@@ -98,12 +96,8 @@ void main() {
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
         return;
     }
-    highp vec3 toCamera = uCameraPosition - vWorld;
-    highp float distance = length(toCamera);
-    float facing = 1.0 - max(dot(normalize(vNormal), toCamera / max(distance, 1e-4)), 0.0);
-    vec3 color = base.rgb * vLight + facing * facing * facing * vRim;
-    float fog = clamp((distance - uFogRange.x) / uFogRange.y, 0.0, 1.0) * vFog;
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    vec3 color = base.rgb * vLight + vRim;
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 
