@@ -4,8 +4,6 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AnalyticsSocial.h"
 
-ENG_REGISTER_COMPONENT(Facebook_Manager);
-
 void Facebook_Manager::OnCreate() {
     if (Instance) {
         eng::Destroy(&gameObject());

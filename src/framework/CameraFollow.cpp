@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-ENG_REGISTER_COMPONENT(CameraFollow);
-
 void CameraFollow::Describe(eng::Fields<CameraFollow>& f) {
     f.Add("target", &CameraFollow::target).Add("smoothedSpeed", &CameraFollow::smoothedSpeed);
 }

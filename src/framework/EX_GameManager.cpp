@@ -6,6 +6,7 @@
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
 #include "framework/SortNearestFirst.h"
+#include "framework/StoredNumbers.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
@@ -13,14 +14,12 @@
 #include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
 
-ENG_REGISTER_COMPONENT(EX_GameManager);
-
 namespace {
 
 // The level number shown to the player and sent with the level events.
 int ShownLevelNumber() {
     EX_LevelManager* levels = EX_LevelManager::Instance();
-    return levels ? levels->currentLevelNumber + 1 : 0;
+    return levels ? StoredNumbers::Add(levels->currentLevelNumber, 1) : 0;
 }
 
 // The runner's --dump-state parts of the game flow; the state as its number.
@@ -57,14 +56,18 @@ void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
         .Method("NextStage", &EX_GameManager::NextStage);
 }
 
-float EX_GameManager::Money() const { return eng::Prefs::GetFloat("Money", 0.0f); }
+// Bounds of what play can store: beyond them a win could overflow the balance.
+constexpr float kMostMoney = 1e15f;
+constexpr float kMostIncome = 1000.0f;
+
+float EX_GameManager::Money() const { return StoredNumbers::Read("Money", 0.0f, -kMostMoney, kMostMoney); }
 
 void EX_GameManager::Money(float value) {
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetMoney(value, ui->MoneyText.Get());
     eng::Prefs::SetFloat("Money", value);
 }
 
-float EX_GameManager::Income() const { return eng::Prefs::GetFloat("Income", 1.0f); }
+float EX_GameManager::Income() const { return StoredNumbers::Read("Income", 1.0f, 0.0f, kMostIncome); }
 
 void EX_GameManager::Income(float value) { eng::Prefs::SetFloat("Income", value); }
 

@@ -3,8 +3,6 @@
 #include "platform/core/Time.h"
 #include "platform/services/StorePrefs.h"
 
-ENG_REGISTER_COMPONENT(EX_LevelManager);
-
 void EX_LevelManager::Describe(eng::Fields<EX_LevelManager>& f) {
     f.Base<LevelManager<EX_LevelManager, EX_Level>>();
 }

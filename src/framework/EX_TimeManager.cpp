@@ -3,8 +3,6 @@
 #include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 
-ENG_REGISTER_COMPONENT(EX_TimeManager);
-
 void EX_TimeManager::OnCreate() { eng::Time::SetTargetFrameRate(60); }
 
 void EX_TimeManager::Delay(float seconds, std::function<void()> step) {

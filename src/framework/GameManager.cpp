@@ -5,6 +5,7 @@
 
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoredNumbers.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
@@ -45,7 +46,7 @@ std::string GameManagerBase::ReturnMoneyText(float Money) { return ReturnMoneyTe
 
 void GameManagerBase::StoreNextLevelNumber() {
     if (EX_LevelManager* levels = EX_LevelManager::Instance())
-        eng::Prefs::SetInt("level", levels->currentLevelNumber + 1);
+        eng::Prefs::SetInt("level", StoredNumbers::Add(levels->currentLevelNumber, 1));
 }
 
 void GameManagerBase::PlayHaptic(bool success) {

@@ -3,8 +3,6 @@
 #include "platform/assets/Registry.h"
 #include "platform/media/Renderer.h"
 
-ENG_REGISTER_COMPONENT(GroundScaler);
-
 void GroundScaler::OnStart() {
     eng::Renderer* renderer = GetComponent<eng::Renderer>();
     if (!renderer) return;

@@ -98,5 +98,3 @@ void Finish::EmptyBucket() {
             r, [m] { return m->color(); }, [m](glm::vec4 c) { m->SetColor(c); }, color, 1.0f);
     }
 }
-
-ENG_REGISTER_COMPONENT(Finish);

@@ -138,5 +138,3 @@ void SecondPhaseController::Interact(PlayerController* player) {
         if (auto* collider = phaseEnd->GetComponent<eng::Collider>()) collider->SetEnabled(true);
     });
 }
-
-ENG_REGISTER_COMPONENT(SecondPhaseController);

@@ -17,5 +17,3 @@ void SecondPhaseHint::StartSecondPhaseButton() {
     if (_hint) _hint->SetActive(false);
     if (PlayerController* player = EX_GameManager::Instance()->PlayerController.Get()) player->StartSecondPhase();
 }
-
-ENG_REGISTER_COMPONENT(SecondPhaseHint);

@@ -50,5 +50,3 @@ void PaintSpheres::MeshDeformation() {
 }
 
 void PaintSpheres::Describe(eng::Fields<PaintSpheres>& f) { f.Add("_soapGroundLayer", &PaintSpheres::_soapGroundLayer); }
-
-ENG_REGISTER_COMPONENT(PaintSpheres);

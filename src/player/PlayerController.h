@@ -114,6 +114,10 @@ public:
     void SetSqueegee(const Squeegees& squeegee);
     void SetSize(float value, bool save);
     void SetStrength(float value, bool save);
+    // The shop's punch of the player's scale: the previous punch is undone,
+    // and the new one rides on top of any size animation under way, so that
+    // the player ends at the size it bought.
+    void PunchScale(const glm::vec3& punch, float duration, int vibrato, float elasticity);
     void SizeUpUi();
     void StrengthUpUi();
     void SetPaintSpheres();
@@ -179,6 +183,14 @@ private:
     void RestartAuthoredAnimation();
     // The shop's upgrade effect at (player x, 1.5, player z).
     void SpawnUpgradeParticle();
+    // The size SetSize grows from: for a bought size where the running size
+    // animation heads, else the scale as it stands (without the shop's punch).
+    float SizeToGrowFrom(bool bought) const;
+
+    // The size the last size animation heads for, and the shop punch's share
+    // of the local scale (zero while no punch runs).
+    float _sizeTarget = 1.0f;
+    glm::vec3 _sizePunch{0.0f};
 
     // --- Contacts, soap spending, run-out and dirt (helpers) -------------------------
     // Anchors back in place, collection possible again (the end of a pour or shrink).

@@ -224,5 +224,3 @@ void PlayerController::Describe(eng::Fields<PlayerController>& f) {
         .Method("SetPaintSpheres", &PlayerController::SetPaintSpheres)
         .Method("StartSecondPhase", &PlayerController::StartSecondPhase);
 }
-
-ENG_REGISTER_COMPONENT(PlayerController);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/EX_GameManager.h"
+#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/media/PaintSphere.h"
@@ -16,10 +17,18 @@
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 
+namespace {
+// The player's size animations and the shop's punch, stopped and found by these.
+const char* const kSizeTweenId = "PlayerSize";
+const char* const kSizePunchTweenId = "PlayerSizePunch";
+}  // namespace
+
 void PlayerController::RestoreSqueegee() {
-    const float s = eng::Prefs::GetFloat("尺寸", 1.0f);
+    // Sizes and strengths no shop can reach would make a level unplayable.
+    const float s = StoredNumbers::Read("尺寸", 1.0f, 0.01f, 10.0f);
     transform().localScale = glm::vec3(s);
-    _carvingStrength = eng::Prefs::GetFloat("力量", 1.0f);
+    _sizeTarget = s;
+    _carvingStrength = StoredNumbers::Read("力量", 1.0f, 0.0f, 1000.0f);
     const int stored = eng::Prefs::GetInt("CurrentSqueegee", 0);
     if (_squeegees.empty()) {
         eng::Log::Warning("PlayerController: no squeegee tiers; the tier is left unset");
@@ -65,12 +74,34 @@ void PlayerController::SpawnUpgradeParticle() {
     gm->InstParticle(ui->UpgradeParticle, {p.x, 1.5f, p.z});
 }
 
+float PlayerController::SizeToGrowFrom(bool bought) const {
+    // A bought size grows from where the running animation heads: from its
+    // current value, fast purchases would pay for growth they never get. On
+    // the track a size grows from the scale as it stands.
+    if (bought && (eng::Tweens::IsTweening(eng::TweenId(kSizeTweenId)) ||
+                   eng::Tweens::IsTweening(eng::TweenId(kSizePunchTweenId))))
+        return _sizeTarget;
+    return transform().localScale.x - _sizePunch.x;
+}
+
 void PlayerController::SetSize(float value, bool save) {
-    const float newSize = transform().localScale.x + value;
+    // A size with its tier change is one stored change.
+    eng::Prefs::Batch batch;
+    const float newSize = SizeToGrowFrom(save) + value;
+    _sizeTarget = newSize;
     eng::Ref<PlayerController> self = this;
-    eng::Tweens::Scale(transform(), newSize, 0.3f).OnComplete([self] {
-        if (self) self->RestartAuthoredAnimation();
-    });
+    // The animation writes the scale under the shop's punch, whichever of the
+    // two runs first in a frame.
+    eng::Tweens::To<glm::vec3>(
+        this, [self] { return self ? self->transform().localScale - self->_sizePunch : glm::vec3(0.0f); },
+        [self](glm::vec3 v) {
+            if (self) self->transform().localScale = v + self->_sizePunch;
+        },
+        glm::vec3(newSize), 0.3f)
+        .SetId(eng::TweenId(kSizeTweenId))
+        .OnComplete([self] {
+            if (self) self->RestartAuthoredAnimation();
+        });
     SpawnUpgradeParticle();
     if (save) eng::Prefs::SetFloat("尺寸", newSize);
 
@@ -84,6 +115,31 @@ void PlayerController::SetSize(float value, bool save) {
         _currentExp = 0.0f;
         if (save) eng::Prefs::SetInt("CurrentSqueegee", i + 1);
     }
+}
+
+void PlayerController::PunchScale(const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+    // Back to the start of the previous punch, then the new one.
+    eng::Tweens::Kill(eng::TweenId(kSizePunchTweenId));
+    transform().localScale -= _sizePunch;
+    _sizePunch = glm::vec3(0.0f);
+    eng::Ref<PlayerController> self = this;
+    eng::Tweens::Punch(
+        this, [] { return glm::vec3(0.0f); },
+        [self](glm::vec3 v) {
+            if (!self) return;
+            self->transform().localScale += v - self->_sizePunch;
+            self->_sizePunch = v;
+        },
+        punch, duration, vibrato, elasticity)
+        .SetId(eng::TweenId(kSizePunchTweenId))
+        .OnComplete([self] {
+            if (!self) return;
+            self->transform().localScale -= self->_sizePunch;
+            self->_sizePunch = glm::vec3(0.0f);
+            // Back exactly on the bought size once nothing else moves it.
+            if (!eng::Tweens::IsTweening(eng::TweenId(kSizeTweenId)))
+                self->transform().localScale = glm::vec3(self->_sizeTarget);
+        });
 }
 
 void PlayerController::SetStrength(float value, bool save) {

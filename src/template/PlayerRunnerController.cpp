@@ -10,8 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Input.h"
 
-ENG_REGISTER_COMPONENT(PlayerRunnerController);
-
 void PlayerRunnerController::Describe(eng::Fields<PlayerRunnerController>& f) {
     f.Add("autoCentering", &PlayerRunnerController::autoCentering)
         .Add("keepWalking", &PlayerRunnerController::keepWalking)

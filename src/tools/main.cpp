@@ -1,3 +1,11 @@
+#include "framework/GameComponents.h"
+#include "platform/assets/PlatformComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "tools/CommandLine.h"
 
-int main(int argc, char** argv) { return sudsrun::RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+    eng::RegisterPlatformComponents();
+    eng::RegisterRenderComponents();
+    RegisterGameComponents();
+    return sudsrun::RunCommandLine(argc, argv);
+}

@@ -137,5 +137,3 @@ void Bucket::Spill() {
             r, [m] { return m->color(); }, [m](glm::vec4 c) { m->SetColor(c); }, color, 1.0f);
     }
 }
-
-ENG_REGISTER_COMPONENT(Bucket);

@@ -100,5 +100,3 @@ void Gate::IncreaseGateBinding(const std::string& value) {
     }
     IncreaseGate(amount);
 }
-
-ENG_REGISTER_COMPONENT(Gate);

@@ -9,8 +9,6 @@
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 
-ENG_REGISTER_COMPONENT(Money);
-
 void Money::Describe(eng::Fields<Money>& f) { f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys); }
 
 void Money::Collect() {

@@ -5,5 +5,3 @@
 void Obstacle::Interact(PlayerController* player) {
     if (player) player->KickBack(&gameObject());
 }
-
-ENG_REGISTER_COMPONENT(Obstacle);

@@ -60,5 +60,3 @@ void ObstacleMovement::OnFrame() {
         }
     }
 }
-
-ENG_REGISTER_COMPONENT(ObstacleMovement);

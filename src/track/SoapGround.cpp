@@ -89,5 +89,3 @@ void SoapGround::Describe(eng::Fields<SoapGround>& f) {
         .Add("_signPieces", &SoapGround::_signPieces)
         .Method("SetGround", &SoapGround::SetGround);
 }
-
-ENG_REGISTER_COMPONENT(SoapGround);

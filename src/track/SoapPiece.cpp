@@ -1,5 +1,3 @@
 #include "track/SoapPiece.h"
 
 void SoapPiece::Describe(eng::Fields<SoapPiece>& f) { f.Add("SoapAmount", &SoapPiece::SoapAmount); }
-
-ENG_REGISTER_COMPONENT(SoapPiece);

@@ -55,5 +55,3 @@ void Traps::RunPhase(const Phase& phase) {
             break;  // explode: no motion and no completion, so the script stops here
     }
 }
-
-ENG_REGISTER_COMPONENT(Traps);

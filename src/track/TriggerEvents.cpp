@@ -31,5 +31,3 @@ void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
         if (target) type->methods.at(call.method)(*target, call.arg);
     }
 }
-
-ENG_REGISTER_COMPONENT(TriggerEvents);

@@ -9,8 +9,6 @@
 #include "platform/ui/Text.h"
 #include "ui/EX_UIManager.h"
 
-ENG_REGISTER_COMPONENT(CheatManager);
-
 namespace {
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -90,11 +88,15 @@ void CheatManager::CloseCheatButtons() {
 }
 
 void CheatManager::ResetGame() {
-    eng::Prefs::DeleteAll();
+    {
+        eng::Prefs::Batch reset;
+        eng::Prefs::DeleteAll();
+    }
     eng::Engine::Get().ReloadScene();
 }
 
 void CheatManager::AddMoney() {
+    eng::Prefs::Batch batch;
     if (EX_GameManager* gm = EX_GameManager::Instance()) gm->Money(gm->Money() + 1000.0f);
 }
 

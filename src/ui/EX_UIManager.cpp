@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/services/Haptics.h"
@@ -18,8 +19,6 @@
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
 #include "ui/StartControl.h"
-
-ENG_REGISTER_COMPONENT(EX_UIManager);
 
 namespace {
 
@@ -110,9 +109,12 @@ void EX_UIManager::SetIncrementals() {
     const float money = gm ? gm->Money() : 0.0f;
     for (IncsInfo& inc : _incrementalsInfo) {
         inc.Level = eng::Prefs::GetInt(inc.Id + "Level", 1);
-        const int k = inc.Level - 1;
+        // In 64 bits: a stored level may be any int.
+        const long long k = static_cast<long long>(inc.Level) - 1;
         if (inc.IncCosts.empty()) inc.Cost = 0.0f;
-        else inc.Cost = k < int(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0))] : inc.IncCosts.back();
+        else
+            inc.Cost = k < static_cast<long long>(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0LL))]
+                                                                       : inc.IncCosts.back();
         const std::string price = MoneyFormat::Fixed(inc.Cost, "F0");
         if (inc.CostText) inc.CostText->SetText(price);
         if (inc.DisabledCostText) inc.DisabledCostText->SetText(price);
@@ -147,9 +149,13 @@ void EX_UIManager::IncButton(const std::string& id) {
         return;
     }
     if (inc->Level >= inc->MaxLevel) return;
-    if (id == "Income") IncomeUpgrade();
-    else if (id == "力量") StrengthUpgrade();
-    else if (id == "尺寸") SizeUpgrade();
+    {
+        // Money, level and effect of one purchase are stored together or not at all.
+        eng::Prefs::Batch purchase;
+        if (id == "Income") IncomeUpgrade();
+        else if (id == "力量") StrengthUpgrade();
+        else if (id == "尺寸") SizeUpgrade();
+    }
 
     if (inc->IncButton) {
         eng::Transform& button = inc->IncButton->transform();
@@ -159,8 +165,10 @@ void EX_UIManager::IncButton(const std::string& id) {
     if (PlayerController* player = gm->PlayerController.Get()) {
         gm->InstParticle(UpgradeParticle, player->transform().position());
         RestartAuthoredAnimation(&player->gameObject());
+        // The player's own punch: it leaves the size animation a size purchase
+        // just started running, and ends on the bought size.
         eng::Tweens::Rewind(player->transform());
-        eng::Tweens::PunchScale(player->transform(), glm::vec3(0.1f), 0.5f, 10, 1.0f);
+        player->PunchScale(glm::vec3(0.1f), 0.5f, 10, 1.0f);
     }
     SetIncrementals();
     eng::Haptics::Play(eng::HapticPreset::Success);
@@ -185,23 +193,28 @@ void EX_UIManager::Upgrade(const std::string& id) {
     IncsInfo* inc = FindInc(id);
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!inc || !gm) return;
+    // Joins the purchase's batch (IncButton); alone, it still keeps money and level together.
+    eng::Prefs::Batch batch;
     gm->Money(gm->Money() - inc->Cost);
-    ++inc->Level;
+    inc->Level = StoredNumbers::Add(inc->Level, 1);
     eng::Prefs::SetInt(inc->Id + "Level", inc->Level);
 }
 
 void EX_UIManager::IncomeUpgrade() {
+    eng::Prefs::Batch purchase;
     Upgrade("Income");
     if (EX_GameManager* gm = EX_GameManager::Instance()) gm->Income(gm->Income() + 0.05f);
 }
 
 void EX_UIManager::StrengthUpgrade() {
+    eng::Prefs::Batch purchase;
     Upgrade("力量");
     EX_GameManager* gm = EX_GameManager::Instance();
     if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetStrength(0.1f, true);
 }
 
 void EX_UIManager::SizeUpgrade() {
+    eng::Prefs::Batch purchase;
     Upgrade("尺寸");
     EX_GameManager* gm = EX_GameManager::Instance();
     if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetSize(0.1f, true);
@@ -221,7 +234,10 @@ void EX_UIManager::SetCurrency() {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!gm) return;
     gm->LevelEarnedMoney = gm->LevelEarnedMoney * gm->Income();
-    gm->Money(gm->Money() + gm->LevelEarnedMoney);
+    {
+        eng::Prefs::Batch banking;
+        gm->Money(gm->Money() + gm->LevelEarnedMoney);
+    }
     // The counted number lives with the tween, which ends with this manager.
     auto counted = std::make_shared<float>(0.0f);
     eng::Ref<EX_UIManager> self = this;

@@ -5,8 +5,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
-ENG_REGISTER_COMPONENT(StageUIManager);
-
 void StageUIManager::Describe(eng::Fields<StageUIManager>& f) {
     f.Add("stageIndicatorPrefab", &StageUIManager::stageIndicatorPrefab)
         .Add("completedSprite", &StageUIManager::completedSprite)

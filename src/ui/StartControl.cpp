@@ -6,8 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
-ENG_REGISTER_COMPONENT(StartControl);
-
 void StartControl::OnCreate() {
     auto* button = GetComponent<eng::Button>();
     if (!button) {

@@ -4,8 +4,6 @@
 #include "platform/assets/Registry.h"
 #include "player/PlayerController.h"
 
-ENG_REGISTER_COMPONENT(TutorialHint);
-
 void TutorialHint::OnFrame() {
     EX_GameManager* gm = EX_GameManager::Instance();
     PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;

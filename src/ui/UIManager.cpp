@@ -5,6 +5,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
@@ -122,7 +123,7 @@ void UIManager<T>::ReviveButton() {
 template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && gm->state == STATE::Win) eng::Prefs::SetInt("level", eng::Prefs::GetInt("level", 0) - 1);
+    if (gm && gm->state == STATE::Win) eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
     eng::Engine::Get().ReloadScene();
 }
 
@@ -135,7 +136,7 @@ void UIManager<T>::PlayButton() {
 template <class T>
 void UIManager<T>::PreviousLevelButtonForLevelDesign() {
     const int n = CurrentLevelNumber();
-    if (n - 1 < 0) return;
+    if (n <= 0) return;
     StoreLevelAndReload(n - 1);
 }
 
@@ -143,13 +144,13 @@ template <class T>
 void UIManager<T>::NextLevelButtonForLevelDesign() {
     const int n = CurrentLevelNumber();
     EX_LevelManager* levels = EX_LevelManager::Instance();
-    if (!levels || n + 1 >= levels->LevelCount()) return;
+    if (!levels || n >= levels->LevelCount() - 1) return;
     StoreLevelAndReload(n + 1);
 }
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string label = "关卡 " + std::to_string(CurrentLevelNumber() + 1);
+    const std::string label = "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
     for (auto& text : levelTxts)
         if (text) text->SetText(label);
 }

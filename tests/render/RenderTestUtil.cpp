@@ -66,6 +66,7 @@ void RenderTest::TearDownTestSuite() {
 void RenderTest::SetUp() {
     ASSERT_TRUE(error_.empty()) << error_;
     ASSERT_TRUE(renderer_);
+    renderer_->SetRenderScale({});
     eng::Engine::Get().Clear();
 }
 

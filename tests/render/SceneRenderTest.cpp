@@ -84,8 +84,25 @@ TEST_F(SceneRenderTest, ManyCopiesOfAMeshShareOneDrawCall) {
     for (int i = 0; i < 400; ++i)
         AddMesh("cube", "box", {float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1}, {0.2f, 0.6f, 0.9f, 1});
     Draw();
-    EXPECT_EQ(renderer_->lastFrame().meshInstances, 400);
+    // The rows nearest the camera fall partly outside the view and are left out.
+    EXPECT_EQ(renderer_->lastFrame().meshInstances + renderer_->lastFrame().culled, 400);
+    EXPECT_GT(renderer_->lastFrame().meshInstances, 300);
     EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+}
+
+TEST_F(SceneRenderTest, WhatLiesOutsideTheViewIsLeftOutAndWhatReachesIntoItIsNot) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddMesh("ahead", "box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    AddMesh("behind", "box", {0, 0, -12}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    AddMesh("far right", "box", {40, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    AddMesh("beyond the far plane", "box", {0, 0, 1200}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    // A long floor whose centre is behind the camera but which runs on under the view.
+    AddMesh("floor", "box", {0, -2, -20}, {8, 0.2f, 60}, {0.1f, 0.8f, 0.1f, 1});
+    Pixels img = Draw();
+    EXPECT_EQ(renderer_->lastFrame().culled, 3);
+    EXPECT_EQ(renderer_->lastFrame().meshInstances, 2);
+    EXPECT_GT(Share(img, kCentre, Reddish), 0.9f);
+    EXPECT_GT(Share(img, {0.0f, 0.85f, 1.0f, 1.0f}, Greenish), 0.5f) << "the floor still shows";
 }
 
 TEST_F(SceneRenderTest, TransparentMaterialsShowWhatIsBehind) {

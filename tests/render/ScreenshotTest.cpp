@@ -85,6 +85,10 @@ TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
         {{"--level", "-1"}, "--level", {}},
         {{"--width", "abc"}, "--width", {}},
         {{"--height", "9"}, "--height", {}},
+        {{"--render-scale", "0.5", "--other"}, "", {"--other"}},
+        {{"--render-scale", "dynamic"}, "", {}},
+        {{"--render-scale", "0.1"}, "--render-scale", {}},
+        {{"--render-scale", "fast"}, "--render-scale", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rest = c.rest;

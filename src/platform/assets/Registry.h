@@ -1,8 +1,10 @@
 #pragma once
 // Component types by name, each with its designer-set fields. A component type
-// registers once (ENG_REGISTER_COMPONENT in its .cpp) with a static
+// describes its fields with a static
 //     static void Describe(eng::Fields<T>& f) { f.Add("_speed", &T::_speed); ... }
-// and the loader fills those fields from JSON. Records (plain structs inside a
+// and is registered by an explicit RegisterComponent<T>("Name") call in its
+// layer's list (RegisterPlatformComponents, RegisterGameComponents), which
+// every program makes at start-up; the loader then fills those fields from JSON. Records (plain structs inside a
 // component's fields) describe themselves the same way and are read as objects.
 #include <functional>
 #include <map>
@@ -112,8 +114,9 @@ private:
     std::map<std::string, ComponentType> types_;
 };
 
+// Registers (or registers again, replacing) the type T under `name`.
 template <class T>
-bool RegisterComponent(const char* name) {
+void RegisterComponent(const char* name) {
     ComponentType type;
     type.name = name;
     type.create = [] { return std::unique_ptr<Component>(new T()); };
@@ -124,7 +127,6 @@ bool RegisterComponent(const char* name) {
     for (auto& m : fields.methods()) type.methods[m.name] = m.call;
     type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     Registry::Get().Add(std::move(type));
-    return true;
 }
 
 // Records with a static Describe(Fields<R>&) are read from JSON objects.
@@ -155,12 +157,3 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && HasDescribe<R>::valu
 };
 
 }  // namespace eng
-
-#define ENG_CONCAT_INNER(a, b) a##b
-#define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
-// Registers a component type under its C++ name.
-#define ENG_REGISTER_COMPONENT(Type) \
-    static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterComponent<Type>(#Type)
-// Registers a component type under an explicit name (platform types in a namespace).
-#define ENG_REGISTER_COMPONENT_AS(Type, Name) \
-    static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterComponent<Type>(Name)

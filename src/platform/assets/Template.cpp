@@ -170,6 +170,17 @@ TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
 
 GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadContext& ctx) {
     Engine& engine = Engine::Get();
+    // Each level of children or templates is a level of recursion: a file nested
+    // without end must give an error, not overflow the stack.
+    static int depth = 0;
+    struct Deeper {
+        Deeper() { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper;
+    if (depth > kMaxObjectDepth) {
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     if (!node.is_object()) {
         ctx.Fail("expected an object node");
         return nullptr;

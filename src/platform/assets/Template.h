@@ -36,9 +36,12 @@ using TemplateRef = std::shared_ptr<const Template>;
 // Loads (and caches) a template file; nullptr with errors in ctx.
 TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx);
 
+// How deep objects may nest (children and template instances together).
+constexpr int kMaxObjectDepth = 256;
+
 // Builds an object tree from a node into the engine, inside a creation batch run
 // by the caller. Fixups land in ctx. Returns the root (never null once the node is
-// an object, even with errors, which are in ctx).
+// an object within kMaxObjectDepth, even with errors, which are in ctx).
 GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadContext& ctx);
 
 // Instantiates a template: the copy's creation hooks run before this returns.

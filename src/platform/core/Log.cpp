@@ -4,13 +4,12 @@
 
 namespace eng {
 namespace {
-std::vector<LogEntry>& Store() {
-    static std::vector<LogEntry> entries;
+std::deque<LogEntry>& Store() {
+    static std::deque<LogEntry> entries;
     return entries;
 }
 bool g_echo = true;
 bool g_verbose = false;
-constexpr size_t kMaxEntries = 10000;  // a runaway loop must not eat memory
 }  // namespace
 
 void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
@@ -19,7 +18,7 @@ void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& entries = Store();
-    if (entries.size() >= kMaxEntries) entries.erase(entries.begin(), entries.begin() + kMaxEntries / 2);
+    if (entries.size() >= kKeptEntries) entries.pop_front();
     entries.push_back({level, text});
     if (!g_echo) return;
     if (level == LogLevel::Info && !g_verbose) return;
@@ -27,7 +26,7 @@ void Log::Write(LogLevel level, const std::string& text) {
     std::fprintf(stderr, "[%s] %s\n", prefix, text.c_str());
 }
 
-const std::vector<LogEntry>& Log::Entries() { return Store(); }
+const std::deque<LogEntry>& Log::Entries() { return Store(); }
 void Log::Clear() { Store().clear(); }
 int Log::Count(LogLevel level) {
     int n = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The platform log: info, warning and error lines on standard error, with a
 // capture that tests (and the soak run) can read back.
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace eng {
 
@@ -20,8 +20,10 @@ public:
     static void Error(const std::string& text);
     static void Write(LogLevel level, const std::string& text);
 
-    // Every entry written since the last Clear (always kept; the list is small in practice).
-    static const std::vector<LogEntry>& Entries();
+    // The entries written since the last Clear, at most kKeptEntries: the
+    // oldest go first, so a long session's memory stays flat.
+    static constexpr size_t kKeptEntries = 256;
+    static const std::deque<LogEntry>& Entries();
     static void Clear();
     static int Count(LogLevel level);
     // True if any entry of this level contains the text.

@@ -8,8 +8,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(Animation, "Animation");
-
 namespace {
 
 // Never destroyed: components may outlive static objects at exit.

@@ -4,8 +4,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(Animator, "Animator");
-
 bool FieldCodec<AnimatorBools>::Read(const Json& v, AnimatorBools& out, LoadContext& ctx) {
     if (!v.is_object()) {
         ctx.Fail("expected an object of parameter names and true/false");

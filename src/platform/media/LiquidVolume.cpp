@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(LiquidVolume, "LiquidVolume");
-
 void LiquidVolume::Describe(Fields<LiquidVolume>& f) {
     f.Set("level", &LiquidVolume::SetLevel);
     f.Set("liquidColor", &LiquidVolume::SetLiquidColor);

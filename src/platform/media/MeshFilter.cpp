@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(MeshFilter, "MeshFilter");
-
 void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Set("mesh", &MeshFilter::SetSharedMesh); }
 
 void MeshFilter::SetSharedMesh(MeshPtr mesh) {

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(PaintSphere, "PaintSphere");
-
 void PaintSphere::Describe(Fields<PaintSphere>& f) {
     f.Add("paintColor", &PaintSphere::paintColor);
     f.Add("radius", &PaintSphere::radius);

@@ -9,8 +9,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(PaintableTexture, "PaintableTexture");
-
 namespace {
 constexpr int kMaxMaskSide = MaskSide::kMax;
 }

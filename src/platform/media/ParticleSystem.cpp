@@ -43,8 +43,6 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-ENG_REGISTER_COMPONENT_AS(ParticleSystem, "ParticleSystem");
-
 void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
     f.Add("time", &ParticleBurst::time);
     f.Add("count", &ParticleBurst::count);
@@ -195,15 +193,20 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    lastSegments_ = 0;
     if (!playing_ || paused_) return;
     const float step = dt * std::max(0.0f, main.simulationSpeed);
     if (!(step > 0.0f)) return;
     const float duration = std::max(main.duration, 1e-3f);
-    float t = time_;
+    float t = std::min(time_, duration);
     float left = step;
-    // A frame never covers more than a few cycles; the guard only bounds a freak frame.
-    for (int guard = 0; left > 0.0f && emitting_ && guard < 64; ++guard) {
-        const float end = std::min(t + left, duration);
+    // Each segment runs to the end of the step or of the cycle, whichever comes
+    // first, and a segment that ends the step leaves nothing over: float sums
+    // never leave a sliver that no longer moves the time. Only wraps make more
+    // segments; the bound only stops a freak frame (a huge step on a tiny cycle).
+    while (left > 0.0f && emitting_ && lastSegments_ < kMaxSegments) {
+        const bool wraps = t + left >= duration;
+        const float end = wraps ? duration : t + left;
         if (emission.enabled) {
             const float rate = std::max(0.0f, emission.rateOverTime.Evaluate(t / duration, NextRandom()));
             rateCarry_ += double(rate) * double(end - t);
@@ -213,10 +216,11 @@ void ParticleSystem::Simulate(float dt) {
             emitted_ += uint64_t(whole);
             EmitBursts(t, end, startSegment_);
         }
+        ++lastSegments_;
         startSegment_ = false;
-        left -= end - t;
+        left = wraps ? left - (duration - t) : 0.0f;
         t = end;
-        if (t >= duration) {
+        if (wraps) {
             if (main.loop) {
                 t = 0.0f;
                 startSegment_ = true;

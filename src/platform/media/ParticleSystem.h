@@ -98,6 +98,10 @@ public:
     // Advances playback by `dt` game seconds (before the simulation speed).
     // The engine does this once per frame for every active effect.
     void Simulate(float dt);
+    // Segments of the cycle the last Simulate walked: one, plus one per wrap of
+    // the cycle (tests; a step that never ends would show here).
+    int lastSimulateSegments() const { return lastSegments_; }
+    static constexpr int kMaxSegments = 64;
 
     void OnCreate() override;
     static void Describe(Fields<ParticleSystem>& f);
@@ -122,6 +126,7 @@ private:
     uint32_t clears_ = 0;
     uint32_t plays_ = 0;
     uint64_t rng_ = 0;
+    int lastSegments_ = 0;
 
 public:
     long liveIndex = -1;  // bookkeeping of the media systems

@@ -5,8 +5,6 @@
 
 namespace eng {
 
-ENG_REGISTER_COMPONENT_AS(ParticleSystemRenderer, "ParticleSystemRenderer");
-
 void ParticleSystemRenderer::Describe(Fields<ParticleSystemRenderer>& f) {
     f.Base<Renderer>();
     f.Add("renderMode", &ParticleSystemRenderer::renderMode);

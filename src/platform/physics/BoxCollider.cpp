@@ -24,6 +24,4 @@ void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Set("size", &BoxCollider::SetSize);
 }
 
-ENG_REGISTER_COMPONENT_AS(BoxCollider, "BoxCollider");
-
 }  // namespace eng

@@ -42,6 +42,4 @@ void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
     f.Set("direction", &CapsuleCollider::SetDirection);
 }
 
-ENG_REGISTER_COMPONENT_AS(CapsuleCollider, "CapsuleCollider");
-
 }  // namespace eng

@@ -54,6 +54,4 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
     f.Set("mesh", &MeshCollider::SetMesh);
 }
 
-ENG_REGISTER_COMPONENT_AS(MeshCollider, "MeshCollider");
-
 }  // namespace eng

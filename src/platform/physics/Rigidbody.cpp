@@ -100,6 +100,4 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
     f.Add("constraints", &Rigidbody::constraints);
 }
 
-ENG_REGISTER_COMPONENT_AS(Rigidbody, "Rigidbody");
-
 }  // namespace eng

@@ -25,6 +25,4 @@ void SphereCollider::Describe(Fields<SphereCollider>& f) {
     f.Set("radius", &SphereCollider::SetRadius);
 }
 
-ENG_REGISTER_COMPONENT_AS(SphereCollider, "SphereCollider");
-
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -10,7 +11,7 @@ namespace eng {
 namespace {
 
 // A repeating, mipmapped n x n texture whose texel (x, y) has the grey shade(u, v).
-GLuint MakeTexture(int n, const std::function<float(float u, float v)>& shade) {
+GlTexture MakeTexture(int n, const std::function<float(float u, float v)>& shade) {
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -19,9 +20,8 @@ GLuint MakeTexture(int n, const std::function<float(float u, float v)>& shade) {
             p[0] = p[1] = p[2] = uint8_t(std::lround(std::fmin(std::fmax(g, 0.0f), 1.0f) * 255.0f));
             p[3] = 255;
         }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    GlTexture t = GlTexture::Create();
+    glBindTexture(GL_TEXTURE_2D, t.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -36,11 +36,17 @@ float Edge(float d, float halfWidth) { return std::fmin(std::fmax(halfWidth - d 
 
 }  // namespace
 
+DrawTexture BuiltinTextureNamed(const std::string& name) {
+    if (name == "track_tiles") return DrawTexture::TrackTiles;
+    if (name == "hazard_stripes") return DrawTexture::HazardStripes;
+    if (name == "checker") return DrawTexture::Checker;
+    return DrawTexture::White;
+}
+
 void BuiltinTextures::Init() {
-    Release();
     // Four tiles across and six along one repeat (a ground strip repeats every
     // ten by fifteen units): light grout lines and a faint shade per tile.
-    textures_["track_tiles"] = MakeTexture(256, [](float u, float v) {
+    tiles_ = MakeTexture(256, [](float u, float v) {
         const float tu = u * 4.0f, tv = v * 6.0f;
         const float du = std::fabs(tu - std::round(tu)) * 64.0f, dv = std::fabs(tv - std::round(tv)) * 42.7f;
         const float grout = std::fmax(Edge(du, 1.2f), Edge(dv, 1.2f));
@@ -49,26 +55,34 @@ void BuiltinTextures::Init() {
         return shade * (1.0f - 0.08f * grout);
     });
     // Diagonal bands, half light and half dark: the hazard look.
-    textures_["hazard_stripes"] = MakeTexture(64, [](float u, float v) {
+    stripes_ = MakeTexture(64, [](float u, float v) {
         const float s = std::fmod(u + v, 0.5f) * 2.0f;  // 0..1 across one band pair
         const float d = std::fabs(s - 0.5f) * 32.0f;   // texels from the pair's middle
         return 1.0f - 0.8f * Edge(d, 8.0f);
     });
     // Black and white squares, four by four: finish lines.
-    textures_["checker"] = MakeTexture(64, [](float u, float v) {
+    checker_ = MakeTexture(64, [](float u, float v) {
         return ((int(u * 4.0f) + int(v * 4.0f)) % 2) ? 0.12f : 1.0f;
     });
 }
 
 void BuiltinTextures::Release() {
-    for (auto& [name, t] : textures_)
-        if (t) glDeleteTextures(1, &t);
-    textures_.clear();
+    tiles_.Reset();
+    stripes_.Reset();
+    checker_.Reset();
 }
 
-GLuint BuiltinTextures::Find(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? 0 : it->second;
+GLuint BuiltinTextures::Find(DrawTexture t) const {
+    switch (t) {
+        case DrawTexture::TrackTiles:
+            return tiles_.id();
+        case DrawTexture::HazardStripes:
+            return stripes_.id();
+        case DrawTexture::Checker:
+            return checker_.id();
+        default:
+            return 0;
+    }
 }
 
 }  // namespace eng

@@ -13,8 +13,6 @@ void Camera::Describe(Fields<Camera>& f) {
         .Add("backgroundColor", &Camera::backgroundColor);
 }
 
-ENG_REGISTER_COMPONENT_AS(Camera, "Camera");
-
 CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView, float nearPlane,
                           float farPlane, float aspect) {
     CameraView v;

@@ -1,11 +1,16 @@
 #include "platform/render/GameRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/ParticlePass.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/UiPass.h"
+#include "platform/render/UpscalePass.h"
 
 namespace eng {
 
@@ -16,6 +21,8 @@ struct GameRenderer::Passes {
     UiPass ui;
     SceneCollector collector;
     DrawList list;
+    RenderTarget scene;  // the 3D pass below the output's resolution
+    UpscalePass upscale;
 };
 
 GameRenderer::GameRenderer() = default;
@@ -24,7 +31,8 @@ GameRenderer::~GameRenderer() { Shutdown(); }
 bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
-    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error) || !passes_->collector.Init()) {
+    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error) ||
+        !passes_->upscale.Init(error)) {
         passes_.reset();
         return false;
     }
@@ -33,12 +41,12 @@ bool GameRenderer::Init(std::string* error) {
 }
 
 void GameRenderer::Shutdown() {
-    if (!passes_) return;
-    passes_->meshPass.Release();
-    passes_->particles.Release();
-    passes_->ui.Release();
-    passes_->collector.Release();
-    passes_->meshes.Clear();
+    // Every GL object is owned by a pass: they all go here, while the context is
+    // current. A program still in use would only be flagged, so none is.
+    if (passes_) {
+        glUseProgram(0);
+        glBindVertexArray(0);
+    }
     passes_.reset();
     ready_ = false;
 }
@@ -53,13 +61,49 @@ size_t GameRenderer::LiveParticles(const ParticleSystem* effect) const {
     return effect ? passes_->particles.LiveCount(effect) : passes_->particles.TotalLive();
 }
 
+float GameRenderer::SceneScale(int width, int height) const {
+    switch (scale_.mode) {
+        case RenderScale::Mode::Fixed:
+            return scale_.value;
+        case RenderScale::Mode::Dynamic:
+            return std::min(dynamic_.scale(), RenderScale::AutoFor(width, height));
+        case RenderScale::Mode::Auto:
+            break;
+    }
+    return RenderScale::AutoFor(width, height);
+}
+
+void GameRenderer::ReportFrameTime(double seconds) {
+    if (scale_.mode == RenderScale::Mode::Dynamic) dynamic_.Report(seconds);
+}
+
 void GameRenderer::Render(int width, int height) {
     stats_ = FrameStats{};
     if (!ready_ || width <= 0 || height <= 0) return;
     Passes& p = *passes_;
     view_ = MainCameraView(float(width) / float(height));
+    if (scale_.mode == RenderScale::Mode::Dynamic) dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
 
-    glViewport(0, 0, width, height);
+    // The 3D pass: straight into the output at full scale, else into a smaller
+    // target that is then scaled up onto the output.
+    GLint output = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+    const float scale = SceneScale(width, height);
+    const int sw = std::clamp(int(std::lround(float(width) * scale)), 1, width);
+    const int sh = std::clamp(int(std::lround(float(height) * scale)), 1, height);
+    bool scaled = sw != width || sh != height;
+    if (scaled && (p.scene.width() != sw || p.scene.height() != sh)) {
+        std::string err;
+        if (!p.scene.Create(sw, sh, &err, true)) scaled = false;
+    }
+    if (scaled) {
+        p.scene.Bind();
+    } else if (p.scene.width() > 0) {
+        p.scene.Release();
+    }
+    const int pw = scaled ? sw : width, ph = scaled ? sh : height;
+
+    glViewport(0, 0, pw, ph);
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -71,12 +115,29 @@ void GameRenderer::Render(int width, int height) {
     MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes);
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
+    stats_.triangles += ms.triangles;
+    stats_.culled = p.list.culled;
+    stats_.scenePixels = long(pw) * long(ph);
     stats_.particles = p.particles.Draw(view_);
     if (stats_.particles > 0) stats_.drawCalls += 1;
+    stats_.triangles += long(ParticlePass::kTrianglesPerParticle) * stats_.particles;
     p.meshes.EndFrame();
+    p.ui.BeginFrame(view_);
+    const int worldQuads = p.ui.DrawWorld(pw, ph);
+    if (worldQuads > 0) stats_.drawCalls += 1;
+
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
+        glViewport(0, 0, width, height);
+        p.upscale.Draw(p.scene.colorTexture());
+        stats_.drawCalls += 1;
+        stats_.triangles += 1;
+    }
     glDisable(GL_DEPTH_TEST);
-    stats_.uiQuads = p.ui.Draw(width, height, view_);
-    if (stats_.uiQuads > 0) stats_.drawCalls += 1;
+    const int screenQuads = p.ui.DrawScreen(width, height);
+    if (screenQuads > 0) stats_.drawCalls += 1;
+    stats_.uiQuads = worldQuads + screenQuads;
+    stats_.triangles += p.ui.triangles();
 }
 
 }  // namespace eng

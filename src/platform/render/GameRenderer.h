@@ -1,11 +1,14 @@
 #pragma once
 // Draws one frame of the game: the scene through the main camera (meshes,
-// liquid, dirt masks, shadow blob, particles), then the user interface on top.
-// Needs a current OpenGL ES 3.0 context; reads the scene, never changes it.
+// liquid, dirt masks, shadow blob, particles, world-space labels), at the render
+// scale's resolution and scaled up to the output when that is smaller, then the
+// screen interface on top at the output's own resolution. Needs a current
+// OpenGL ES 3.0 context; reads the scene, never changes it.
 #include <memory>
 #include <string>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderScale.h"
 
 namespace eng {
 
@@ -16,6 +19,9 @@ struct FrameStats {
     int meshInstances = 0;
     int particles = 0;
     int uiQuads = 0;
+    long triangles = 0;    // every pass's, instances and both faces counted
+    long scenePixels = 0;  // the 3D pass's target, width x height
+    int culled = 0;        // meshes left out, outside the view
 };
 
 class GameRenderer {
@@ -36,6 +42,14 @@ public:
     // Draws into the bound framebuffer, `width` x `height` pixels.
     void Render(int width, int height);
 
+    void SetRenderScale(const RenderScale& scale) { scale_ = scale; }
+    const RenderScale& renderScale() const { return scale_; }
+    // The scale the next frame of width x height is drawn at.
+    float SceneScale(int width, int height) const;
+    // How long the last frame's work took (the game step and the drawing): the
+    // dynamic scale follows it. Other modes ignore it.
+    void ReportFrameTime(double seconds);
+
     const FrameStats& lastFrame() const { return stats_; }
     // Display particles alive for one effect (all effects with null).
     size_t LiveParticles(const ParticleSystem* effect = nullptr) const;
@@ -46,6 +60,8 @@ private:
     std::unique_ptr<Passes> passes_;
     FrameStats stats_;
     CameraView view_;
+    RenderScale scale_;
+    DynamicScale dynamic_;
     bool ready_ = false;
 };
 

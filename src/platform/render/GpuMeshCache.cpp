@@ -9,7 +9,6 @@ const GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh) {
     auto it = entries_.find(mesh.get());
     // A freed mesh's address may be reused by a new one: the weak pointer tells.
     if (it != entries_.end() && it->second.mesh.lock() != mesh) {
-        Free(it->second.gpu);
         entries_.erase(it);
         it = entries_.end();
     }
@@ -18,7 +17,7 @@ const GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh) {
         e.mesh = mesh;
         e.version = mesh->version;
         Upload(*mesh, e.gpu);
-        it = entries_.emplace(mesh.get(), e).first;
+        it = entries_.emplace(mesh.get(), std::move(e)).first;
     } else if (it->second.version != mesh->version) {
         it->second.version = mesh->version;
         Upload(*mesh, it->second.gpu);
@@ -45,14 +44,14 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
     }
     if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
+        gpu.vao = GlVertexArray::Create();
+        gpu.vertexBuffer = GlBuffer::Create();
+        gpu.indexBuffer = GlBuffer::Create();
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBindVertexArray(gpu.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer.id());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
@@ -66,18 +65,10 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.indexCount = GLsizei(indices.size());
 }
 
-void GpuMeshCache::Free(GpuMesh& gpu) {
-    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
-    if (gpu.vertexBuffer) glDeleteBuffers(1, &gpu.vertexBuffer);
-    if (gpu.indexBuffer) glDeleteBuffers(1, &gpu.indexBuffer);
-    gpu = GpuMesh{};
-}
-
 void GpuMeshCache::EndFrame(int frames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.mesh.expired() || frame_ - it->second.lastUsed > frames) {
-            Free(it->second.gpu);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -85,9 +76,6 @@ void GpuMeshCache::EndFrame(int frames) {
     }
 }
 
-void GpuMeshCache::Clear() {
-    for (auto& [k, e] : entries_) Free(e.gpu);
-    entries_.clear();
-}
+void GpuMeshCache::Clear() { entries_.clear(); }
 
 }  // namespace eng

@@ -6,14 +6,14 @@
 #include <unordered_map>
 
 #include "platform/media/Mesh.h"
-#include "platform/render/Gl.h"
+#include "platform/render/GlHandle.h"
 
 namespace eng {
 
 struct GpuMesh {
-    GLuint vao = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
+    GlVertexArray vao;
+    GlBuffer vertexBuffer;
+    GlBuffer indexBuffer;
     GLsizei indexCount = 0;
 };
 
@@ -39,7 +39,6 @@ private:
         GpuMesh gpu;
     };
     static void Upload(const Mesh& mesh, GpuMesh& gpu);
-    static void Free(GpuMesh& gpu);
     std::unordered_map<const Mesh*, Entry> entries_;
     long frame_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,88 +14,149 @@ constexpr int kFloatsPerInstance = 40;  // model (16), colour, tiling, mask colo
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 10;
 
-GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+GlTexture SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    GlTexture t = GlTexture::Create();
+    glBindTexture(GL_TEXTURE_2D, t.id());
     const uint8_t px[4] = {r, g, b, a};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return t;
 }
+
+// A soft round spot, white with the alpha falling off to the edge.
+GlTexture BlobTexture() {
+    constexpr int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            uint8_t* p = &px[size_t(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(255.0f * a * a * (3 - 2 * a));
+        }
+    GlTexture t = GlTexture::Create();
+    glBindTexture(GL_TEXTURE_2D, t.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.mask == b.mask && a.twoSided == b.twoSided &&
-           a.backFaces == b.backFaces && a.mirrored == b.mirrored;
+    return a.mesh == b.mesh && a.texture == b.texture && a.twoSided == b.twoSided &&
+           (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None) && a.backFaces == b.backFaces &&
+           a.mirrored == b.mirrored;
 }
 }  // namespace
 
+bool MeshPass::Program::Build(const char* name, const char* defines, std::string* error) {
+    if (!shader.Build(name, shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
+    shader.Use();
+    glUniform1i(shader.Uniform("uTexture"), 0);
+    glUniform1i(shader.Uniform("uMask"), 1);
+    useMask = shader.Uniform("uUseMask");
+    useTexture = shader.Uniform("uUseTexture");
+    return true;
+}
+
+void MeshPass::Program::Begin(const CameraView& view) const {
+    shader.Use();
+    ShaderProgram& s = const_cast<ShaderProgram&>(shader);
+    glUniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
+    glUniform3fv(s.Uniform("uLightDirection"), 1, glm::value_ptr(light));
+    glUniform3fv(s.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    // The camera looks along its +z: the view matrix's third row, in world space.
+    const glm::vec3 forward = glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    glUniform3fv(s.Uniform("uCameraForward"), 1, glm::value_ptr(forward));
+    glUniform3fv(s.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
+    glUniform1f(s.Uniform("uFogAmount"), 0.85f);
+    glUniform2f(s.Uniform("uFogRange"), 45.0f, 140.0f);
+}
+
 bool MeshPass::Init(std::string* error) {
-    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    glGenBuffers(1, &instanceBuffer_);
+    if (!opaque_.Build("mesh", "", error)) return false;
+    if (!clipped_.Build("mesh (cut)", "#define CLIP 1\n", error)) return false;
+    instanceBuffer_ = GlBuffer::Create();
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
+    blob_ = BlobTexture();
+    patterns_.Init();
     return true;
 }
 
 void MeshPass::Release() {
-    program_.Release();
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (white_) glDeleteTextures(1, &white_);
-    if (black_) glDeleteTextures(1, &black_);
-    instanceBuffer_ = white_ = black_ = 0;
+    opaque_.shader.Release();
+    clipped_.shader.Release();
+    instanceBuffer_.Reset();
+    white_.Reset();
+    black_.Reset();
+    blob_.Reset();
+    patterns_.Release();
+    masks_.Clear();
 }
 
-MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& view, GpuMeshCache& meshes) {
-    MeshPassStats stats;
-    if (items.empty()) return stats;
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
-    glUniform3fv(program_.Uniform("uLightDirection"), 1, glm::value_ptr(light));
-    glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
-    // The camera looks along its +z: the view matrix's third row, in world space.
-    const glm::vec3 forward = glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
-    glUniform3fv(program_.Uniform("uCameraForward"), 1, glm::value_ptr(forward));
-    glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
-    glUniform1f(program_.Uniform("uFogAmount"), 0.85f);
-    glUniform2f(program_.Uniform("uFogRange"), 45.0f, 140.0f);
-    glUniform1i(program_.Uniform("uTexture"), 0);
-    glUniform1i(program_.Uniform("uMask"), 1);
+GLuint MeshPass::TextureName(DrawTexture t) const {
+    switch (t) {
+        case DrawTexture::ShadowBlob:
+            return blob_.id();
+        case DrawTexture::White:
+            break;
+        default:
+            return patterns_.Find(t);
+    }
+    return 0;
+}
 
-    std::vector<const MeshDraw*> opaque, transparent;
-    for (const MeshDraw& d : items) (d.transparent ? transparent : opaque).push_back(&d);
+MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView& view, GpuMeshCache& meshes) {
+    MeshPassStats stats;
+    masks_.BeginFrame();
+    items_.clear();
+    items_.reserve(list.size());
+    for (const MeshDraw& d : list) {
+        const glm::vec3 centre = d.transparent && d.mesh ? glm::vec3(d.model * glm::vec4(d.mesh->bounds.center, 1.0f))
+                                                         : glm::vec3(d.model[3]);
+        const glm::vec3 delta = centre - view.position;
+        items_.push_back({&d, TextureName(d.texture), d.paint ? masks_.TextureFor(*d.paint) : 0u,
+                          glm::dot(delta, delta)});
+    }
+    masks_.EndFrame();
+    if (items_.empty()) return stats;
+
+    opaqueItems_.clear();
+    transparentItems_.clear();
+    for (const Item& it : items_) (it.draw->transparent ? transparentItems_ : opaqueItems_).push_back(&it);
 
     // Opaque: runs of one mesh and one texture become one instanced draw. Near
     // things go first, inside a run and across runs, so that the depth test
     // skips most hidden fragments (fill is what a software rasteriser pays for).
-    auto distance = [&](const MeshDraw* d) {
-        glm::vec3 delta = glm::vec3(d->model[3]) - view.position;
-        return glm::dot(delta, delta);
-    };
-    std::vector<std::pair<float, const MeshDraw*>> keyed;
-    keyed.reserve(opaque.size());
-    for (const MeshDraw* d : opaque) keyed.push_back({distance(d), d});
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const MeshDraw* x = a.second;
-        const MeshDraw* y = b.second;
+    std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item* a, const Item* b) {
+        const MeshDraw* x = a->draw;
+        const MeshDraw* y = b->draw;
         if (x->mesh.get() != y->mesh.get()) return x->mesh.get() < y->mesh.get();
-        if (x->texture != y->texture) return x->texture < y->texture;
-        if (x->mask != y->mask) return x->mask < y->mask;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        if (a->mask != b->mask) return a->mask < b->mask;
         if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
         if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
         if (x->mirrored != y->mirrored) return x->mirrored < y->mirrored;
-        return a.first < b.first;
+        return a->distance < b->distance;
     });
     struct Run {
         size_t begin, end;
         float nearest;
     };
     std::vector<Run> runs;
-    for (size_t i = 0; i < keyed.size();) {
+    for (size_t i = 0; i < opaqueItems_.size();) {
         size_t j = i;
-        float nearest = keyed[i].first;
-        while (j < keyed.size() && SameBatch(*keyed[j].second, *keyed[i].second)) nearest = std::min(nearest, keyed[j++].first);
+        float nearest = opaqueItems_[i]->distance;
+        while (j < opaqueItems_.size() && opaqueItems_[j]->mask == opaqueItems_[i]->mask &&
+               SameBatch(*opaqueItems_[j]->draw, *opaqueItems_[i]->draw))
+            nearest = std::min(nearest, opaqueItems_[j++]->distance);
         runs.push_back({i, j, nearest});
         i = j;
     }
@@ -104,31 +166,32 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    std::vector<const MeshDraw*> run;
+    if (!runs.empty()) opaque_.Begin(view);
     for (const Run& r : runs) {
-        run.clear();
-        for (size_t k = r.begin; k < r.end; ++k) run.push_back(keyed[k].second);
-        Batch(run, meshes, stats);
+        run_.assign(opaqueItems_.begin() + long(r.begin), opaqueItems_.begin() + long(r.end));
+        Batch(run_, opaque_, meshes, stats);
     }
 
     // Transparent: farthest first, no depth writes, so that liquid and glass
     // show what is behind them.
-    std::vector<std::pair<float, const MeshDraw*>> sorted;
-    sorted.reserve(transparent.size());
-    for (const MeshDraw* d : transparent) {
-        glm::vec3 centre = glm::vec3(d->model * glm::vec4(d->mesh ? d->mesh->bounds.center : glm::vec3(0), 1.0f));
-        glm::vec3 delta = centre - view.position;
-        sorted.push_back({glm::dot(delta, delta), d});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
+                     [](const Item* a, const Item* b) { return a->distance > b->distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t i = 0; i < sorted.size();) {
+    const Program* current = nullptr;
+    for (size_t i = 0; i < transparentItems_.size();) {
         size_t j = i;
-        run.clear();
-        while (j < sorted.size() && SameBatch(*sorted[j].second, *sorted[i].second)) run.push_back(sorted[j++].second);
-        Batch(run, meshes, stats);
+        run_.clear();
+        while (j < transparentItems_.size() && transparentItems_[j]->mask == transparentItems_[i]->mask &&
+               SameBatch(*transparentItems_[j]->draw, *transparentItems_[i]->draw))
+            run_.push_back(transparentItems_[j++]);
+        const Program& program = run_.front()->draw->clip != MeshDraw::Clip::None ? clipped_ : opaque_;
+        if (current != &program) {
+            program.Begin(view);
+            current = &program;
+        }
+        Batch(run_, program, meshes, stats);
         i = j;
     }
     glDepthMask(GL_TRUE);
@@ -138,19 +201,19 @@ MeshPassStats MeshPass::Draw(std::vector<MeshDraw>& items, const CameraView& vie
     return stats;
 }
 
-void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& meshes, MeshPassStats& stats) {
-    if (run.empty()) return;
-    const GpuMesh* gpu = meshes.Get(run.front()->mesh);
-    if (!gpu || gpu->indexCount == 0) return;
+void MeshPass::Upload(const std::vector<const Item*>& run, bool outside) {
     instanceData_.resize(run.size() * kFloatsPerInstance);
     float* out = instanceData_.data();
-    for (const MeshDraw* d : run) {
+    for (const Item* item : run) {
+        const MeshDraw* d = item->draw;
         const float* m = glm::value_ptr(d->model);
         std::copy(m, m + 16, out);
-        const glm::vec4 params(d->unlit, d->clipHeight, d->clip ? 1.0f : 0.0f, 0.0f);
-        std::copy(glm::value_ptr(d->color), glm::value_ptr(d->color) + 4, out + 16);
+        const float clip = d->clip == MeshDraw::Clip::Above ? 1.0f : d->clip == MeshDraw::Clip::Below ? 2.0f : 0.0f;
+        const glm::vec4 params(d->unlit, d->clipHeight, clip, 0.0f);
+        const glm::vec4& color = outside && d->outsideColor.a >= 0.0f ? d->outsideColor : d->color;
+        std::copy(glm::value_ptr(color), glm::value_ptr(color) + 4, out + 16);
         std::copy(glm::value_ptr(d->tiling), glm::value_ptr(d->tiling) + 4, out + 20);
-        glm::vec4 maskColor = d->mask ? d->maskColor : glm::vec4(0.0f);
+        glm::vec4 maskColor = item->mask ? d->maskColor : glm::vec4(0.0f);
         std::copy(glm::value_ptr(maskColor), glm::value_ptr(maskColor) + 4, out + 24);
         std::copy(glm::value_ptr(d->maskRect), glm::value_ptr(d->maskRect) + 4, out + 28);
         std::copy(glm::value_ptr(params), glm::value_ptr(params) + 4, out + 32);
@@ -158,10 +221,19 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         std::copy(glm::value_ptr(shade), glm::value_ptr(shade) + 4, out + 36);
         out += kFloatsPerInstance;
     }
-    glBindVertexArray(gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
                  GL_STREAM_DRAW);
+}
+
+void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program, GpuMeshCache& meshes,
+                     MeshPassStats& stats) {
+    if (run.empty()) return;
+    const GpuMesh* gpu = meshes.Get(run.front()->draw->mesh);
+    if (!gpu || gpu->indexCount == 0) return;
+    const Item& first = *run.front();
+    glBindVertexArray(gpu->vao.id());
+    Upload(run, false);
     const GLsizei stride = kFloatsPerInstance * sizeof(float);
     for (GLuint a = 0; a < kInstanceAttributes; ++a) {
         GLuint loc = kFirstInstanceAttribute + a;
@@ -169,26 +241,31 @@ void MeshPass::Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& mesh
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
-    glUniform1i(program_.Uniform("uUseMask"), run.front()->mask ? 1 : 0);
-    glUniform1i(program_.Uniform("uUseTexture"), run.front()->texture ? 1 : 0);
+    glUniform1i(program.useMask, first.mask ? 1 : 0);
+    glUniform1i(program.useTexture, first.texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, run.front()->mask ? run.front()->mask : black_);
+    glBindTexture(GL_TEXTURE_2D, first.mask ? first.mask : black_.id());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, run.front()->texture ? run.front()->texture : white_);
+    glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : white_.id());
     glEnable(GL_CULL_FACE);
-    if (run.front()->mirrored) glFrontFace(GL_CCW);
-    if (run.front()->twoSided) {
+    // Mirrored models wind the other way round; outlines show only their far faces.
+    if (first.draw->mirrored) glFrontFace(GL_CCW);
+    const long triangles = long(gpu->indexCount / 3) * long(run.size());
+    if (first.draw->twoSided) {
         // Inside faces first, so that the blended outside lies over them.
         glCullFace(GL_FRONT);
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
         glCullFace(GL_BACK);
         stats.drawCalls += 1;
+        stats.triangles += triangles;
+        Upload(run, true);
     }
-    if (run.front()->backFaces) glCullFace(GL_FRONT);
+    if (first.draw->backFaces) glCullFace(GL_FRONT);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
-    if (run.front()->backFaces) glCullFace(GL_BACK);
-    if (run.front()->mirrored) glFrontFace(GL_CW);
+    if (first.draw->backFaces) glCullFace(GL_BACK);
+    if (first.draw->mirrored) glFrontFace(GL_CW);
     stats.drawCalls += 1;
+    stats.triangles += triangles;
     stats.instances += int(run.size());
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Draws the frame's meshes: opaque ones grouped by mesh and texture into
-// instanced draws, then transparent ones back to front with blending.
+// instanced draws, nearest runs first, with a program that never discards (so
+// that depth rejection stays early); then transparent ones back to front with
+// blending, the cut liquid through a second program that may discard. Keeps the
+// GPU side of what the draw list names: its own textures and the paint masks.
 #include <string>
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/BuiltinTextures.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GlHandle.h"
 #include "platform/render/GpuMeshCache.h"
+#include "platform/render/PaintMaskTextures.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace eng {
@@ -14,6 +20,7 @@ namespace eng {
 struct MeshPassStats {
     int drawCalls = 0;
     int instances = 0;
+    long triangles = 0;
 };
 
 class MeshPass {
@@ -21,16 +28,39 @@ public:
     bool Init(std::string* error);
     void Release();
     // Draws into the bound framebuffer (depth test on; the caller cleared it).
-    MeshPassStats Draw(std::vector<MeshDraw>& items, const CameraView& view, GpuMeshCache& meshes);
+    MeshPassStats Draw(const std::vector<MeshDraw>& items, const CameraView& view, GpuMeshCache& meshes);
+
+    // Paint masks on the GPU (tests).
+    size_t maskCount() const { return masks_.size(); }
 
 private:
-    void Batch(const std::vector<const MeshDraw*>& run, GpuMeshCache& meshes, MeshPassStats& stats);
+    // One draw of the list with its GPU names resolved.
+    struct Item {
+        const MeshDraw* draw;
+        GLuint texture;
+        GLuint mask;
+        float distance;  // squared, from the camera
+    };
+    struct Program {
+        ShaderProgram shader;
+        GLint useMask = -1, useTexture = -1;
+        bool Build(const char* name, const char* defines, std::string* error);
+        void Begin(const CameraView& view) const;
+    };
+    void Batch(const std::vector<const Item*>& run, const Program& program, GpuMeshCache& meshes,
+               MeshPassStats& stats);
+    void Upload(const std::vector<const Item*>& run, bool outside);
+    GLuint TextureName(DrawTexture t) const;
 
-    ShaderProgram program_;
-    GLuint instanceBuffer_ = 0;
-    GLuint white_ = 0;
-    GLuint black_ = 0;
+    Program opaque_;   // no discard
+    Program clipped_;  // liquid cut at its level, glass cut below it
+    GlBuffer instanceBuffer_;
+    GlTexture white_, black_, blob_;
+    BuiltinTextures patterns_;
+    PaintMaskTextures masks_;
     std::vector<float> instanceData_;
+    std::vector<Item> items_;
+    std::vector<const Item*> opaqueItems_, transparentItems_, run_;
 };
 
 }  // namespace eng

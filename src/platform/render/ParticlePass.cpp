@@ -28,16 +28,24 @@ glm::vec3 RandomDirection(float u, float v) {
 
 bool ParticlePass::Init(std::string* error) {
     if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-    const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &cornerBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+    // An octagon whose edges touch the unit disc of the fragment shader (corner
+    // units are half of that): a fan of six triangles, 17 % less fill than a square.
+    float corners[16];
+    const float reach = 0.5f / std::cos(kPi / 8.0f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi / 8.0f + float(i) * kPi / 4.0f;
+        corners[2 * i] = reach * std::cos(a);
+        corners[2 * i + 1] = reach * std::sin(a);
+    }
+    vao_ = GlVertexArray::Create();
+    glBindVertexArray(vao_.id());
+    cornerBuffer_ = GlBuffer::Create();
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &instanceBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    instanceBuffer_ = GlBuffer::Create();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
     const GLsizei stride = kFloatsPerParticle * sizeof(float);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -51,10 +59,9 @@ bool ParticlePass::Init(std::string* error) {
 
 void ParticlePass::Release() {
     program_.Release();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (cornerBuffer_) glDeleteBuffers(1, &cornerBuffer_);
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    vao_ = cornerBuffer_ = instanceBuffer_ = 0;
+    vao_.Reset();
+    cornerBuffer_.Reset();
+    instanceBuffer_.Reset();
     emitters_.clear();
 }
 
@@ -203,15 +210,15 @@ int ParticlePass::Draw(const CameraView& view) {
     const glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
     glUniform3fv(program_.Uniform("uCameraRight"), 1, glm::value_ptr(right));
     glUniform3fv(program_.Uniform("uCameraUp"), 1, glm::value_ptr(up));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindVertexArray(vao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 8, count);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

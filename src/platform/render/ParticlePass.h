@@ -2,7 +2,8 @@
 // Particle effects as the player sees them: the engine layer counts what each
 // effect emits; this pass spawns that many particles from the effect's shape,
 // moves them for display (start speed, lifetime, size and colour, at the
-// effect's simulation speed) and draws them as camera-facing quads in one
+// effect's simulation speed) and draws them as camera-facing discs (octagons
+// just around the soft round spot, so that no corner costs fill) in one
 // instanced draw. Display state lives here only; the effects are not touched.
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@ public:
     void Advance(float dt);
     // Draws the live particles of visible effects; returns how many.
     int Draw(const CameraView& view);
+    static constexpr int kTrianglesPerParticle = 6;
 
     // Live display particles of one effect (tests).
     size_t LiveCount(const ParticleSystem* effect) const;
@@ -56,7 +58,8 @@ private:
     std::unordered_map<const ParticleSystem*, Emitter> emitters_;
     uint64_t emitterSerial_ = 0;
     ShaderProgram program_;
-    GLuint vao_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
+    GlVertexArray vao_;
+    GlBuffer cornerBuffer_, instanceBuffer_;
     std::vector<float> instanceData_;
 };
 

@@ -2,7 +2,7 @@
 
 namespace eng {
 
-bool RenderTarget::Create(int width, int height, std::string* error) {
+bool RenderTarget::Create(int width, int height, std::string* error, bool sampled) {
     Release();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -10,18 +10,32 @@ bool RenderTarget::Create(int width, int height, std::string* error) {
         if (error) *error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is not possible here";
         return false;
     }
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    fbo_ = GlFramebuffer::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
+    if (sampled) {
+        colorTexture_ = GlTexture::Create();
+        glBindTexture(GL_TEXTURE_2D, colorTexture_.id());
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_.id(), 0);
+    } else {
+        color_ = GlRenderbuffer::Create();
+        glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+    }
+    depth_ = GlRenderbuffer::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Whatever was bound before stays bound: creating a target draws nowhere new.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!ok) {
         Release();
         if (error) *error = "the offscreen framebuffer is incomplete";
@@ -33,19 +47,19 @@ bool RenderTarget::Create(int width, int height, std::string* error) {
 }
 
 void RenderTarget::Release() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    fbo_.Reset();
+    color_.Reset();
+    depth_.Reset();
+    colorTexture_.Reset();
     width_ = height_ = 0;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id()); }
 
 void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 Pixels RenderTarget::Read() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
     Pixels img = ReadFramebuffer(width_, height_);
     return img;
 }

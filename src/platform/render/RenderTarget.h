@@ -1,9 +1,10 @@
 #pragma once
-// An offscreen framebuffer of a given size (colour and depth), for frames that
-// are read back rather than shown: screenshots, benchmarks, render tests.
+// An offscreen framebuffer of a given size (colour and depth): frames that are
+// read back rather than shown (screenshots, benchmarks, render tests), and the
+// renderer's 3D pass when it draws below the output's resolution.
 #include <string>
 
-#include "platform/render/Gl.h"
+#include "platform/render/GlHandle.h"
 #include "platform/render/PngFile.h"
 
 namespace eng {
@@ -15,11 +16,15 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // (Re)creates the buffers; false with the reason in *error.
-    bool Create(int width, int height, std::string* error);
+    // (Re)creates the buffers; false with the reason in *error. A sampled
+    // target keeps its colour in a texture (linear filtering) that a later
+    // pass can read; otherwise in a renderbuffer.
+    bool Create(int width, int height, std::string* error, bool sampled = false);
     void Release();
     // Draws go here until Unbind (the window's framebuffer again).
     void Bind() const;
+    GLuint framebuffer() const { return fbo_.id(); }
+    GLuint colorTexture() const { return colorTexture_.id(); }  // sampled targets only
     static void Unbind();
     // The target's pixels, top row first.
     Pixels Read() const;
@@ -27,7 +32,9 @@ public:
     int height() const { return height_; }
 
 private:
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GlFramebuffer fbo_;
+    GlRenderbuffer color_, depth_;
+    GlTexture colorTexture_;
     int width_ = 0, height_ = 0;
 };
 

@@ -9,7 +9,10 @@
 #include "platform/media/LiquidVolume.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/PaintableTexture.h"
 #include "platform/media/Primitives.h"
+#include "platform/render/BuiltinTextures.h"
+#include "platform/render/Frustum.h"
 
 namespace eng {
 
@@ -27,27 +30,12 @@ MeshPtr MakeFloorQuad() {
     return m;
 }
 
-GLuint MakeBlobTexture() {
-    constexpr int n = 64;
-    std::vector<uint8_t> px(n * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-            uint8_t* p = &px[size_t(y * n + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(255.0f * a * a * (3 - 2 * a));
-        }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
+// One colour that, blended once, gives what `over` blended on top of `under` gives.
+glm::vec4 GlassOver(glm::vec4 under, glm::vec4 over) {
+    const float a = over.a + under.a * (1.0f - over.a);
+    if (a <= 0.0f) return glm::vec4(0.0f);
+    const glm::vec3 rgb = (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / a;
+    return glm::vec4(rgb, a);
 }
 
 const MeshPtr& UnitCylinder() {
@@ -76,8 +64,8 @@ void AddOutline(const MeshDraw& d, float width, DrawList& out) {
     o.model = d.model * glm::translate(glm::mat4(1.0f), b.center) * glm::scale(glm::mat4(1.0f), k) *
               glm::translate(glm::mat4(1.0f), -b.center);
     o.color = glm::vec4(glm::vec3(d.color) * 0.42f, 1.0f);
-    o.texture = 0;
-    o.mask = 0;
+    o.texture = DrawTexture::White;
+    o.paint = nullptr;
     o.unlit = 1.0f;
     o.backFaces = true;
     out.meshes.push_back(std::move(o));
@@ -85,74 +73,31 @@ void AddOutline(const MeshDraw& d, float width, DrawList& out) {
 
 }  // namespace
 
-bool SceneCollector::Init() {
-    blobMesh_ = MakeFloorQuad();
-    blobTexture_ = MakeBlobTexture();
-    textures_.Init();
-    return true;
-}
-
-void SceneCollector::Release() {
-    for (auto& [k, m] : masks_)
-        if (m.texture) glDeleteTextures(1, &m.texture);
-    masks_.clear();
-    if (blobTexture_) glDeleteTextures(1, &blobTexture_);
-    blobTexture_ = 0;
-    textures_.Release();
-}
-
-GLuint SceneCollector::MaskFor(PaintableTexture& paint) {
-    MaskTexture& m = masks_[&paint];
-    if (m.owner.Get() != &paint) {  // a new texture at a reused address
-        m.owner = &paint;
-        m.version = ~0ull;
-    }
-    m.seen = true;
-    const int w = paint.maskWidth(), h = paint.maskHeight();
-    if (!m.texture) {
-        glGenTextures(1, &m.texture);
-        glBindTexture(GL_TEXTURE_2D, m.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    if (m.version != paint.version() || m.width != w || m.height != h) {
-        const std::vector<uint8_t>& data = paint.mask();
-        if (data.size() >= size_t(w) * size_t(h) && w > 0 && h > 0) {
-            glBindTexture(GL_TEXTURE_2D, m.texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (m.width != w || m.height != h)
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data.data());
-            else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, data.data());
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            m.width = w;
-            m.height = h;
-        }
-        m.version = paint.version();
-    }
-    return m.texture;
-}
+SceneCollector::SceneCollector() : blobMesh_(MakeFloorQuad()) {}
 
 void SceneCollector::Collect(const CameraView& view, DrawList& out) {
     Engine& engine = Engine::Get();
-    for (auto& [k, m] : masks_) m.seen = false;
+    const Frustum frustum(view.viewProjection);
 
     for (MeshRenderer* r : engine.FindAllActive<MeshRenderer>()) {
         GameObject& go = r->gameObject();
         if (go.GetComponent<LiquidVolume>()) continue;  // the liquid pass draws its container
         MeshFilter* filter = go.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
+        const glm::mat4 model = go.transform().localToWorldMatrix();
+        if (!frustum.Intersects(filter->sharedMesh()->bounds, model)) {
+            ++out.culled;
+            continue;
+        }
         MeshDraw d;
         d.mesh = filter->sharedMesh();
-        d.model = go.transform().localToWorldMatrix();
+        d.model = model;
         MaterialPtr mat = r->sharedMaterial();
         const Shader* shader = mat && mat->shader() ? mat->shader() : Shader::Default();
         if (mat) {
             d.color = mat->color();
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
-            if (!mat->mainTexture.empty()) d.texture = textures_.Find(mat->mainTexture);
+            if (!mat->mainTexture.empty()) d.texture = BuiltinTextureNamed(mat->mainTexture);
         }
         d.transparent = shader->transparent;
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;
@@ -162,8 +107,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             const glm::vec4 rim = mat->HasColor("_RimColor") ? mat->GetColor("_RimColor") : glm::vec4(1.0f);
             d.rim = 0.3f * rim.a * (rim.r + rim.g + rim.b) / 3.0f;
         }
-        if (PaintableTexture* paint = go.GetComponent<PaintableTexture>()) {
-            d.mask = MaskFor(*paint);
+        if (const PaintableTexture* paint = go.GetComponent<PaintableTexture>()) {
+            d.paint = paint;
             PaintableTexture::Surface s = paint->LocalSurface();
             glm::vec2 size = glm::max(s.size, glm::vec2(1e-4f));
             d.maskRect = glm::vec4(s.center.x - size.x * 0.5f, s.center.z - size.y * 0.5f, 1.0f / size.x, 1.0f / size.y);
@@ -171,39 +116,51 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
                                                                 : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
             d.maskColor.a = 1.0f;
         }
-        d.mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+        d.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent) AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
         out.meshes.push_back(std::move(d));
     }
 
     // Liquid: the container's mesh cut at the level, then a faint glass over it.
+    // Below the level the glass would lie exactly on the liquid's outside, so
+    // the outside carries the glass in its own colour and the glass is cut there:
+    // one blended layer less over every liquid, the same colour.
+    const glm::vec4 glassColor(0.92f, 0.97f, 1.0f, 0.16f);
     for (LiquidVolume* liquid : engine.FindAllActive<LiquidVolume>()) {
         GameObject& go = liquid->gameObject();
         MeshFilter* filter = go.GetComponent<MeshFilter>();
-        MeshPtr mesh = filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
-        glm::mat4 model = go.transform().localToWorldMatrix();
+        const MeshPtr& mesh = filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
+        const glm::mat4 model = go.transform().localToWorldMatrix();
         const Bounds& b = mesh->bounds;
+        if (!frustum.Intersects(b, model)) {
+            ++out.culled;
+            continue;
+        }
         float level = liquid->VisibleLevel();
         glm::vec3 surface(b.center.x, b.min().y + level * 2.0f * b.extents.y, b.center.z);
+        const float surfaceHeight = glm::vec3(model * glm::vec4(surface, 1.0f)).y;
         glm::vec4 c = liquid->liquidColor();
+        MeshDraw glass;
+        glass.mesh = mesh;
+        glass.model = model;
+        glass.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        glass.color = glassColor;
+        glass.transparent = true;
         if (level > 0.0f) {
             MeshDraw fill;
             fill.mesh = mesh;
             fill.model = model;
             fill.color = glm::vec4(glm::vec3(c), std::clamp(c.a, 0.35f, 0.85f));
-            fill.clip = true;
-            fill.clipHeight = glm::vec3(model * glm::vec4(surface, 1.0f)).y;
+            fill.clip = MeshDraw::Clip::Above;
+            fill.clipHeight = surfaceHeight;
             fill.twoSided = true;
-            fill.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+            fill.mirrored = glass.mirrored;
             fill.transparent = true;
+            fill.outsideColor = GlassOver(fill.color, glassColor);
             out.meshes.push_back(std::move(fill));
+            glass.clip = MeshDraw::Clip::Below;
+            glass.clipHeight = surfaceHeight;
         }
-        MeshDraw glass;
-        glass.mesh = mesh;
-        glass.model = model;
-        glass.color = glm::vec4(0.92f, 0.97f, 1.0f, 0.16f);
-        glass.transparent = true;
-        glass.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         out.meshes.push_back(std::move(glass));
     }
 
@@ -215,20 +172,11 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         blob.mesh = blobMesh_;
         blob.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y + 0.03f, p.z)),
                                 glm::vec3(size, 1.0f, size));
-        blob.texture = blobTexture_;
+        blob.texture = DrawTexture::ShadowBlob;
         blob.color = glm::vec4(0.05f, 0.07f, 0.15f, 0.32f);
         blob.unlit = 1.0f;
         blob.transparent = true;
         out.meshes.push_back(std::move(blob));
-    }
-
-    for (auto it = masks_.begin(); it != masks_.end();) {
-        if (!it->second.seen) {
-            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
-            it = masks_.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 

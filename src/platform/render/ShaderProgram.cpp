@@ -5,9 +5,14 @@
 namespace eng {
 
 namespace {
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
+GLuint Compile(GLenum kind, const char* source, const char* defines, std::string& log) {
+    // The #version line must stay first.
+    const std::string text(source);
+    const size_t firstLine = text.find('\n') + 1;
+    const std::string full = text.substr(0, firstLine) + defines + text.substr(firstLine);
+    const char* src = full.c_str();
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -24,41 +29,42 @@ GLuint Compile(GLenum kind, const char* source, std::string& log) {
 }
 }  // namespace
 
-ShaderProgram::~ShaderProgram() { Release(); }
+ShaderProgram::~ShaderProgram() = default;
 
 void ShaderProgram::Release() {
-    if (program_) glDeleteProgram(program_);
-    program_ = 0;
+    program_.Reset();
     uniforms_.clear();
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error) {
+bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+                          const char* defines) {
     Release();
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, log);
     if (!vs) {
         if (error) *error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, log);
     if (!fs) {
         glDeleteShader(vs);
         if (error) *error = std::string(name) + " fragment shader: " + log;
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    program_ = GlProgram::Create();
+    const GLuint p = program_.id();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint len = 0;
-        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &len);
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> text(size_t(len) + 1, '\0');
-        glGetProgramInfoLog(program_, len, nullptr, text.data());
+        glGetProgramInfoLog(p, len, nullptr, text.data());
         if (error) *error = std::string(name) + " link: " + text.data();
         Release();
         return false;
@@ -69,7 +75,7 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
 GLint ShaderProgram::Uniform(const char* uniformName) {
     auto it = uniforms_.find(uniformName);
     if (it != uniforms_.end()) return it->second;
-    GLint loc = glGetUniformLocation(program_, uniformName);
+    GLint loc = glGetUniformLocation(program_.id(), uniformName);
     uniforms_.emplace(uniformName, loc);
     return loc;
 }

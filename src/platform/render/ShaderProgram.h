@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/render/Gl.h"
+#include "platform/render/GlHandle.h"
 
 namespace eng {
 
@@ -16,15 +16,18 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // Compiles and links; on failure returns false with the driver's log in *error.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    // `defines` (lines such as "#define CLIP 1\n") go in after each source's
+    // #version line, so that one source serves several variants.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
+               const char* defines = "");
     void Release();
-    void Use() const { glUseProgram(program_); }
+    void Use() const { glUseProgram(program_.id()); }
     // -1 for a uniform the program does not have (the driver may drop unused ones).
     GLint Uniform(const char* uniformName);
-    GLuint id() const { return program_; }
+    GLuint id() const { return program_.id(); }
 
 private:
-    GLuint program_ = 0;
+    GlProgram program_;
     std::unordered_map<std::string, GLint> uniforms_;
 };
 

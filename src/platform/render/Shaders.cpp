@@ -86,16 +86,22 @@ float CleanAmount(vec2 uv) {
     return smoothstep(0.08, 0.9, m);
 }
 void main() {
+#ifdef CLIP
+    // The cut program only: a discard anywhere in a program costs every draw
+    // through it early depth rejection. 1 cuts above the height, 2 below it.
     bool clipped = vClip.y > 0.5;
-    if (clipped && vWorld.y > vClip.x) discard;
+    if (clipped && (vClip.y > 1.5 ? vWorld.y < vClip.x : vWorld.y > vClip.x)) discard;
+#endif
     vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
     if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, CleanAmount(vMaskUv) * vMaskColor.a);
+#ifdef CLIP
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
         fragColor = vec4(min(base.rgb * 1.12 + 0.08, vec3(1.0)), min(base.a + 0.15, 1.0));
         return;
     }
+#endif
     vec3 color = base.rgb * vLight + vRim;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
@@ -262,6 +268,15 @@ void main() {
             vec2 uv = vec2(a.x + a.y, a.x - a.y) * 0.70710678;
             d = min(TriangleDistance(uv, vec2(1.3, 0.0), vec2(0.84, 0.34), vec2(0.84, -0.34)),
                     BoxDistance(uv, vec2(0.62, 0.0), vec2(0.3, 0.09)));
+        } else if (shape == 7) {
+            // Gear: eight teeth round a ring with a hole.
+            float r = length(q);
+            float teeth = clamp(cos(8.0 * atan(q.y, q.x)) * 2.0 + 0.5, 0.0, 1.0);
+            d = max(r - mix(0.7, 0.95, teeth), 0.3 - r);
+        } else if (shape == 8) {
+            // Pause: two rounded bars.
+            vec2 a = vec2(abs(q.x), q.y);
+            d = BoxDistance(a, vec2(0.36, 0.0), vec2(0.13, 0.62)) - 0.08;
         }
         alpha = Cover(d, pixel);
     }

@@ -32,10 +32,10 @@ constexpr float kPressedScale = 0.95f;
 
 bool UiPass::Init(std::string* error, const std::string& fontPath) {
     if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    vao_ = GlVertexArray::Create();
+    glBindVertexArray(vao_.id());
+    buffer_ = GlBuffer::Create();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -49,8 +49,8 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    atlasTexture_ = GlTexture::Create();
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -68,10 +68,9 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
 
 void UiPass::Release() {
     program_.Release();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (buffer_) glDeleteBuffers(1, &buffer_);
-    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
-    vao_ = buffer_ = atlasTexture_ = 0;
+    vao_.Reset();
+    buffer_.Reset();
+    atlasTexture_.Reset();
 }
 
 glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
@@ -207,8 +206,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (button && button->enabled()) {
             if (!button->interactable) {
                 tint = kDisabledTint;
-            } else if (!world && Input::PointerHeld() && UI::PressBeganOnControl() &&
-                       UI::ButtonAt(Input::PointerPosition()) == button) {
+            } else if (!world && pressedButton_ == button) {
                 // Pressed: darker and a little smaller, children with it.
                 tint = kPressedTint;
                 Frame unpressed = f;
@@ -227,7 +225,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         }
         if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
-                TextLayoutResult layout = LayoutText(font_, text->text, float(text->fontSize), f.size, text->alignment);
+                const TextLayoutResult& layout = LayoutOf(*text, f.size);
                 // The outline is one grey (its mean) with the label's own fading on top.
                 const glm::vec4& o = text->outlineColor;
                 const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
@@ -239,30 +237,73 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
     for (const Transform* child : go.transform().children()) DrawTree(child->gameObject(), world, pressScale, pressCentre);
 }
 
-int UiPass::Draw(int width, int height, const CameraView& view) {
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
+    LaidOutText& t = texts_[&text];
+    t.seen = true;
+    const float size = float(text.fontSize);
+    if (t.text != text.text || t.fontSize != size || t.box != box || t.alignment != int(text.alignment) ||
+        t.generation != font_.generation()) {
+        // Laying out may start a full atlas over, leaving the first glyphs stale:
+        // kept under the generation it began in, such a layout is made again next time.
+        t.generation = font_.generation();
+        t.layout = LayoutText(font_, text.text, size, box, text.alignment);
+        t.text = text.text;
+        t.fontSize = size;
+        t.box = box;
+        t.alignment = int(text.alignment);
+    }
+    return t.layout;
+}
+
+void UiPass::BeginFrame(const CameraView& view) {
+    viewProjection_ = view.viewProjection;
+    triangles_ = 0;
+    // Labels not drawn last frame (gone, hidden or switched off) let go of their layout.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.seen) {
+            it = texts_.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+    pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl() ? UI::ButtonAt(Input::PointerPosition()) : nullptr;
+    worldCanvases_.clear();
+    screenCanvases_.clear();
+    for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
+        if (c->RootCanvas() == c) (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
+    std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+int UiPass::DrawWorld(int width, int height) {
+    vertices_.clear();
+    quads_ = 0;
+    target_ = glm::vec2(float(width), float(height));
+    for (Canvas* c : worldCanvases_) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    Submit(true);
+    return quads_;
+}
+
+int UiPass::DrawScreen(int width, int height) {
     vertices_.clear();
     quads_ = 0;
     target_ = glm::vec2(float(width), float(height));
     // Layout is in the input's screen pixels; the frame may be drawn at another size.
     const glm::vec2 screen = Input::ScreenSize();
     pixelScale_ = glm::vec2(screen.x > 0 ? target_.x / screen.x : 1.0f, screen.y > 0 ? target_.y / screen.y : 1.0f);
-    viewProjection_ = view.viewProjection;
+    for (Canvas* c : screenCanvases_) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
+    Submit(false);
+    return quads_;
+}
 
-    std::vector<Canvas*> worldCanvases, screenCanvases;
-    for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
-        if (c->RootCanvas() == c) (c->IsScreenSpace() ? screenCanvases : worldCanvases).push_back(c);
-    std::stable_sort(screenCanvases.begin(), screenCanvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : worldCanvases) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
-    const size_t worldVertices = vertices_.size() / kFloatsPerVertex;
-    for (Canvas* c : screenCanvases) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
-    if (vertices_.empty()) return 0;
-
+void UiPass::Submit(bool depthTested) {
+    if (vertices_.empty()) return;
     program_.Use();
     glUniform2f(program_.Uniform("uScreenSize"), target_.x, target_.y);
     glUniform1i(program_.Uniform("uFont"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
     if (font_.loaded() && font_.version() != atlasVersion_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
@@ -270,26 +311,28 @@ int UiPass::Draw(int width, int height, const CameraView& view) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasVersion_ = font_.version();
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindVertexArray(vao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // World-space elements stand in the scene: what is in front of them hides them.
-    if (worldVertices > 0) {
+    const GLsizei count = GLsizei(vertices_.size() / kFloatsPerVertex);
+    if (depthTested) {
+        // World-space elements stand in the scene: what is in front of them hides them.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(worldVertices));
+        glDrawArrays(GL_TRIANGLES, 0, count);
         glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDrawArrays(GL_TRIANGLES, 0, count);
     }
     glDisable(GL_DEPTH_TEST);
-    const size_t total = vertices_.size() / kFloatsPerVertex;
-    if (total > worldVertices) glDrawArrays(GL_TRIANGLES, GLint(worldVertices), GLsizei(total - worldVertices));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    return quads_;
+    triangles_ += count / 3;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // a built-in sprite shape, with fill amounts), text labels in the game's font,
 // sliders through their fill element, and buttons with a pressed and a disabled look.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,11 +12,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/TextLayout.h"
 
 namespace eng {
 
+class Button;
 class Canvas;
 class GameObject;
+class Text;
 
 class UiPass {
 public:
@@ -23,9 +27,17 @@ public:
     // is not an error: labels are then left out, with one warning.
     bool Init(std::string* error, const std::string& fontPath = {});
     void Release();
-    // Draws into the bound framebuffer of width x height pixels; returns the number of quads.
-    int Draw(int width, int height, const CameraView& view);
+    // Finds this frame's canvases; call before the two draws.
+    void BeginFrame(const CameraView& view);
+    // World-space canvases into the bound framebuffer of width x height pixels
+    // (the 3D pass's, whose depth hides them behind what is in front), then the
+    // screen-space ones into the bound one (the output's, at its own
+    // resolution). Each returns the number of quads it drew.
+    int DrawWorld(int width, int height);
+    int DrawScreen(int width, int height);
     FontAtlas& font() { return font_; }
+    // Triangles drawn since BeginFrame.
+    long triangles() const { return triangles_; }
 
 private:
     // How an element's own box (from (0, 0) to its unscaled size) lands on the frame.
@@ -59,13 +71,34 @@ private:
     void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode);
     void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);
 
+    // Uploads the atlas if it changed and draws vertices_ with blending.
+    void Submit(bool depthTested);
+    // The label's layout, laid out again only when its text, size, box,
+    // alignment or the atlas's generation changed.
+    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box);
+
     ShaderProgram program_;
-    GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
+    GlVertexArray vao_;
+    GlBuffer buffer_;
+    GlTexture atlasTexture_;
     uint64_t atlasVersion_ = ~0ull;
     FontAtlas font_;
     bool warnedNoFont_ = false;
     std::vector<float> vertices_;
     int quads_ = 0;
+    long triangles_ = 0;
+    std::vector<Canvas*> worldCanvases_, screenCanvases_;
+    const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
+    struct LaidOutText {
+        std::string text;
+        float fontSize = 0.0f;
+        glm::vec2 box{0.0f};
+        int alignment = -1;
+        uint32_t generation = 0;
+        bool seen = false;
+        TextLayoutResult layout;
+    };
+    std::unordered_map<const Text*, LaidOutText> texts_;
     // This frame's target and camera.
     glm::vec2 target_{1.0f}, pixelScale_{1.0f};
     glm::mat4 viewProjection_{1.0f};

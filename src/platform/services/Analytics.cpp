@@ -1,5 +1,8 @@
 #include "platform/services/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +34,13 @@ struct EventsFile {
         Close();
         failed = false;
         if (path.empty()) return;
-        file = std::fopen(path.c_str(), truncate ? "wb" : "ab");
-        if (!file) Fail("cannot open the events file");
+        // Private like the save: the events tell what a player did.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
+        file = fd < 0 ? nullptr : ::fdopen(fd, "a");
+        if (!file) {
+            if (fd >= 0) ::close(fd);
+            Fail("cannot open the events file");
+        }
     }
     void Write(const std::string& line) {
         if (path.empty() || failed) return;
@@ -45,7 +53,7 @@ struct EventsFile {
 };
 
 struct AnalyticsState {
-    std::vector<AnalyticsEvent> events;
+    std::deque<AnalyticsEvent> events;
     EventsFile file;
 };
 
@@ -75,10 +83,11 @@ void Analytics::Record(const std::string& service, const std::string& name, Anal
     e.name = name;
     e.fields = fields.is_object() ? std::move(fields) : AnalyticsParams::object();
     S().file.Write(e.ToJson().dump());
+    if (S().events.size() >= kKeptEvents) S().events.pop_front();
     S().events.push_back(std::move(e));
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return S().events; }
+const std::deque<AnalyticsEvent>& Analytics::Events() { return S().events; }
 
 std::vector<AnalyticsEvent> Analytics::Find(const std::string& service, const std::string& name) {
     std::vector<AnalyticsEvent> out;

@@ -1,8 +1,9 @@
 #pragma once
-// What the game sent to its analytics services, kept in memory in order (for
-// tests and the state dump) and appended to a JSON-lines file when the shell
+// What the game sent to its analytics services, the latest kept in memory in
+// order (for tests and the state dump) and every one appended to a JSON-lines file when the shell
 // gives one: one event a line, {"frame": n, "service": ..., "name": ..., "fields": {...}}.
 // An events file that cannot be written logs one warning and the game goes on.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ class Analytics {
 public:
     // Records an event (both services call this).
     static void Record(const std::string& service, const std::string& name, AnalyticsParams fields);
-    static const std::vector<AnalyticsEvent>& Events();
+    // The last kKeptEvents events (older ones are only in the file), so that a
+    // long session's memory stays flat.
+    static constexpr size_t kKeptEvents = 256;
+    static const std::deque<AnalyticsEvent>& Events();
     // Events of one service and name, in order.
     static std::vector<AnalyticsEvent> Find(const std::string& service, const std::string& name);
     // The events as a JSON array (the state dump's "analytics").

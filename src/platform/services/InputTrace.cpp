@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -18,19 +22,46 @@ std::vector<std::string> Split(const std::string& s) {
     return out;
 }
 
+// Every blank the tokenizer splits on (space, tab, CR, LF, form feed, vertical tab).
+constexpr const char* kBlanks = " \t\r\n\f\v";
+
 std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
+    const size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return {};
-    const size_t e = s.find_last_not_of(" \t\r");
+    const size_t e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
+
+bool IsBlank(char c) { return std::strchr(kBlanks, c) != nullptr && c != '\0'; }
 
 // A trailing comment starts at a '#' preceded by blank space, so names may still hold '#'.
 std::string StripComment(const std::string& line) {
     for (size_t i = 1; i < line.size(); ++i)
-        if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+        if (line[i] == '#' && IsBlank(line[i - 1])) return line.substr(0, i);
     return line;
 }
+
+// A token as a message shows it: bytes outside printable ASCII as \xNN, long
+// tokens cut, so that a binary file gives readable lines.
+std::string Shown(const std::string& tok) {
+    constexpr size_t kLongest = 40;
+    std::string out;
+    for (size_t i = 0; i < tok.size() && i < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(tok[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (tok.size() > kLongest) out += "...";
+    return out;
+}
+
+// A file that is not a trace at all stops being reported after this many errors.
+constexpr size_t kMostErrors = 20;
 
 bool ParseFrame(const std::string& tok, long& out) {
     if (tok.empty() || tok.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -77,11 +108,12 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
         const std::string line = Trim(StripComment(raw));
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> tok = Split(line);
+        if (tok.empty()) continue;
 
         TraceEvent ev;
         ev.line = lineNo;
         if (!ParseFrame(tok[0], ev.frame)) {
-            fail(lineNo, "the frame number \"" + tok[0] + "\" is not a whole number from 1");
+            fail(lineNo, "the frame number \"" + Shown(tok[0]) + "\" is not a whole number from 1");
             continue;
         }
         if (tok.size() < 2) {
@@ -110,7 +142,7 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
                 continue;
             }
             if (!IsKnownKey(tok[2])) {
-                fail(lineNo, "unknown key \"" + tok[2] + "\"");
+                fail(lineNo, "unknown key \"" + Shown(tok[2]) + "\"");
                 continue;
             }
             ev.name = tok[2];
@@ -124,7 +156,7 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
                 continue;
             }
         } else {
-            fail(lineNo, "unknown event \"" + verb + "\"");
+            fail(lineNo, "unknown event \"" + Shown(verb) + "\"");
             continue;
         }
         trace->events_.push_back(std::move(ev));
@@ -154,12 +186,25 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
     }
 
     std::stable_sort(errors.begin(), errors.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [line, what] : errors) result.errors.push_back(source + ":" + std::to_string(line) + ": " + what);
+    for (auto& [line, what] : errors) {
+        if (result.errors.size() == kMostErrors) {
+            result.errors.push_back(source + ": " + std::to_string(errors.size() - kMostErrors) +
+                                    " more errors not shown");
+            break;
+        }
+        result.errors.push_back(source + ":" + std::to_string(line) + ": " + what);
+    }
     if (result.errors.empty()) result.trace = std::move(trace);
     return result;
 }
 
 InputTrace::ParseResult InputTrace::Load(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        ParseResult r;
+        r.errors.push_back(path + ": the input trace is not a file");
+        return r;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ParseResult r;

@@ -103,14 +103,14 @@ bool DecodeRow(sqlite3_stmt* row, StoreValue& value, std::string& why) {
         return true;
     }
     if (type == "float") {
-        // SQLite keeps no NaN: a NaN is written as NULL and read back as NaN.
-        if (storage == SQLITE_NULL) value = std::numeric_limits<float>::quiet_NaN();
-        else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
-            value = static_cast<float>(sqlite3_column_double(row, 2));
-        else {
-            why = "float row without a number";
+        // A NaN is written as NULL (SQLite keeps no NaN). No play stores a
+        // non-finite amount, and one would spread through every sum it meets.
+        const double v = sqlite3_column_double(row, 2);
+        if ((storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) || !std::isfinite(static_cast<float>(v))) {
+            why = "float row without a finite number";
             return false;
         }
+        value = static_cast<float>(v);
         return true;
     }
     if (type == "string") {
@@ -325,7 +325,7 @@ void StoreFile::Close() {
     path_.clear();
 }
 
-// Outside any BEGIN each statement is its own transaction, committed when the
+// Outside a batch each statement is its own transaction, committed when the
 // step reports SQLITE_DONE.
 bool StoreFile::Step(sqlite3_stmt* statement, const char* what, std::string_view key) {
     const int rc = sqlite3_step(statement);
@@ -363,6 +363,28 @@ bool StoreFile::Erase(std::string_view key) {
 bool StoreFile::EraseAll() {
     if (!db_) return false;
     return Step(eraseAll_, "delete", "*");
+}
+
+bool StoreFile::Begin() {
+    if (!db_) return false;
+    std::string why;
+    // IMMEDIATE takes the write lock now, so a busy file fails here rather
+    // than halfway through the batch.
+    if (Exec("BEGIN IMMEDIATE", why)) return true;
+    Log::Error("cannot start a batch in save file '" + path_ + "': " + why);
+    return false;
+}
+
+bool StoreFile::Commit() {
+    if (!db_) return false;
+    std::string why;
+    if (Exec("COMMIT", why)) return true;
+    Log::Error("cannot commit a batch to save file '" + path_ + "': " + why);
+    return false;
+}
+
+void StoreFile::Rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace eng

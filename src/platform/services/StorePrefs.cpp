@@ -41,4 +41,7 @@ bool Prefs::DeleteAll() { return Ready().DeleteAll(); }
 
 std::vector<StoreEntry> Prefs::AllEntries() { return TheStore().AllEntries(); }
 
+Prefs::Batch::Batch() : batch_(Ready()) {}
+Prefs::Batch::~Batch() = default;
+
 }  // namespace eng

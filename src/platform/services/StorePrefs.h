@@ -40,6 +40,20 @@ public:
 
     // Every key with its type and value, sorted by key (for state dumps).
     static std::vector<StoreEntry> AllEntries();
+
+    // The writes made while a Batch lives reach the save file together or not
+    // at all (one purchase: money, level and effect). Batches in the calls it
+    // makes join it.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        StoreBatch batch_;
+    };
 };
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
@@ -24,6 +26,11 @@ std::string DefaultAssetsDir(const Options& o) {
 
 std::string StartGame(const Options& o) {
     eng::Engine& engine = eng::Engine::Get();
+    // Component types are registered by calls the program's main makes; without
+    // them every scene fails type by type, so say what is missing once.
+    if (eng::Registry::Get().Names().empty())
+        return "no component types are registered: main must call eng::RegisterPlatformComponents, "
+               "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
     eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
     if (o.seed)
         eng::Random::Seed(*o.seed);
@@ -56,6 +63,13 @@ std::string StartGame(const Options& o) {
     }
 
     eng::LoadContext ctx;
+    // Sounds are made here, before the scene that plays them exists.
+    eng::SoundBank::LoadAll(ctx);
+    if (!ctx.ok()) {
+        std::string msg;
+        for (auto& e : ctx.errors()) msg += e + "\n";
+        return msg + "cannot make the sounds";
+    }
     if (!eng::InstallBuildList(ctx)) {
         std::string msg;
         for (auto& e : ctx.errors()) msg += e + "\n";

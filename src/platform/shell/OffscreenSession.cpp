@@ -9,6 +9,7 @@ std::string OffscreenSession::Open(const Options& o, const RenderOptions& r, con
     if (std::string err = window_.Open("Suds Run", 16, 16, true); !err.empty()) return err;
     std::string err;
     if (!renderer.Init(&err)) return err;
+    renderer.SetRenderScale(r.scale);
     // Frames go to a target of exactly the asked size, whatever the window became.
     width = r.width;
     height = r.height;

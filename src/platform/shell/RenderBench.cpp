@@ -33,6 +33,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     ms.reserve(size_t(frames));
     double tickSeconds = 0.0, drawSeconds = 0.0;
     long drawCalls = 0;
+    double triangles = 0.0, scenePixels = 0.0;
     for (long f = 0; f < frames; ++f) {
         auto t0 = Clock::now();
         engine.Tick(float(o.dt));
@@ -45,7 +46,10 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
         drawSeconds += std::chrono::duration<double>(t2 - t1).count();
         // A frame's wall time is its game step and its drawing together.
         ms.push_back(std::chrono::duration<double>(t2 - t0).count() * 1000.0);
+        renderer.ReportFrameTime(std::chrono::duration<double>(t2 - t0).count());
         drawCalls += renderer.lastFrame().drawCalls;
+        triangles += double(renderer.lastFrame().triangles);
+        scenePixels += double(renderer.lastFrame().scenePixels);
     }
     session.Close();
     if (ms.empty()) {
@@ -58,6 +62,8 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     const double fps = double(ms.size()) / std::max(tickSeconds + drawSeconds, 1e-9);
     std::printf("frames %ld at %d x %d, game %.3f ms/frame, %.1f draw calls/frame\n", long(ms.size()), w, h,
                 tickSeconds * 1000.0 / double(ms.size()), double(drawCalls) / double(ms.size()));
+    std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f (render scale %.2f at the end)\n",
+                triangles / double(ms.size()), scenePixels / double(ms.size()), renderer.SceneScale(w, h));
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
     return 0;
 }

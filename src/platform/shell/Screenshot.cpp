@@ -18,8 +18,12 @@ namespace sudsrun {
 
 const char* kRenderUsage =
     "       sudsrun --screenshot FILE [--level N] [--seconds S] [--autoplay | --input TRACE]\n"
-    "               [--width W --height H] [--save PATH]\n"
-    "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n";
+    "               [--width W --height H] [--render-scale auto|dynamic|S] [--save PATH]\n"
+    "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n"
+    "               [--render-scale auto|dynamic|S]\n"
+    "       (--render-scale: the 3D scene's resolution against the output's; auto keeps it at\n"
+    "        most about 540 x 960 pixels, S is a fixed scale 0.25 to 1, dynamic lowers it\n"
+    "        while frames run long; the interface is always drawn at full resolution)\n";
 
 namespace {
 bool ParseInt(const std::string& s, int& out) {
@@ -52,6 +56,9 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 8192)
                 return a + " needs a size in pixels (16 to 8192)";
             (a == "--width" ? out.width : out.height) = n;
+        } else if (a == "--render-scale") {
+            if (!value(v) || !eng::RenderScale::Parse(v, out.scale))
+                return "--render-scale needs auto, dynamic or a scale from 0.25 to 1";
         } else {
             left.push_back(a);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderScale.h"
 #include "platform/shell/Options.h"
 
 namespace sudsrun {
@@ -18,6 +19,7 @@ struct RenderOptions {
     bool autoplay = false;       // --autoplay
     int width = 540;             // --width W
     int height = 960;            // --height H
+    eng::RenderScale scale;      // --render-scale auto|dynamic|S
 };
 
 // Takes the drawing shells' options out of `rest` (Options::rest), leaving the

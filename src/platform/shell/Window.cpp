@@ -6,9 +6,12 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 #include "platform/shell/HeadlessRunner.h"
 
@@ -167,7 +170,7 @@ struct WindowedGame::State {
 WindowedGame::WindowedGame() = default;
 WindowedGame::~WindowedGame() { Close(); }
 
-std::string WindowedGame::Open(const Options& o, int width, int height) {
+std::string WindowedGame::Open(const Options& o, int width, int height, const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -176,12 +179,19 @@ std::string WindowedGame::Open(const Options& o, int width, int height) {
         Close();
         return err;
     }
+    state_->renderer.SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
     if (err = StartGame(o); !err.empty()) {
         Close();
         return err;
     }
     state_->started = true;
+    // No sound device is no reason to stop: the game goes on silently.
+    std::string audioError;
+    if (auto device = eng::OpenOpenAlDevice(&audioError))
+        eng::Audio::SetDevice(std::move(device));
+    else
+        eng::Log::Warning("Sound is off: " + audioError);
     state_->last = std::chrono::steady_clock::now();
     return {};
 }
@@ -208,6 +218,9 @@ bool WindowedGame::RunFrame() {
     s.renderer.Advance(eng::Time::deltaTime());
     s.renderer.Render(w, h);
     window_.Swap();
+    // The frame's own work, the swap included (a software GL draws there), the
+    // pacing sleep not.
+    s.renderer.ReportFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
     ++frames_;
     if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(1.0 / target)));
@@ -217,15 +230,16 @@ bool WindowedGame::RunFrame() {
 void WindowedGame::Close() {
     if (state_) {
         state_->renderer.Shutdown();
+        eng::Audio::SetDevice(nullptr);
         if (state_->started) StopGame();
         state_.reset();
     }
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height) {
+int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height); !err.empty()) {
+    if (std::string err = game.Open(o, width, height, scale); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderScale.h"
 #include "platform/shell/Options.h"
 
 struct SDL_Window;
@@ -49,7 +50,7 @@ public:
     WindowedGame();
     ~WindowedGame();
     // Opens the window, the renderer and the game; an error text on failure.
-    std::string Open(const Options& o, int width, int height);
+    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {});
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -64,7 +65,8 @@ private:
 };
 
 // The game in a window until it is closed. Returns the process exit code.
-int RunWindowed(const Options& o, int width = kDefaultWindowWidth, int height = kDefaultWindowHeight);
+int RunWindowed(const Options& o, int width = kDefaultWindowWidth, int height = kDefaultWindowHeight,
+                const eng::RenderScale& scale = {});
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);

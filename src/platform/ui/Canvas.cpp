@@ -50,6 +50,4 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
-ENG_REGISTER_COMPONENT_AS(Canvas, "Canvas");
-
 }  // namespace eng

@@ -33,6 +33,4 @@ void Image::Describe(Fields<Image>& f) {
         .Add("raycastTarget", &Image::raycastTarget);
 }
 
-ENG_REGISTER_COMPONENT_AS(Image, "Image");
-
 }  // namespace eng

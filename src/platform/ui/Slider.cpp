@@ -47,6 +47,4 @@ void Slider::Describe(Fields<Slider>& f) {
         .Add("fillRect", &Slider::fillRect);
 }
 
-ENG_REGISTER_COMPONENT_AS(Slider, "Slider");
-
 }  // namespace eng

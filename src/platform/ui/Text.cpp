@@ -35,6 +35,4 @@ void Text::Describe(Fields<Text>& f) {
         .Add("raycastTarget", &Text::raycastTarget);
 }
 
-ENG_REGISTER_COMPONENT_AS(Text, "Text");
-
 }  // namespace eng

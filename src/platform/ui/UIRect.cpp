@@ -102,6 +102,4 @@ std::array<glm::vec3, 4> UIRect::WorldCorners() const {
     return c;
 }
 
-ENG_REGISTER_COMPONENT_AS(UIRect, "UIRect");
-
 }  // namespace eng

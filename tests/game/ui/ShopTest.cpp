@@ -153,6 +153,31 @@ TEST_F(ShopTest, ThreeIncomePurchasesFromAFreshInstall) {
     EXPECT_EQ(Prefs::GetInt("IncomeLevel"), 4);
 }
 
+TEST_F(ShopTest, EverySizePurchaseGrowsStoredAndShownSizeByItsAmountHoweverFast) {
+    // Frames between three size purchases: within one frame, while the 0.3 s
+    // size animation runs, while only the 0.5 s punch runs, and after both.
+    for (int gap : {0, 1, 10, 24, 40}) {
+        SCOPED_TRACE(gap);
+        SetUp();
+        Open(1000.0f, {100});
+        PlayerController* player = Game()->PlayerController.Get();
+        ASSERT_NE(player, nullptr);
+        float bought = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (gap == 0) Ui()->IncButton("尺寸");
+            else Press("Buy2");
+            bought += 0.1f;
+            EXPECT_EQ(Prefs::GetFloat("尺寸"), bought) << "purchase " << i;
+            if (gap > 1) Frames(gap - 1);
+        }
+        EXPECT_EQ(Game()->Money(), 700.0f);
+        EXPECT_EQ(Prefs::GetInt("尺寸Level"), 4);
+        Frames(60);
+        EXPECT_EQ(player->transform().localScale, glm::vec3(bought)) << "the player shows the size it paid for";
+        EXPECT_FALSE(eng::Tweens::IsTweening(player)) << "the punch ran out";
+    }
+}
+
 TEST_F(ShopTest, StartingTheLevelSlidesTheShopAway) {
     Open(0.0f);
     eng::GameObject* shop = Ui()->IncrementalsPanel();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <list>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
@@ -56,8 +57,6 @@ public:
             .Method("Press", &Probe::Press);
     }
 };
-ENG_REGISTER_COMPONENT(Probe);
-
 }  // namespace
 
 template <>
@@ -70,6 +69,7 @@ namespace {
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterComponent<Probe>("Probe");
         Engine::Get().Clear();
         Log::SetEcho(false);
         Log::Clear();
@@ -168,6 +168,16 @@ struct BadCase {
 
 class LoaderErrors : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
+// An object with children nested `levels` deep.
+const char* Nested(int levels) {
+    static std::list<std::string> texts;
+    std::string& text = texts.emplace_back();
+    for (int i = 0; i < levels; ++i) text += R"({ "children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "] }";
+    return text.c_str();
+}
+
 TEST_P(LoaderErrors, OneClearErrorNamingFileAndPath) {
     const BadCase c = GetParam();
     Write("templates/bad.json", c.text);
@@ -204,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot read asset"},
         BadCase{"bad enum", R"({ "components": [{ "type": "Probe", "_mood": "Sleepy" }] })", "unknown value"},
         BadCase{"layer out of range", R"({ "layer": 40 })", "layer must be 0..31"},
-        BadCase{"not an object", R"([1, 2])", "must be a JSON object"}));
+        BadCase{"not an object", R"([1, 2])", "must be a JSON object"},
+        BadCase{"nested without end", Nested(15000),
+                ": /children/0/children/0/children/0/children/0/children/0/children/0/"},
+        BadCase{"nested too deep", Nested(300), "objects nested deeper than 256 levels"}));
 
 TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Write("build.json", R"({ "scenes": ["scenes/a.json"] })");
@@ -221,6 +234,26 @@ TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Probe* p = Engine::Get().FindFirstActive<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_target->name, "Hand");
+}
+
+TEST_F(LoaderTest, TheDeepestRegisteredFolderChecksAFile) {
+    std::vector<std::string> seen;
+    RegisterAssetValidator("probes", [&](const std::string& path, LoadContext&) { seen.push_back("probes " + path); });
+    RegisterAssetValidator("probes/src", [&](const std::string& path, LoadContext& ctx) {
+        seen.push_back("src " + path);
+        ctx.FailAt(path, "/", "checked as a source");
+    });
+    Write("probes/a.json", "{}");
+    Write("probes/src/b.json", "{}");
+    Write("probes/src/deeper/c.json", "{}");
+    const auto errors = Validate();
+    // Checkers outlive this test: leave ones that accept anything.
+    RegisterAssetValidator("probes", [](const std::string&, LoadContext&) {});
+    RegisterAssetValidator("probes/src", [](const std::string&, LoadContext&) {});
+    EXPECT_EQ(seen, (std::vector<std::string>{"probes probes/a.json", "src probes/src/b.json",
+                                              "src probes/src/deeper/c.json"}));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "probes/src/b.json: /: checked as a source");
 }
 
 }  // namespace

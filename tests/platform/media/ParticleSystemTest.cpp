@@ -108,6 +108,42 @@ TEST_F(ParticleSystemTest, EmitsFromRateAndBursts) {
     }
 }
 
+TEST_F(ParticleSystemTest, EachStepWalksOnlyTheSegmentsItCovers) {
+    // Frame steps that float time cannot add exactly: the rest left over after a
+    // segment once rounded to a sliver that no longer moved the time, and the loop
+    // spun to its bound on most frames.
+    struct Case {
+        const char* name;
+        float duration, speed, dt;
+        int frames;
+    };
+    const Case cases[] = {
+        {"sixtieths on a five second cycle", 5.0f, 1.0f, 1.0f / 60.0f, 1200},
+        {"odd speed on an odd cycle", 1.3f, 0.37f, 1.0f / 60.0f, 1200},
+        {"fast effect, many wraps", 0.25f, 3.0f, 1.0f / 30.0f, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().Clear();
+        ParticleSystem* ps = MakeEffect();
+        ps->main.duration = c.duration;
+        ps->main.simulationSpeed = c.speed;
+        ps->emission.rateOverTime = MinMaxCurve(10.0f);
+        ps->Play();
+        double covered = 0.0;
+        for (int i = 0; i < c.frames; ++i) {
+            const float before = ps->time();
+            ps->Simulate(c.dt);
+            const float step = c.dt * c.speed;
+            const bool wraps = before + step >= c.duration;
+            ASSERT_EQ(ps->lastSimulateSegments(), wraps ? 2 : 1) << "frame " << i << " from " << before;
+            covered += double(step);
+        }
+        // The rate is paid in full over the whole run, none lost to the segments.
+        EXPECT_NEAR(double(ps->emittedCount()), 10.0 * covered, 1.0);
+    }
+}
+
 TEST_F(ParticleSystemTest, NonLoopingEffectStopsAfterItsDurationAndLifetime) {
     ParticleSystem* ps = MakeEffect();
     ps->main.loop = false;

@@ -120,11 +120,34 @@ TEST_F(InputTest, ReportsEveryErrorInLineOrder) {
     EXPECT_EQ(r.errors[2].rfind("t:4:", 0), 0u);
 }
 
+TEST_F(InputTest, EveryBlankCharacterSeparatesAndALineOfBlanksIsEmpty) {
+    auto r = InputTrace::Parse("\f\n\v\n \f\v\t\r\n5\fkey\va\n6\tkey b\f# note\n", "t");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    ASSERT_EQ(r.trace->Events().size(), 2u);
+    EXPECT_EQ(r.trace->Events()[0].name, "a");
+    EXPECT_EQ(r.trace->Events()[1].name, "b");
+}
+
+TEST_F(InputTest, ABinaryFileGivesTwentyReadableErrorsAndTheCountOfTheRest) {
+    std::string junk;
+    for (int i = 0; i < 300; ++i) junk += std::string("\x01\xff\x1b[2J", 6) + "\n";
+    auto r = InputTrace::Parse(junk, "t");
+    ASSERT_EQ(r.errors.size(), 21u);
+    EXPECT_EQ(r.errors[0], "t:1: the frame number \"\\x01\\xff\\x1b[2J\" is not a whole number from 1");
+    EXPECT_EQ(r.errors[20], "t: 280 more errors not shown");
+    for (const std::string& e : r.errors)
+        for (char c : e) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e;
+}
+
 TEST_F(InputTest, MissingTraceFileIsAnError) {
     auto r = InputTrace::Load("/nonexistent/dir/input.trace");
     EXPECT_FALSE(r.trace);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("cannot read"), std::string::npos);
+    r = InputTrace::Load("/tmp");
+    EXPECT_FALSE(r.trace);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "/tmp: the input trace is not a file");
 }
 
 TEST_F(InputTest, PointerEdgesFollowTheTraceFrameByFrame) {

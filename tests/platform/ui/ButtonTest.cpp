@@ -23,13 +23,13 @@ struct ClickTarget : Component {
     void Say(const std::string& s) { said.push_back(s); }
     static void Describe(Fields<ClickTarget>& f) { f.Method("Ping", &ClickTarget::Ping).Method("Say", &ClickTarget::Say); }
 };
-ENG_REGISTER_COMPONENT_AS(ClickTarget, "UITestClickTarget");
 
 struct DerivedTarget : ClickTarget {};
 
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterComponent<ClickTarget>("UITestClickTarget");
         Log::SetEcho(false);
         Log::Clear();
         Input::StopTrace();

@@ -1,0 +1,53 @@
+#include "platform/assets/PlatformComponents.h"
+
+#include "platform/assets/Registry.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Animator.h"
+#include "platform/media/LiquidVolume.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/PaintSphere.h"
+#include "platform/media/PaintableTexture.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/ParticleSystemRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace eng {
+
+void RegisterPlatformComponents() {
+    // Media
+    RegisterComponent<Animation>("Animation");
+    RegisterComponent<Animator>("Animator");
+    RegisterComponent<LiquidVolume>("LiquidVolume");
+    RegisterComponent<MeshFilter>("MeshFilter");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<PaintSphere>("PaintSphere");
+    RegisterComponent<PaintableTexture>("PaintableTexture");
+    RegisterComponent<ParticleSystem>("ParticleSystem");
+    RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
+    // Physics
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    RegisterComponent<MeshCollider>("MeshCollider");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<SphereCollider>("SphereCollider");
+    // UI
+    RegisterComponent<Button>("Button");
+    RegisterComponent<Canvas>("Canvas");
+    RegisterComponent<Image>("Image");
+    RegisterComponent<Slider>("Slider");
+    RegisterComponent<Text>("Text");
+    RegisterComponent<UIRect>("UIRect");
+}
+
+}  // namespace eng

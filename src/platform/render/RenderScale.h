@@ -1,0 +1,48 @@
+#pragma once
+// How large the 3D pass is drawn against the output it lands on. Pixels are what
+// a phone's GPU (and llvmpipe) pays for, so the scene may be drawn smaller and
+// scaled up while the interface stays at the output's own resolution.
+//   auto     each side scaled so that the pass has at most about 540 x 960
+//            pixels (1 on a screen that small; 0.5 at 1080 x 1920)
+//   S        a fixed scale of each side, 0.25 to 1
+//   dynamic  auto as the ceiling, lowered while frames run long and raised
+//            again when they are quick
+#include <string>
+
+namespace eng {
+
+struct RenderScale {
+    enum class Mode { Auto, Fixed, Dynamic };
+    Mode mode = Mode::Auto;
+    float value = 1.0f;  // Fixed only
+
+    static constexpr double kAutoPixels = 540.0 * 960.0;
+    static constexpr float kMin = 0.25f;
+    // The auto scale of an output of width x height pixels.
+    static float AutoFor(int width, int height);
+    // "auto", "dynamic" or a number from 0.25 to 1; false for anything else.
+    static bool Parse(const std::string& text, RenderScale& out);
+};
+
+// The dynamic mode's controller: frame times in, scale out. Over windows of
+// kWindow frames it lowers the scale by a step when the mean frame is slower
+// than the budget, and raises it by a step when the mean is well under, never
+// above the ceiling nor below half of it.
+class DynamicScale {
+public:
+    static constexpr int kWindow = 20;
+    static constexpr double kBudgetSeconds = 1.0 / 60.0;
+
+    void SetCeiling(float ceiling);
+    // One frame's work took `seconds`; returns the scale for the next frames.
+    float Report(double seconds);
+    float scale() const { return scale_; }
+
+private:
+    float ceiling_ = 1.0f;
+    float scale_ = 1.0f;
+    double sum_ = 0.0;
+    int count_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestUtil.h"
+#include "platform/render/RenderScale.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+TEST(RenderScaleTest, AutoKeepsTheScenePassNearPhoneSizeOnAnyScreen) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {{270, 480, 1.0f}, {540, 960, 1.0f}, {1080, 1920, 0.5f}, {720, 1600, 0.6708f},
+                          {1080, 2400, 0.4472f}, {8192, 8192, RenderScale::kMin}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const float s = RenderScale::AutoFor(c.width, c.height);
+        EXPECT_NEAR(s, c.scale, 1e-3f);
+        if (s > RenderScale::kMin) EXPECT_LE(double(c.width) * s * double(c.height) * s, RenderScale::kAutoPixels + 1.0);
+    }
+}
+
+TEST(RenderScaleTest, ParsesAutoDynamicAndFixedScalesOnly) {
+    RenderScale s;
+    ASSERT_TRUE(RenderScale::Parse("0.75", s));
+    EXPECT_EQ(s.mode, RenderScale::Mode::Fixed);
+    EXPECT_FLOAT_EQ(s.value, 0.75f);
+    ASSERT_TRUE(RenderScale::Parse("dynamic", s));
+    EXPECT_EQ(s.mode, RenderScale::Mode::Dynamic);
+    ASSERT_TRUE(RenderScale::Parse("auto", s));
+    EXPECT_EQ(s.mode, RenderScale::Mode::Auto);
+    for (const char* bad : {"", "0", "0.2", "1.5", "half", "0.5x", "nan"}) EXPECT_FALSE(RenderScale::Parse(bad, s)) << bad;
+}
+
+TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick) {
+    DynamicScale d;
+    d.SetCeiling(0.8f);
+    EXPECT_FLOAT_EQ(d.scale(), 0.8f);
+    // Steady frames just inside the budget: no change.
+    for (int i = 0; i < 5 * DynamicScale::kWindow; ++i) d.Report(0.016);
+    EXPECT_FLOAT_EQ(d.scale(), 0.8f);
+    // One long window lowers it a step; a long run takes it down to half the ceiling and no further.
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
+    EXPECT_LT(d.scale(), 0.8f);
+    EXPECT_GT(d.scale(), 0.5f);
+    for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.030);
+    EXPECT_FLOAT_EQ(d.scale(), 0.4f);
+    // Quick frames bring it back up to the ceiling, not past it.
+    for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.005);
+    EXPECT_FLOAT_EQ(d.scale(), 0.8f);
+}
+
+class RenderScaleDrawTest : public RenderTest {};
+
+TEST_F(RenderScaleDrawTest, TheSceneDrawsSmallerWhileTheInterfaceKeepsFullResolution) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddMesh("box", "sphere", {0, 0, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    // A screen bar over the left third, edges between pixels.
+    GameObject* canvas = Engine::Get().CreateObject("Canvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    c->referenceResolution = {270, 480};
+    GameObject* bar = Engine::Get().CreateObject("bar", &canvas->transform());
+    auto* r = bar->AddComponent<UIRect>();
+    r->anchorMin = {0.0f, 0.2f};
+    r->anchorMax = {1.0f / 3.0f, 0.8f};
+    r->sizeDelta = {0, 0};
+    bar->AddComponent<Image>()->color = {0.1f, 0.8f, 0.1f, 1.0f};
+
+    const Pixels full = Draw(270, 480);
+    EXPECT_EQ(renderer_->lastFrame().scenePixels, 270L * 480L);
+    RenderScale half;
+    ASSERT_TRUE(RenderScale::Parse("0.5", half));
+    renderer_->SetRenderScale(half);
+    const Pixels scaled = Draw(270, 480);
+    Keep(scaled, "render-scale-half");
+    EXPECT_EQ(renderer_->lastFrame().scenePixels, 135L * 240L);
+    EXPECT_GT(Share(scaled, {0.45f, 0.45f, 0.55f, 0.55f}, Reddish), 0.95f) << "the scene is scaled up to the frame";
+    // The bar is drawn at the frame's own resolution: the same pixels, its edge as sharp.
+    ASSERT_EQ(full.rgba.size(), scaled.rgba.size());
+    int differ = 0;
+    for (int y = 100; y < 380; ++y)
+        for (int x = 0; x < 90; ++x)
+            for (int ch = 0; ch < 4; ++ch) {
+                const size_t i = (size_t(y) * 270 + size_t(x)) * 4 + size_t(ch);
+                differ += full.rgba[i] != scaled.rgba[i];
+            }
+    EXPECT_EQ(differ, 0);
+    // The scene's pixels did change: the sphere's edge is softer.
+    EXPECT_NE(full.rgba, scaled.rgba);
+}
+
+}  // namespace
