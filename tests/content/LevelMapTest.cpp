@@ -23,9 +23,9 @@ class LevelMap : public ContentTest {};
     const uint8_t* p = png.At(px, py);
     if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= 30)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << x << ", " << z << "): " << int(p[0]) << ","
-                                         << int(p[1]) << "," << int(p[2]) << " not " << r << ","
-                                         << g << "," << b;
+    return ::testing::AssertionFailure()
+           << "at (" << x << ", " << z << "): " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+           << " not " << r << "," << g << "," << b;
 }
 
 TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
