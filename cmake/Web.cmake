@@ -8,6 +8,8 @@ file(GLOB WEB_SHELL_SOURCES CONFIGURE_DEPENDS src/platform/shell/web/*.cpp)
 set(WEB_SHARED_SHELL Frame HeadlessRunner Options)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
+# Sound through emscripten's own OpenAL (over Web Audio), as on native.
+list(APPEND WEB_SHARED_SHELL src/platform/audio/OpenAlDevice.cpp)
 # The bot plays from the page too (?autoplay), through the same pointer input.
 set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView web_main)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
@@ -34,7 +36,7 @@ file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS assets/*)
 set_property(TARGET sudsrun APPEND PROPERTY LINK_DEPENDS ${WEB_FONT} ${WEB_ASSET_FILES})
 target_link_options(sudsrun PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lopenal
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

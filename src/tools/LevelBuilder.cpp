@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 
 // The layout every level shares, in metres.
 constexpr double kRoadWidth = 10.0;
-constexpr double kSignX = 5.6;            // soap and dirt signs stand beside the road
-constexpr double kWallReturn = 35.0;      // the player comes back to the road here
-constexpr double kWallGapFrom = 4.0;      // no road under the wall from here...
-constexpr double kWallGapTo = 28.0;       // ...to here
-constexpr double kRunOutFirst = 44.0;     // the first run-out pickup, past the finish
+constexpr double kSignX = 5.6;         // soap and dirt signs stand beside the road
+constexpr double kWallReturn = 35.0;   // the player comes back to the road here
+constexpr double kWallGapFrom = 4.0;   // no road under the wall from here...
+constexpr double kWallGapTo = 28.0;    // ...to here
+constexpr double kRunOutFirst = 44.0;  // the first run-out pickup, past the finish
 constexpr double kRunOutEvery = 6.0;
 constexpr double kRunOutX = 2.2;
 constexpr double kRoadAfterFinish = 94.0;  // at least this much road past the finish
@@ -35,7 +35,9 @@ Json R(double v) {
     if (r == std::floor(r) && std::fabs(r) < 1e9) return Json(static_cast<long long>(r));
     return Json(r);
 }
-Json Vec(double x, double y, double z) { return Json::array({R(x), R(y), R(z)}); }
+Json Vec(double x, double y, double z) {
+    return Json::array({R(x), R(y), R(z)});
+}
 
 std::string Capitalised(const std::string& kind) {
     std::string s = kind;
@@ -89,13 +91,15 @@ class Builder {
             } else if (seg.what == "bucket") {
                 const SourcePiece& p = seg.pieces.front();
                 things.push_back(Instance("templates/track/bucket.json", Name("Bucket"),
-                                          Vec(p.x, 1.2, z), {{"Bucket", {{"_fillRate", R(seg.fill)}}}}));
+                                          Vec(p.x, 1.2, z),
+                                          {{"Bucket", {{"_fillRate", R(seg.fill)}}}}));
             } else if (seg.what == "money") {
                 for (int i = 0; i < seg.count; ++i) {
                     if (i > 0) z += seg.every;
                     for (const SourcePiece& p : Sorted(seg.pieces))
                         things.push_back(Instance("templates/money.json", Name("Pickup"),
-                                                  Vec(p.x, 0, z), {{"Money", {{"_value", R(p.value)}}}}));
+                                                  Vec(p.x, 0, z),
+                                                  {{"Money", {{"_value", R(p.value)}}}}));
                 }
             } else if (seg.what == "wall") {
                 Json over = Json::object();
@@ -117,7 +121,8 @@ class Builder {
         }
 
         Json root;
-        root["comment"] = s_.purpose + " (Built from its level source: change the source, not this file.)";
+        root["comment"] =
+            s_.purpose + " (Built from its level source: change the source, not this file.)";
         root["name"] = s_.name;
         Json children = Strips(walls, finishZ);
         for (Json& t : things) children.push_back(std::move(t));
@@ -155,7 +160,8 @@ class Builder {
         const double signX = (p.x > 0.0 ? kSignX : -kSignX) - p.x;
         Json over;
         over["."] = {{"object", {{"scale", Vec(sx, 1, sz)}}}};
-        over["Sign"] = {{"object", {{"position", Vec(signX / sx, 0, -4)}, {"scale", Vec(1 / sx, 1, 1 / sz)}}}};
+        over["Sign"] = {
+            {"object", {{"position", Vec(signX / sx, 0, -4)}, {"scale", Vec(1 / sx, 1, 1 / sz)}}}};
         std::string tpl, name;
         if (seg.what == "dirt") {
             tpl = "templates/track/dirt_ground.json";
@@ -202,8 +208,8 @@ class Builder {
             from = w + kWallGapTo;
         }
         spans.push_back({from, finishZ});
-        const double end = std::max(finishZ + kRoadAfterFinish,
-                                    RunOutEnd(finishZ) + kRoadAfterLastPickup);
+        const double end =
+            std::max(finishZ + kRoadAfterFinish, RunOutEnd(finishZ) + kRoadAfterLastPickup);
         spans.push_back({finishZ, end});
         Json strips = Json::array();
         int n = 0;

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
+#include "framework/EX_Level.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/GroundScaler.h"
 #include "phases/Finish.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/shell/HeadlessRunner.h"
+#include "tools/MapCanvas.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
 #include "track/Money.h"
@@ -20,7 +23,6 @@
 #include "track/ObstacleMovement.h"
 #include "track/SoapGround.h"
 #include "track/Traps.h"
-#include "tools/MapCanvas.h"
 
 namespace sudsrun {
 
@@ -54,10 +56,16 @@ constexpr float kRoadHalf = 5.0f;
 
 class Painter {
   public:
-    Painter(float zMin, float zMax, float scale)
-        : zMin_(zMin), zMax_(zMax), s_(scale),
+    // The land in the theme's colour around the road; the margins stay light
+    // so that the ruler and the labels read on every theme.
+    Painter(float zMin, float zMax, float scale, Rgba land)
+        : zMin_(zMin),
+          zMax_(zMax),
+          s_(scale),
           canvas_(int(std::ceil(kLeft + 2.0f * kHalfSpan * scale + kRight)),
-                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {}
+                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {
+        canvas_.FillRect(X(-kHalfSpan), kTop, X(kHalfSpan), Y(zMin), land);
+    }
 
     float X(float x) const { return kLeft + (x + kHalfSpan) * s_; }
     float Y(float z) const { return kTop + (zMax_ - z) * s_; }
@@ -66,7 +74,9 @@ class Painter {
     float RightMargin() const { return X(kHalfSpan) + 4.0f; }
     MapCanvas& canvas() { return canvas_; }
 
-    void Box(float x0, float z0, float x1, float z1, Rgba c) { canvas_.FillRect(X(x0), Y(z1), X(x1), Y(z0), c); }
+    void Box(float x0, float z0, float x1, float z1, Rgba c) {
+        canvas_.FillRect(X(x0), Y(z1), X(x1), Y(z0), c);
+    }
     // A label in the right margin, tied to its object by a thin line.
     void Note(const std::string& text, float x, float z, Rgba c) {
         const float y = Y(z);
@@ -85,6 +95,21 @@ std::string Format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
     return buf;
+}
+
+Rgba ToRgba(const glm::vec4& c) {
+    const auto channel = [](float v) {
+        return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+// The level theme's colour for one of the scenery materials, if it replaces it.
+Rgba ThemeColour(const eng::Theme* theme, const std::string& material, Rgba otherwise) {
+    if (!theme) return otherwise;
+    for (const eng::Theme::Replacement& r : theme->materials)
+        if (r.replaces == material && r.material) return ToRgba(r.material->color());
+    return otherwise;
 }
 
 eng::Bounds BoundsOf(const eng::GameObject& go) {
@@ -125,7 +150,12 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     }
     zMin -= 2.0f;
     zMax += 2.0f;
-    Painter p(zMin, zMax, map.pixelsPerMetre);
+    // The land and the road in the level's own theme.
+    const auto level = levels->LoadLevel(map.level);
+    const eng::Theme* theme = level ? level->theme.get() : nullptr;
+    const Rgba road = ThemeColour(theme, "materials/track_ground.json", kRoad);
+    Painter p(zMin, zMax, map.pixelsPerMetre,
+              ThemeColour(theme, "materials/land.json", kBackground));
     if (frame) *frame = {Painter::kLeft, Painter::kTop, zMax, map.pixelsPerMetre};
     MapCanvas& c = p.canvas();
     const float t = p.Text();
@@ -133,19 +163,22 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     // Road, lanes and the ruler.
     for (GroundScaler* g : engine.FindAllActive<GroundScaler>()) {
         const float z = g->transform().position().z, half = 0.5f * g->transform().lossyScale().z;
-        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, kRoad);
+        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, road);
         c.FillRect(p.X(-kRoadHalf) - 1, p.Y(z + half), p.X(-kRoadHalf), p.Y(z - half), kRoadEdge);
         c.FillRect(p.X(kRoadHalf), p.Y(z + half), p.X(kRoadHalf) + 1, p.Y(z - half), kRoadEdge);
         for (float lane : {-kRoadHalf / 3.0f, kRoadHalf / 3.0f})
             for (float d = z - half; d < z + half; d += 4.0f)
-                c.Line(p.X(lane), p.Y(d), p.X(lane), p.Y(std::min(d + 2.0f, z + half)), 1.0f, kLaneLine);
+                c.Line(p.X(lane), p.Y(d), p.X(lane), p.Y(std::min(d + 2.0f, z + half)), 1.0f,
+                       kLaneLine);
     }
     for (int m = int(std::ceil(zMin / 10.0f)) * 10; float(m) <= zMax; m += 10) {
         const bool major = m % 50 == 0;
-        c.Line(Painter::kLeft - (major ? 8.0f : 4.0f), p.Y(float(m)), Painter::kLeft, p.Y(float(m)), 1.0f, kInk);
+        c.Line(Painter::kLeft - (major ? 8.0f : 4.0f), p.Y(float(m)), Painter::kLeft, p.Y(float(m)),
+               1.0f, kInk);
         if (major) {
             const std::string label = std::to_string(m);
-            c.Text(label, Painter::kLeft - 10.0f - c.TextWidth(label, t), p.Y(float(m)) + 0.35f * t, t, kInk);
+            c.Text(label, Painter::kLeft - 10.0f - c.TextWidth(label, t), p.Y(float(m)) + 0.35f * t,
+                   t, kInk);
         }
     }
     c.Line(p.X(-kRoadHalf), p.Y(0), p.X(kRoadHalf), p.Y(0), 2.0f, Rgba{40, 160, 70});
@@ -182,7 +215,8 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const glm::vec3 centre = trap->transform().position();
             const float reach = std::max(std::hypot(b.max().x - centre.x, b.max().z - centre.z),
                                          std::hypot(b.min().x - centre.x, b.min().z - centre.z));
-            c.FillCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), Rgba{kTrap.r, kTrap.g, kTrap.b, 50});
+            c.FillCircle(p.X(centre.x), p.Y(centre.z), p.S(reach),
+                         Rgba{kTrap.r, kTrap.g, kTrap.b, 50});
             c.StrokeCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), 1.5f, kTrap);
             p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kTrap);
             continue;
@@ -192,30 +226,65 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const float x0 = m->startPosition.x + (b.center.x - go.transform().position().x);
             const float x1 = x0 + m->target.x;
             const float y = p.Y(b.center.z);
-            c.FillRect(p.X(std::min(x0, x1) - b.extents.x), p.Y(b.max().z), p.X(std::max(x0, x1) + b.extents.x),
-                       p.Y(b.min().z), Rgba{kMoving.r, kMoving.g, kMoving.b, 60});
+            c.FillRect(p.X(std::min(x0, x1) - b.extents.x), p.Y(b.max().z),
+                       p.X(std::max(x0, x1) + b.extents.x), p.Y(b.min().z),
+                       Rgba{kMoving.r, kMoving.g, kMoving.b, 60});
             c.Line(p.X(x0), y, p.X(x1), y, 1.5f, kMoving);
             for (float x : {x0, x1}) {
                 const float dir = x == x0 ? 1.0f : -1.0f;
                 c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kMoving);
                 c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kMoving);
             }
-            p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kMoving);
+            const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
+            p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
             continue;
         }
-        p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kObstacle);
-        c.StrokeRect(p.X(b.min().x), p.Y(b.max().z), p.X(b.max().x), p.Y(b.min().z), 1.0f, kInk);
+        // To scale, but never thinner than a few pixels: a block must read as one.
+        const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
+        p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
+        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x),
+                     p.Y(b.center.z - halfZ), 1.0f, kInk);
     }
-    for (Gate* g : engine.FindAllActive<Gate>()) {
-        const eng::Bounds b = BoundsOf(g->gameObject());
-        const Rgba col = g->_increase < 0 ? kCutGate : g->_skill == GateSkills::Size ? kSizeGate : kStrengthGate;
-        const float z = b.center.z;
-        c.FillRect(p.X(b.min().x), p.Y(z) - std::max(2.0f, p.S(0.4f)), p.X(b.max().x),
-                   p.Y(z) + std::max(2.0f, p.S(0.4f)), col);
-        const std::string text = std::string(g->_skill == GateSkills::Size ? "size " : "str ") +
-                                 (g->_increase > 0 ? "+" : "") + std::to_string(g->_increase);
-        c.Label(text, p.X(b.center.x), p.Y(z) - t, t, g->_increase < 0 ? Rgba{170, 30, 30} : Rgba{20, 110, 40},
-                kPlate);
+    // Gates by the line they stand on: values on the gates where there is room,
+    // else in the margin, left to right.
+    std::vector<Gate*> gates = engine.FindAllActive<Gate>();
+    std::stable_sort(gates.begin(), gates.end(), [](Gate* a, Gate* b) {
+        const glm::vec3 pa = a->transform().position(), pb = b->transform().position();
+        return pa.z != pb.z ? pa.z < pb.z : pa.x < pb.x;
+    });
+    const auto gateText = [](const Gate* g) {
+        return std::string(g->_skill == GateSkills::Size ? "size " : "str ") +
+               (g->_increase > 0 ? "+" : "") + std::to_string(g->_increase);
+    };
+    for (size_t i = 0; i < gates.size();) {
+        size_t j = i;
+        std::string line;
+        bool roomy = true;
+        float lastRight = -1e9f;
+        for (; j < gates.size() &&
+               gates[j]->transform().position().z == gates[i]->transform().position().z;
+             ++j) {
+            const Gate* g = gates[j];
+            const eng::Bounds b = BoundsOf(g->gameObject());
+            const float half = 0.5f * c.TextWidth(gateText(g), t) + 0.25f * t;
+            roomy = roomy && p.X(b.center.x) - half > lastRight + 2.0f;
+            lastRight = p.X(b.center.x) + half;
+            line += (line.empty() ? "" : " | ") + gateText(g);
+        }
+        for (size_t k = i; k < j; ++k) {
+            const Gate* g = gates[k];
+            const eng::Bounds b = BoundsOf(g->gameObject());
+            const Rgba col = g->_increase < 0                ? kCutGate
+                             : g->_skill == GateSkills::Size ? kSizeGate
+                                                             : kStrengthGate;
+            const float z = b.center.z, half = std::max(2.0f, p.S(0.4f));
+            c.FillRect(p.X(b.min().x), p.Y(z) - half, p.X(b.max().x), p.Y(z) + half, col);
+            if (roomy)
+                c.Label(gateText(g), p.X(b.center.x), p.Y(z) - t, t,
+                        g->_increase < 0 ? Rgba{170, 30, 30} : Rgba{20, 110, 40}, kPlate);
+        }
+        if (!roomy) p.Note(line, kRoadHalf, gates[i]->transform().position().z, kInk);
+        i = j;
     }
     for (Bucket* bucket : engine.FindAllActive<Bucket>()) {
         const glm::vec3 at = bucket->transform().position();
@@ -229,8 +298,10 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         const float sq = std::max(2.0f, p.S(0.5f));
         int k = 0;
         for (float x = p.X(-kRoadHalf); x < p.X(kRoadHalf); x += sq, ++k) {
-            c.FillRect(x, p.Y(z) - sq, std::min(x + sq, p.X(kRoadHalf)), p.Y(z), k % 2 ? kInk : kWhite);
-            c.FillRect(x, p.Y(z), std::min(x + sq, p.X(kRoadHalf)), p.Y(z) + sq, k % 2 ? kWhite : kInk);
+            c.FillRect(x, p.Y(z) - sq, std::min(x + sq, p.X(kRoadHalf)), p.Y(z),
+                       k % 2 ? kInk : kWhite);
+            c.FillRect(x, p.Y(z), std::min(x + sq, p.X(kRoadHalf)), p.Y(z) + sq,
+                       k % 2 ? kWhite : kInk);
         }
         p.Note("finish", kRoadHalf, z, kInk);
         if (eng::GameObject* fb = f->_finishBucket.Get()) {
@@ -254,14 +325,15 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         const std::string value = Format("%.0f", m->_value);
         if (final)
             p.Note("final " + value, at.x + r / map.pixelsPerMetre, at.z, Rgba{150, 110, 10});
-        else
+        else if (map.pixelsPerMetre >= 4.0f)  // each coin's value where there is room for it
             c.Text(value, p.X(at.x) + r + 1.0f, p.Y(at.z) + 0.35f * t, t, kInk);
     }
     c.Text("Level " + std::to_string(map.level + 1), 6.0f, 6.0f + t, t + 3.0f, kInk);
 
     StopGame();
     std::string err;
-    if (!eng::WritePng(map.file, c.pixels(), &err)) return err.empty() ? map.file + ": cannot be written" : err;
+    if (!eng::WritePng(map.file, c.pixels(), &err))
+        return err.empty() ? map.file + ": cannot be written" : err;
     return {};
 }
 

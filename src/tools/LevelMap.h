@@ -11,8 +11,8 @@
 namespace sudsrun {
 
 struct LevelMapOptions {
-    int level = 0;            // catalogue index (0-based, as --level)
-    std::string file;         // the PNG to write
+    int level = 0;     // catalogue index (0-based, as --level)
+    std::string file;  // the PNG to write
     float pixelsPerMetre = 5.0f;
 };
 

@@ -91,7 +91,8 @@ class Reader {
     }
 
     static std::string Text(double d) {
-        if (d == std::floor(d) && std::fabs(d) < 1e9) return std::to_string(static_cast<long long>(d));
+        if (d == std::floor(d) && std::fabs(d) < 1e9)
+            return std::to_string(static_cast<long long>(d));
         return Json(d).dump();
     }
 
@@ -127,14 +128,18 @@ bool GateText(const std::string& text, std::string& kind, double& value) {
 bool LaneX(const std::string& what, const std::string& lane, double& x) {
     // Where each kind of thing usually stands on the road's three lanes.
     static const std::map<std::string, double> side = {
-        {"soap", 2.5}, {"dirt", 2.5},   {"gates", 3.2}, {"obstacles", 3.0},
+        {"soap", 2.5},   {"dirt", 2.5}, {"gates", 3.2},  {"obstacles", 3.0},
         {"moving", 2.0}, {"trap", 2.5}, {"bucket", 2.5}, {"money", 2.2}};
     const auto it = side.find(what);
     if (it == side.end()) return false;
-    if (lane == "left") x = -it->second;
-    else if (lane == "right") x = it->second;
-    else if (lane == "centre") x = 0.0;
-    else return false;
+    if (lane == "left")
+        x = -it->second;
+    else if (lane == "right")
+        x = it->second;
+    else if (lane == "centre")
+        x = 0.0;
+    else
+        return false;
     return true;
 }
 
@@ -165,8 +170,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
     text_("theme", out.theme);
     if (out.purpose.find('\n') != std::string::npos) r.Fail("\"purpose\" is one line");
     // A theme is a file name under themes/: letters, digits, '_' and '-' only.
-    if (!out.theme.empty() &&
-        !std::all_of(out.theme.begin(), out.theme.end(), [](char ch) {
+    if (!out.theme.empty() && !std::all_of(out.theme.begin(), out.theme.end(), [](char ch) {
             return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
         }))
         r.Fail("\"theme\" names a file of themes/, such as \"meadow\"");
@@ -198,8 +202,9 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 s.what = key;
             }
         if (s.what.empty()) {
-            r.Fail("names no thing (soap, dirt, gates, obstacles, moving, trap, bucket, money, "
-                   "wall, finish, runout)");
+            r.Fail(
+                "names no thing (soap, dirt, gates, obstacles, moving, trap, bucket, money, "
+                "wall, finish, runout)");
             continue;
         }
         r.At(number, s.what);
@@ -228,7 +233,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 for (const auto& [lane, kind] : v.items()) {
                     SourcePiece p;
                     if (!kind.is_string() || !SoapKind("soap", kind.get<std::string>())) {
-                        r.Fail("soap kind " + kind.dump() + " is neither \"size\" nor \"strength\"");
+                        r.Fail("soap kind " + kind.dump() +
+                               " is neither \"size\" nor \"strength\"");
                         continue;
                     }
                     p.kind = kind.get<std::string>();
@@ -236,7 +242,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 }
             }
         } else if (s.what == "gates") {
-            if (!v.is_object() || v.empty()) r.Fail("\"gates\" maps lanes to \"size +20\" and the like");
+            if (!v.is_object() || v.empty())
+                r.Fail("\"gates\" maps lanes to \"size +20\" and the like");
             else
                 for (const auto& [lane, gate] : v.items()) {
                     SourcePiece p;
@@ -263,7 +270,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 r.Number(j, "time", s.time, 0.2, 10.0);
             }
         } else if (s.what == "money") {
-            if (!v.is_object() || v.empty()) r.Fail("\"money\" maps lanes to values: {\"left\": 10}");
+            if (!v.is_object() || v.empty())
+                r.Fail("\"money\" maps lanes to values: {\"left\": 10}");
             else
                 for (const auto& [lane, value] : v.items()) {
                     SourcePiece p;
@@ -289,7 +297,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
             finished = true;
         } else if (s.what == "runout") {
             if (!finished) r.Fail("the run-out follows the finish");
-            if (!v.is_array() || v.empty()) r.Fail("\"runout\" lists the pickups' values");
+            if (!v.is_array() || v.empty())
+                r.Fail("\"runout\" lists the pickups' values");
             else
                 for (const Json& value : v) {
                     if (!value.is_number() || value.get<double>() <= 0.0) {

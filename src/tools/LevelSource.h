@@ -12,7 +12,7 @@
 //   {"ground": 8, "trap": "right", "delay": 1}
 //   {"ground": 8, "bucket": "right", "fill": 0.6}
 //   {"ground": 5, "money": {"left": 10}, "count": 4, "every": 6}
-//   {"ground": 10, "wall": 1}
+//   {"ground": 14, "wall": 1}
 //   {"ground": 16, "finish": true}
 //   {"runout": [10, 15, 20, 25, 40]}
 //
@@ -20,7 +20,7 @@
 // lengths and distances are metres along the track. Soap and dirt patches
 // move the cursor on by their length, a wall by the 35 metres to where the
 // player comes back to the road, a row of money by its spacing; everything
-// else stands at the cursor.
+// else stands at the cursor. A wall stands at least 14 metres after a bucket.
 #include <string>
 #include <vector>
 
@@ -35,20 +35,20 @@ struct SourcePiece {
 };
 
 struct SourceSegment {
-    int number = 0;      // 1-based, as errors name it
-    std::string what;    // soap, dirt, gates, obstacles, moving, trap, bucket, money, wall, finish,
-                         // runout
+    int number = 0;    // 1-based, as errors name it
+    std::string what;  // soap, dirt, gates, obstacles, moving, trap, bucket, money, wall, finish,
+                       // runout
     double ground = 0.0;  // bare road before it
     double length = 0.0;  // soap and dirt patches
     double width = 0.0;   // soap and dirt patches; 0 for the lane's usual width
     std::vector<SourcePiece> pieces;
-    double fill = 0.0;     // bucket: its starting fill level
-    double delay = -1.0;   // trap: start delay (negative: the template's)
-    double swing = 0.0;    // moving: sideways reach (0: the template's)
-    double time = 0.0;     // moving: seconds per swing (0: the template's)
-    int tier = 1;          // wall: the squeegee tier it starts at
-    int count = 1;         // money: pickups in the row
-    double every = 6.0;    // money: metres between them
+    double fill = 0.0;           // bucket: its starting fill level
+    double delay = -1.0;         // trap: start delay (negative: the template's)
+    double swing = 0.0;          // moving: sideways reach (0: the template's)
+    double time = 0.0;           // moving: seconds per swing (0: the template's)
+    int tier = 1;                // wall: the squeegee tier it starts at
+    int count = 1;               // money: pickups in the row
+    double every = 6.0;          // money: metres between them
     std::vector<double> runout;  // runout: pickup values, the last one final
 };
 
@@ -56,7 +56,7 @@ struct LevelSource {
     std::string path;  // as errors name it
     std::string name;
     std::string purpose;
-    std::string theme;  // a theme's name: its file is themes/<theme>.json
+    std::string theme;    // a theme's name: its file is themes/<theme>.json
     double behind = 8.0;  // road behind the start line
     std::vector<SourceSegment> segments;
 };

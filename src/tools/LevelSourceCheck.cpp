@@ -36,15 +36,15 @@ void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
         for (const std::string& e : errors) {
             std::string what = e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e;
             std::string at = "/";
-            if (what.rfind("segment ", 0) == 0) at = "/track/" + std::to_string(std::stoi(what.substr(8)) - 1);
+            if (what.rfind("segment ", 0) == 0)
+                at = "/track/" + std::to_string(std::stoi(what.substr(8)) - 1);
             ctx.FailAt(path, at, what);
         }
         return;
     }
     const std::string theme = "themes/" + source.theme + ".json";
     ReadAll(db.FullPath(theme), ok);
-    if (!ok)
-        ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
+    if (!ok) ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
     const std::pair<std::string, std::string> built[] = {
         {TrackTemplatePathFor(path), BuildTrackTemplate(source)},
         {LevelAssetPathFor(path), BuildLevelAsset(source)}};
@@ -53,11 +53,13 @@ void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
         if (!ok)
             ctx.FailAt(file, "/", "missing: build it from " + path + " (scripts/levels)");
         else if (committed != text)
-            ctx.FailAt(file, "/", "differs from what " + path + " builds (scripts/levels rebuilds it)");
+            ctx.FailAt(file, "/",
+                       "differs from what " + path + " builds (scripts/levels rebuilds it)");
     }
 }
 
-const bool kLevelSourcesChecked = (eng::RegisterAssetValidator("levels/src", CheckLevelSource), true);
+const bool kLevelSourcesChecked =
+    (eng::RegisterAssetValidator("levels/src", CheckLevelSource), true);
 
 }  // namespace
 

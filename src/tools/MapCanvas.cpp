@@ -30,7 +30,8 @@ void MapCanvas::Blend(int x, int y, Rgba c, float coverage) {
 
 template <class Distance>
 void MapCanvas::Fill(float x0, float y0, float x1, float y1, Rgba c, Distance d) {
-    const int ix0 = std::max(0, int(std::floor(x0 - 1))), iy0 = std::max(0, int(std::floor(y0 - 1)));
+    const int ix0 = std::max(0, int(std::floor(x0 - 1))),
+              iy0 = std::max(0, int(std::floor(y0 - 1)));
     const int ix1 = std::min(image_.width - 1, int(std::ceil(x1 + 1)));
     const int iy1 = std::min(image_.height - 1, int(std::ceil(y1 + 1)));
     for (int y = iy0; y <= iy1; ++y)
@@ -98,7 +99,9 @@ float MapCanvas::Text(const std::string& utf8, float x, float y, float size, Rgb
         const int iu = int(u), iv = int(v);
         const int iu1 = std::min(n - 1, iu + 1), iv1 = std::min(n - 1, iv + 1);
         const float fu = u - float(iu), fv = v - float(iv);
-        const auto at = [&](int a, int b) { return float(atlas[size_t(b) * size_t(n) + size_t(a)]); };
+        const auto at = [&](int a, int b) {
+            return float(atlas[size_t(b) * size_t(n) + size_t(a)]);
+        };
         return (at(iu, iv) * (1 - fu) + at(iu1, iv) * fu) * (1 - fv) +
                (at(iu, iv1) * (1 - fu) + at(iu1, iv1) * fu) * fv;
     };
@@ -123,7 +126,8 @@ float MapCanvas::Text(const std::string& utf8, float x, float y, float size, Rgb
     return width;
 }
 
-void MapCanvas::Label(const std::string& utf8, float cx, float cy, float size, Rgba text, Rgba plate) {
+void MapCanvas::Label(const std::string& utf8, float cx, float cy, float size, Rgba text,
+                      Rgba plate) {
     const float w = TextWidth(utf8, size);
     if (w <= 0.0f) return;
     const float pad = 0.25f * size;

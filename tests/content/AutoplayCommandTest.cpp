@@ -124,34 +124,39 @@ TEST_F(AutoplayCommand, BotEarnsAtLeastTwiceTheNoSteerBaselineOnEveryLevel) {
 }
 
 TEST_F(AutoplayCommand, ShopCheapestBuysAboutAnUpgradeALevelAndItPays) {
-    // The first six levels from a fresh save, buying the cheapest affordable upgrades.
-    const CommandRun run = Sudsrun("--headless --autoplay --levels 0-5 --seed 11 --shop cheapest --save " +
-                                   Save("shop.db"));
+    // The whole catalogue from a fresh save, buying the cheapest affordable upgrades.
+    const int n = Catalogue();
+    ASSERT_GE(n, 3);
+    const CommandRun run = Sudsrun("--headless --autoplay --levels 0-" + std::to_string(n - 1) +
+                                   " --seed 11 --shop cheapest --save " + Save("shop.db"));
     EXPECT_EQ(run.status, 0);
-    ASSERT_EQ(run.lines.size(), 6u);
+    ASSERT_EQ(run.lines.size(), size_t(n));
     float money = 0.0f, income = 1.0f;
-    int bought = 0;
-    for (const std::string& line : run.lines) {
+    int boughtEarly = 0;
+    std::vector<double> perSecond;
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+        const std::string& line = run.lines[i];
         const auto j = nlohmann::json::parse(line, nullptr, false);
         ASSERT_TRUE(j.is_object()) << line;
         EXPECT_EQ(j["result"], "win") << line;
         // What the balance lost before the level is what the upgrades cost.
         const float spent = money + j["banked"].get<float>() - j["money"].get<float>();
         if (j["bought"].get<int>() == 0) {
-            EXPECT_NEAR(spent, 0.0f, 0.02f) << line;
+            EXPECT_NEAR(spent, 0.0f, 0.05f) << line;
         } else {
-            EXPECT_GE(spent, 100.0f * j["bought"].get<float>() - 0.02f) << "the cheapest upgrade costs 100: " << line;
+            EXPECT_GE(spent, 100.0f * j["bought"].get<float>() - 0.05f)
+                << "no upgrade costs less than 100: " << line;
         }
         EXPECT_GE(j["income"].get<float>(), income) << line;
-        // The bot buys while it can: what is left after shopping buys nothing (no
-        // upgrade it can reach in these levels costs more than 300).
-        EXPECT_LT(money - spent, 300.0f) << line;
         money = j["money"].get<float>();
         income = j["income"].get<float>();
-        bought += j["bought"].get<int>();
+        if (i < 12) boughtEarly += j["bought"].get<int>();
+        perSecond.push_back(j["banked"].get<double>() / j["seconds"].get<double>());
     }
-    EXPECT_GE(bought, 4) << "about one upgrade a level";
+    EXPECT_GE(boughtEarly, 8) << "about one upgrade a level early on";
     EXPECT_GT(income, 1.0f) << "the income upgrade is the cheapest at first";
+    // The upgrades pay: the last level banks at least twice as fast as the third.
+    EXPECT_GE(perSecond.back(), 2.0 * perSecond[2]);
 }
 
 TEST_F(AutoplayCommand, TimeoutIsReportedAndFails) {

@@ -23,9 +23,9 @@ class LevelMap : public ContentTest {};
     const uint8_t* p = png.At(px, py);
     if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= 30)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << x << ", " << z << "): " << int(p[0]) << ","
-                                         << int(p[1]) << "," << int(p[2]) << " not " << r << ","
-                                         << g << "," << b;
+    return ::testing::AssertionFailure()
+           << "at (" << x << ", " << z << "): " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+           << " not " << r << "," << g << "," << b;
 }
 
 TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
@@ -49,7 +49,7 @@ TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 63.0f, 51, 115, 217));
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 90.0f, 255, 115, 153));
     EXPECT_TRUE(ColourAt(png, frame, 0.0f, 178.0f, 255, 199, 46));
-    EXPECT_TRUE(ColourAt(png, frame, 7.5f, 160.0f, 242, 204, 51)) << "the finish bucket";
+    EXPECT_TRUE(ColourAt(png, frame, -7.5f, 160.0f, 242, 204, 51)) << "the finish bucket, on the camera's side";
 }
 
 TEST_F(LevelMap, UnknownLevelIsRefused) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -47,8 +48,8 @@ TEST(LevelSources, EveryCommittedTemplateIsWhatItsSourceBuilds) {
         ASSERT_TRUE(sudsrun::BuildLevelFile(src.string(), built, errors, &level))
             << src << ": " << (errors.empty() ? "" : errors.front());
         const fs::path tpl = fs::path(AssetsDir()) / sudsrun::TrackTemplatePathFor(src.string());
-        EXPECT_EQ(ReadFile(tpl), built) << tpl << " differs from what " << src
-                                        << " builds: run scripts/levels";
+        EXPECT_EQ(ReadFile(tpl), built)
+            << tpl << " differs from what " << src << " builds: run scripts/levels";
         const fs::path asset = fs::path(AssetsDir()) / sudsrun::LevelAssetPathFor(src.string());
         EXPECT_EQ(ReadFile(asset), level) << asset << " differs from what " << src << " builds";
         const auto theme = nlohmann::json::parse(level)["theme"].get<std::string>();
@@ -60,8 +61,8 @@ TEST(LevelSources, EveryCommittedTemplateIsWhatItsSourceBuilds) {
 }
 
 TEST(LevelSources, EveryCatalogueTrackComesFromASource) {
-    const auto scene =
-        nlohmann::json::parse(ReadFile(fs::path(AssetsDir()) / "scenes" / "game.json"), nullptr, false);
+    const auto scene = nlohmann::json::parse(
+        ReadFile(fs::path(AssetsDir()) / "scenes" / "game.json"), nullptr, false);
     ASSERT_TRUE(scene.is_object());
     std::set<std::string> built;
     for (const fs::path& src : Sources()) built.insert(sudsrun::TrackTemplatePathFor(src.string()));
@@ -78,6 +79,26 @@ TEST(LevelSources, EveryCatalogueTrackComesFromASource) {
                         << entry << " has no level source";
                 }
     EXPECT_EQ(entries, int(built.size())) << "one source per catalogue level";
+}
+
+TEST(LevelSources, NoTwoLevelsShareALayout) {
+    // A layout: what stands on the road in which order and lanes, whatever the distances.
+    std::map<std::string, std::string> seen;
+    for (const fs::path& src : Sources()) {
+        sudsrun::LevelSource source;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(sudsrun::ParseLevelSource(src.string(), ReadFile(src), source, errors)) << src;
+        std::ostringstream layout;
+        for (const sudsrun::SourceSegment& seg : source.segments) {
+            layout << seg.what;
+            for (const sudsrun::SourcePiece& p : seg.pieces)
+                layout << " " << p.x << p.kind << p.value;
+            layout << ";";
+        }
+        const auto [at, fresh] = seen.emplace(layout.str(), src.filename().string());
+        EXPECT_TRUE(fresh) << src.filename() << " repeats the layout of " << at->second;
+    }
+    EXPECT_GE(seen.size(), 30u);
 }
 
 TEST(LevelSources, ValidateFlagsATemplateThatDriftedFromItsSource) {
@@ -99,7 +120,8 @@ TEST(LevelSources, ValidateFlagsATemplateThatDriftedFromItsSource) {
     fs::remove_all(copy);
     ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.front());
     EXPECT_NE(errors[0].find("templates/tracks/level_03.json"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("differs from what levels/src/level_03.json builds"), std::string::npos)
+    EXPECT_NE(errors[0].find("differs from what levels/src/level_03.json builds"),
+              std::string::npos)
         << errors[0];
 }
 
@@ -138,12 +160,14 @@ TEST(LevelSources, BuilderLaysOutWhereTheSourceSays) {
     EXPECT_EQ(at("SoapStrength1"), nlohmann::json::parse("[2.5, 0.01, 20]"));
     const auto& soap = *Child(root, "SoapSize1");
     EXPECT_EQ(soap["overrides"]["."]["object"]["scale"], nlohmann::json::parse("[0.45, 1, 2]"));
-    EXPECT_NEAR(soap["overrides"]["Sign"]["object"]["position"][0].get<double>() * 0.45, -3.1, 1e-3);
+    EXPECT_NEAR(soap["overrides"]["Sign"]["object"]["position"][0].get<double>() * 0.45, -3.1,
+                1e-3);
     EXPECT_EQ(at("GateSize1"), nlohmann::json::parse("[-3.2, 0, 35]"));
     EXPECT_EQ((*Child(root, "GateStrength1"))["overrides"]["."]["Gate"]["_increase"], -10);
     EXPECT_EQ(at("Bucket1"), nlohmann::json::parse("[3, 1.2, 40]"));
     EXPECT_EQ(at("Wall1"), nlohmann::json::parse("[0, 0, 54]"));
-    EXPECT_EQ((*Child(root, "Wall1"))["overrides"]["."]["SecondPhaseController"]["_squeegeeLevel"], 2);
+    EXPECT_EQ((*Child(root, "Wall1"))["overrides"]["."]["SecondPhaseController"]["_squeegeeLevel"],
+              2);
     // The player comes back 35 past the wall: the money row starts 5 after that.
     EXPECT_EQ(at("Pickup1"), nlohmann::json::parse("[0, 0, 94]"));
     EXPECT_EQ(at("Pickup3"), nlohmann::json::parse("[0, 0, 102]"));
@@ -179,8 +203,9 @@ struct BadSource {
 class LevelSourceErrors : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(LevelSourceErrors, NameTheFileAndTheSegment) {
-    const std::string text = std::string(R"({"name": "Bad", "purpose": "p", "theme": "meadow", "track": )") +
-                             GetParam().track + "}";
+    const std::string text =
+        std::string(R"({"name": "Bad", "purpose": "p", "theme": "meadow", "track": )") +
+        GetParam().track + "}";
     sudsrun::LevelSource source;
     std::vector<std::string> errors;
     EXPECT_FALSE(sudsrun::ParseLevelSource("levels/src/bad.json", text, source, errors));
@@ -192,28 +217,35 @@ TEST_P(LevelSourceErrors, NameTheFileAndTheSegment) {
 INSTANTIATE_TEST_SUITE_P(
     Content, LevelSourceErrors,
     ::testing::Values(
-        BadSource{R"([{"ground": 5, "gates": {"left": "speed +20"}}, {"finish": true}, {"runout": [10]}])",
-                  "segment 1 (gates): gate \"speed +20\""},
+        BadSource{
+            R"([{"ground": 5, "gates": {"left": "speed +20"}}, {"finish": true}, {"runout": [10]}])",
+            "segment 1 (gates): gate \"speed +20\""},
         BadSource{R"([{"soap": {"left": "size"}}, {"finish": true}, {"runout": [10]}])",
                   "segment 1 (soap): needs \"length\""},
-        BadSource{R"([{"ground": 3}, {"finish": true}, {"runout": [10]}])", "segment 1 (?): names no thing"},
+        BadSource{R"([{"ground": 3}, {"finish": true}, {"runout": [10]}])",
+                  "segment 1 (?): names no thing"},
         BadSource{R"([{"bucket": "middle"}, {"finish": true}, {"runout": [10]}])",
                   "segment 1 (bucket): unknown lane \"middle\""},
         BadSource{R"([{"obstacles": 7}, {"finish": true}, {"runout": [10]}])",
                   "segment 1 (obstacles): lane x 7 is off the road"},
-        BadSource{R"([{"soap": {"right": "size"}, "length": 10, "width": 8}, {"finish": true}, {"runout": [10]}])",
-                  "segment 1 (soap): the patch at x 2.5 reaches off the road"},
-        BadSource{R"([{"wall": 4}, {"finish": true}, {"runout": [10]}])", "segment 1 (wall): \"wall\" is the squeegee tier"},
+        BadSource{
+            R"([{"soap": {"right": "size"}, "length": 10, "width": 8}, {"finish": true}, {"runout": [10]}])",
+            "segment 1 (soap): the patch at x 2.5 reaches off the road"},
+        BadSource{R"([{"wall": 4}, {"finish": true}, {"runout": [10]}])",
+                  "segment 1 (wall): \"wall\" is the squeegee tier"},
         BadSource{R"([{"trap": "left", "speed": 2}, {"finish": true}, {"runout": [10]}])",
                   "segment 1 (trap): unknown key \"speed\""},
         BadSource{R"([{"finish": true}, {"bucket": "left"}, {"runout": [10]}])",
                   "segment 2 (bucket): only the run-out comes after the finish"},
-        BadSource{R"([{"bucket": "left", "gates": {"left": "size +5"}}, {"finish": true}, {"runout": [10]}])",
-                  "one kind of thing per segment"},
-        BadSource{R"([{"bucket": "left"}, {"runout": [10]}])", "segment 2 (runout): the run-out follows the finish"},
+        BadSource{
+            R"([{"bucket": "left", "gates": {"left": "size +5"}}, {"finish": true}, {"runout": [10]}])",
+            "one kind of thing per segment"},
+        BadSource{R"([{"bucket": "left"}, {"runout": [10]}])",
+                  "segment 2 (runout): the run-out follows the finish"},
         BadSource{R"([{"bucket": "left"}, {"finish": true}])", "the finish needs a run-out"},
-        BadSource{R"([{"bucket": "left"}, {"ground": 10, "wall": 1}, {"finish": true}, {"runout": [10]}])",
-                  "segment 2 (wall): stands 10 m after a bucket; keep 14 m"}));
+        BadSource{
+            R"([{"bucket": "left"}, {"ground": 10, "wall": 1}, {"finish": true}, {"runout": [10]}])",
+            "segment 2 (wall): stands 10 m after a bucket; keep 14 m"}));
 
 }  // namespace
 }  // namespace content

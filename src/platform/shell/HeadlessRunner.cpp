@@ -7,6 +7,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
@@ -62,6 +63,13 @@ std::string StartGame(const Options& o) {
     }
 
     eng::LoadContext ctx;
+    // Sounds are made here, before the scene that plays them exists.
+    eng::SoundBank::LoadAll(ctx);
+    if (!ctx.ok()) {
+        std::string msg;
+        for (auto& e : ctx.errors()) msg += e + "\n";
+        return msg + "cannot make the sounds";
+    }
     if (!eng::InstallBuildList(ctx)) {
         std::string msg;
         for (auto& e : ctx.errors()) msg += e + "\n";

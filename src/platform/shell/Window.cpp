@@ -6,8 +6,11 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
@@ -183,6 +186,12 @@ std::string WindowedGame::Open(const Options& o, int width, int height, const en
         return err;
     }
     state_->started = true;
+    // No sound device is no reason to stop: the game goes on silently.
+    std::string audioError;
+    if (auto device = eng::OpenOpenAlDevice(&audioError))
+        eng::Audio::SetDevice(std::move(device));
+    else
+        eng::Log::Warning("Sound is off: " + audioError);
     state_->last = std::chrono::steady_clock::now();
     return {};
 }
@@ -217,6 +226,7 @@ bool WindowedGame::RunFrame() {
 void WindowedGame::Close() {
     if (state_) {
         state_->frame.Shutdown();
+        eng::Audio::SetDevice(nullptr);
         if (state_->started) StopGame();
         state_.reset();
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <list>
 
+#include "EngineFixture.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
@@ -66,13 +67,11 @@ struct eng::EnumNames<Mood> {
 
 namespace {
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         RegisterComponent<Probe>("Probe");
-        Engine::Get().Clear();
-        Log::SetEcho(false);
-        Log::Clear();
         root = fs::temp_directory_path() / ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -81,8 +80,8 @@ protected:
         AssetDatabase::Get().SetRoot(root.string());
     }
     void TearDown() override {
-        Engine::Get().Clear();
         fs::remove_all(root);
+        EngineFixture::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
@@ -234,6 +233,26 @@ TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Probe* p = Engine::Get().FindFirstActive<Probe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_target->name, "Hand");
+}
+
+TEST_F(LoaderTest, TheDeepestRegisteredFolderChecksAFile) {
+    std::vector<std::string> seen;
+    RegisterAssetValidator("probes", [&](const std::string& path, LoadContext&) { seen.push_back("probes " + path); });
+    RegisterAssetValidator("probes/src", [&](const std::string& path, LoadContext& ctx) {
+        seen.push_back("src " + path);
+        ctx.FailAt(path, "/", "checked as a source");
+    });
+    Write("probes/a.json", "{}");
+    Write("probes/src/b.json", "{}");
+    Write("probes/src/deeper/c.json", "{}");
+    const auto errors = Validate();
+    // Checkers outlive this test: leave ones that accept anything.
+    RegisterAssetValidator("probes", [](const std::string&, LoadContext&) {});
+    RegisterAssetValidator("probes/src", [](const std::string&, LoadContext&) {});
+    EXPECT_EQ(seen, (std::vector<std::string>{"probes probes/a.json", "src probes/src/b.json",
+                                              "src probes/src/deeper/c.json"}));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "probes/src/b.json: /: checked as a source");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
@@ -319,6 +321,12 @@ int RunWebShell(int argc, char** argv, const GameStarter& start) {
         sr_fail(err.c_str());
         return 1;
     }
+    // No sound device is no reason to stop: the game goes on silently.
+    std::string audioError;
+    if (auto device = eng::OpenOpenAlDevice(&audioError))
+        eng::Audio::SetDevice(std::move(device));
+    else
+        eng::Log::Warning("Sound is off: " + audioError);
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
