@@ -32,12 +32,11 @@ std::string DefaultAssetsDir(const Options& o) {
 
 namespace {
 
-// Errors as one message, at most kMostLines of them and the count of the rest.
-std::string Joined(const std::vector<std::string>& errors, const std::string& last) {
-    constexpr size_t kMostLines = 20;
+// Errors as one message, at most `most` of them and the count of the rest.
+std::string Joined(const std::vector<std::string>& errors, const std::string& last, size_t most = 20) {
     std::string msg;
-    for (size_t i = 0; i < errors.size() && i < kMostLines; ++i) msg += errors[i] + "\n";
-    if (errors.size() > kMostLines) msg += std::to_string(errors.size() - kMostLines) + " more errors not shown\n";
+    for (size_t i = 0; i < errors.size() && i < most; ++i) msg += errors[i] + "\n";
+    if (errors.size() > most) msg += std::to_string(errors.size() - most) + " more errors not shown\n";
     return msg + last;
 }
 
@@ -74,7 +73,8 @@ std::string StartGame(const Options& o) {
     std::shared_ptr<const eng::InputTrace> trace;
     if (!o.inputTrace.empty()) {
         auto parsed = eng::InputTrace::Load(o.inputTrace);
-        if (!parsed.errors.empty()) return Joined(parsed.errors, "cannot use the input trace");
+        // The reader already stops listing after twenty errors.
+        if (!parsed.errors.empty()) return Joined(parsed.errors, "cannot use the input trace", parsed.errors.size());
         trace = parsed.trace;
     }
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
