@@ -1,11 +1,12 @@
 // Fuzzes the store reader: any bytes as a save file open into a usable store
 // (the file moved aside if it is no save), never a crash, and the store then
-// takes a write and reads it back.
+// takes a write and reads it back. FUZZ_ECHO=1 shows the store's log.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        eng::Log::SetEcho(false);
+        eng::Log::SetEcho(getenv("FUZZ_ECHO") != nullptr);
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("sudsrun-fuzz-store-" + std::to_string(::getpid()));
         fs::create_directories(dir);

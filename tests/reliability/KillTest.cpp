@@ -4,7 +4,8 @@
 // integrity_check and is never set aside, the next game starts on exactly what
 // it holds, no value the game reported as committed is lost, and no purchase
 // is torn (money spent <=> level counted <=> effect applied).
-// SUDSRUN_KILL_ROUNDS sets the number of rounds (200 by default).
+// SUDSRUN_KILL_ROUNDS sets the number of rounds (200 by default);
+// SUDSRUN_KILL_DRIVER another driver program (a copy, for long runs).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -183,6 +184,8 @@ struct Figures {
 TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
     int rounds = 200;
     if (const char* env = std::getenv("SUDSRUN_KILL_ROUNDS")) rounds = std::max(1, std::atoi(env));
+    const char* driverEnv = std::getenv("SUDSRUN_KILL_DRIVER");
+    const std::string driver = driverEnv && *driverEnv ? driverEnv : RELIABILITY_DRIVER;
     const auto prices = Prices();
     ASSERT_EQ(prices.size(), 3u);
     TempFolder folder;
@@ -203,7 +206,7 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
             ::close(fds[0]);
             ::dup2(fds[1], 1);
             if (FILE* err = std::freopen(errPath.c_str(), "w", stderr)) (void)err;
-            ::execl(RELIABILITY_DRIVER, RELIABILITY_DRIVER, save.c_str(), seed.c_str(), nullptr);
+            ::execl(driver.c_str(), driver.c_str(), save.c_str(), seed.c_str(), nullptr);
             ::_exit(127);
         }
         ::close(fds[1]);
