@@ -1,6 +1,7 @@
 #include "framework/GameComponents.h"
 
 #include "analytics/Facebook_Manager.h"
+#include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
@@ -25,6 +26,8 @@
 #include "track/TriggerEvents.h"
 #include "ui/CheatManager.h"
 #include "ui/EX_UIManager.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsMenu.h"
 #include "ui/StageUIManager.h"
 #include "ui/StartControl.h"
 #include "ui/TutorialHint.h"
@@ -57,9 +60,13 @@ void RegisterGameComponents() {
     // ui
     RegisterComponent<CheatManager>("CheatManager");
     RegisterComponent<EX_UIManager>("EX_UIManager");
+    RegisterComponent<PauseMenu>("PauseMenu");
+    RegisterComponent<SettingsMenu>("SettingsMenu");
     RegisterComponent<StageUIManager>("StageUIManager");
     RegisterComponent<StartControl>("StartControl");
     RegisterComponent<TutorialHint>("TutorialHint");
+    // effects
+    RegisterComponent<SoundCues>("SoundCues");
     // analytics
     RegisterComponent<Facebook_Manager>("Facebook_Manager");
     // template

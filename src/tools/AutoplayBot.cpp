@@ -81,6 +81,11 @@ void AutoplayBot::BeforeFrame() {
         case Phase::WaitStart:
             if (gm->state != STATE::Pause) break;
             if (--waitFrames_ > 0) break;
+            if (Shopping()) {
+                // Look at the refreshed prices before the next press.
+                waitFrames_ = kTapDelayFrames;
+                break;
+            }
             if (PressStart()) {
                 ++startPresses_;
                 phase_ = Phase::Run;
@@ -150,6 +155,24 @@ bool AutoplayBot::PressStart() {
             return true;
         }
     return false;
+}
+
+bool AutoplayBot::Shopping() {
+    if (shop_ != Shop::Cheapest) return false;
+    EX_UIManager* ui = EX_UIManager::Instance();
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (!ui || !gm || !ui->IncrementalsPanel() || !ui->IncrementalsPanel()->activeInHierarchy())
+        return false;
+    const float money = gm->Money();
+    const EX_UIManager::IncsInfo* pick = nullptr;
+    for (const EX_UIManager::IncsInfo& inc : ui->Incrementals()) {
+        if (inc.Level >= inc.MaxLevel || inc.Cost > money || !inc.IncButton) continue;
+        if (!pick || inc.Cost < pick->Cost) pick = &inc;
+    }
+    if (!pick) return false;
+    BeginTap(pick->IncButton.Get(), &purchases_);
+    StepTap();
+    return true;
 }
 
 void AutoplayBot::BeginTap(eng::Button* button, int* counter) {

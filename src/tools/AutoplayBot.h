@@ -25,6 +25,10 @@ namespace sudsrun {
 class AutoplayBot {
   public:
     enum class Mode { Play, NoSteer };
+    // What the bot buys in the shop before it starts a level: nothing, or
+    // again and again the cheapest upgrade it can afford (the first listed of
+    // equal prices) until it can afford none.
+    enum class Shop { None, Cheapest };
 
     explicit AutoplayBot(Mode mode, float frameSeconds = 1.0f / 60.0f);
 
@@ -32,6 +36,9 @@ class AutoplayBot {
     void BeforeFrame();
     // Whether to press the next-level button once it shows (off by default).
     void SetGoOn(bool goOn) { goOn_ = goOn; }
+    void SetShop(Shop shop) { shop_ = shop; }
+    // Upgrades bought, over every level played.
+    int Purchases() const { return purchases_; }
     // Times the bot pressed the next-level button.
     int NextLevelPresses() const { return nextLevelPresses_; }
     int StartPresses() const { return startPresses_; }
@@ -54,6 +61,8 @@ class AutoplayBot {
 
     void NewScene();
     bool PressStart();
+    // Starts a tap on the buy button of the upgrade to buy now; false if none.
+    bool Shopping();
     void Steer();
     void ScrubWall();
     bool StepTap();
@@ -66,6 +75,7 @@ class AutoplayBot {
     Mode mode_;
     float dt_;
     bool goOn_ = false;
+    Shop shop_ = Shop::None;
     int sceneLoads_ = -1;
     Phase phase_ = Phase::WaitStart;
     int framesInScene_ = 0;
@@ -76,6 +86,7 @@ class AutoplayBot {
     Tap tap_;
     double wallClock_ = 0.0;
     int startPresses_ = 0, hintTaps_ = 0, nextLevelPresses_ = 0, namedPresses_ = 0;
+    int purchases_ = 0;
     BotTrackView view_;
     BotPlanner planner_;
     std::vector<eng::Ref<SecondPhaseHint>> hints_;  // the level's walls' hints

@@ -14,6 +14,8 @@
 #include "platform/shell/Screenshot.h"
 #include "tools/SetGround.h"
 #include "platform/shell/Window.h"
+#include "tools/LevelBuilder.h"
+#include "tools/LevelMap.h"
 
 namespace sudsrun {
 
@@ -47,6 +49,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     eng::Log::SetVerbose(o.verbose);
     if (o.validate) return Validate(o);
+    if (!o.buildLevelSource.empty()) return RunBuildLevel(o.buildLevelSource, o.buildLevelOut);
+    if (o.levelMap) return RunLevelMap(o, {*o.levelMap, o.levelMapFile, float(o.mapScale)});
     if (!o.setGroundFile.empty()) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);

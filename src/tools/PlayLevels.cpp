@@ -33,9 +33,10 @@ std::string LevelResultJson(const LevelResult& r) {
     std::snprintf(
         line, sizeof line,
         "{\"level\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"frames\": %ld, \"earned\": %.2f, "
-        "\"banked\": %.2f, \"money\": %.2f, \"size\": %.3f, \"strength\": %.3f, \"tier\": %d}",
+        "\"banked\": %.2f, \"money\": %.2f, \"size\": %.3f, \"strength\": %.3f, \"tier\": %d, "
+        "\"income\": %.2f, \"bought\": %d}",
         r.level, r.won ? "win" : "timeout", r.seconds, r.frames, double(r.earned), double(r.banked),
-        double(r.money), double(r.size), double(r.strength), r.tier);
+        double(r.money), double(r.size), double(r.strength), r.tier, double(r.income), r.bought);
     return line;
 }
 
@@ -47,6 +48,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
     LevelResult r;
     if (EX_LevelManager* levels = EX_LevelManager::Instance()) r.level = levels->currentLevelNumber;
     const long startFrame = engine.time.frameCount;
+    const int purchasesBefore = bot_.Purchases();
     const double startTime = engine.time.time;
     bot_.SetGoOn(false);
 
@@ -103,6 +105,8 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
             r.strength = player->_carvingStrength;
             r.tier = player->CurrentSqueegeeIndex();
         }
+    if (EX_GameManager* gm = EX_GameManager::Instance()) r.income = gm->Income();
+    r.bought = bot_.Purchases() - purchasesBefore;
 
     if (goOn && r.won) {
         bot_.SetGoOn(true);
@@ -126,6 +130,7 @@ int RunAutoplay(const Options& o) {
     const int count = o.levelsFrom ? *o.levelsTo - *o.levelsFrom + 1 : 1;
     LevelPlayer player(o.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
                        float(o.dt), o.maxSeconds);
+    if (o.shopCheapest) player.Bot().SetShop(AutoplayBot::Shop::Cheapest);
     int status = 0;
     for (int i = 0; i < count; ++i) {
         const int loads = eng::Engine::Get().SceneLoadCount();

@@ -23,6 +23,8 @@ struct LevelResult {
     float size = 0.0f;
     float strength = 0.0f;
     int tier = 0;
+    float income = 1.0f;  // the stored income factor after banking
+    int bought = 0;       // upgrades the bot bought before this level
 };
 
 // {"level": N, "result": "win", ...} on one line, without the line break.

@@ -75,6 +75,10 @@ TEST_F(AutoplayCommand, BotWinsEveryCatalogueLevelTwiceWithTheSameLines) {
         EXPECT_GT(j["frames"].get<long>(), 0);
         // Seconds and frames cover the same span at 60 frames a second.
         EXPECT_NEAR(j["seconds"].get<double>(), j["frames"].get<double>() / 60.0, 0.02);
+        // Every level takes between 25 s and a minute to play well.
+        EXPECT_GE(j["seconds"].get<double>(), 25.0) << first.lines[size_t(i)];
+        EXPECT_LE(j["seconds"].get<double>(), 60.0) << first.lines[size_t(i)];
+        EXPECT_EQ(j["bought"], 0);
         // Nothing is bought, so the balance grows by exactly what is banked.
         balance += j["banked"].get<float>();
         EXPECT_NEAR(j["money"].get<float>(), balance, 0.02f * (1.0f + balance))
@@ -119,6 +123,42 @@ TEST_F(AutoplayCommand, BotEarnsAtLeastTwiceTheNoSteerBaselineOnEveryLevel) {
     }
 }
 
+TEST_F(AutoplayCommand, ShopCheapestBuysAboutAnUpgradeALevelAndItPays) {
+    // The whole catalogue from a fresh save, buying the cheapest affordable upgrades.
+    const int n = Catalogue();
+    ASSERT_GE(n, 3);
+    const CommandRun run = Sudsrun("--headless --autoplay --levels 0-" + std::to_string(n - 1) +
+                                   " --seed 11 --shop cheapest --save " + Save("shop.db"));
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), size_t(n));
+    float money = 0.0f, income = 1.0f;
+    int boughtEarly = 0;
+    std::vector<double> perSecond;
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+        const std::string& line = run.lines[i];
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        EXPECT_EQ(j["result"], "win") << line;
+        // What the balance lost before the level is what the upgrades cost.
+        const float spent = money + j["banked"].get<float>() - j["money"].get<float>();
+        if (j["bought"].get<int>() == 0) {
+            EXPECT_NEAR(spent, 0.0f, 0.05f) << line;
+        } else {
+            EXPECT_GE(spent, 100.0f * j["bought"].get<float>() - 0.05f)
+                << "no upgrade costs less than 100: " << line;
+        }
+        EXPECT_GE(j["income"].get<float>(), income) << line;
+        money = j["money"].get<float>();
+        income = j["income"].get<float>();
+        if (i < 12) boughtEarly += j["bought"].get<int>();
+        perSecond.push_back(j["banked"].get<double>() / j["seconds"].get<double>());
+    }
+    EXPECT_GE(boughtEarly, 8) << "about one upgrade a level early on";
+    EXPECT_GT(income, 1.0f) << "the income upgrade is the cheapest at first";
+    // The upgrades pay: the last level banks at least twice as fast as the third.
+    EXPECT_GE(perSecond.back(), 2.0 * perSecond[2]);
+}
+
 TEST_F(AutoplayCommand, TimeoutIsReportedAndFails) {
     // A level cannot be won in a tenth of a second.
     const CommandRun run =
@@ -151,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(Content, AutoplayOptions,
                                            BadArgs{"--headless --autoplay --levels 3"},
                                            BadArgs{"--headless --levels 0-3"},
                                            BadArgs{"--headless --autoplay --level -2"},
-                                           BadArgs{"--headless --autoplay --max-seconds 0"}));
+                                           BadArgs{"--headless --autoplay --max-seconds 0"},
+                                           BadArgs{"--headless --no-steer --shop cheapest"},
+                                           BadArgs{"--headless --autoplay --shop dearest"},
+                                           BadArgs{"--level-map 0"},
+                                           BadArgs{"--build-level"}));
 
 }  // namespace
 }  // namespace content

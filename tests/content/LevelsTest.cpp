@@ -42,7 +42,9 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kCatalogueSize = 12;
+constexpr int kCatalogueSize = 30;
+// The first levels teach one mechanic at a time, each road longer than the last.
+constexpr int kTeachingLevels = 12;
 
 // The kinds of thing a level can put on its road.
 enum class Piece { SizeSoap, StrengthSoap, Bucket, SizeGate, StrengthGate, CutGate, Obstacle, MovingObstacle, Trap, Dirt, Wall };
@@ -205,7 +207,7 @@ TEST_F(LevelsTest, GameSceneHoldsManagersPlayerCameraAndInterface) {
     EXPECT_TRUE(game->PlayerController->_run);
 }
 
-TEST_F(LevelsTest, CatalogueHoldsTwelveTrackTemplates) {
+TEST_F(LevelsTest, CatalogueHoldsThirtyTrackTemplates) {
     ASSERT_TRUE(LoadWithLevel(0));
     EX_LevelManager* levels = EX_LevelManager::Instance();
     ASSERT_NE(levels, nullptr);
@@ -266,7 +268,6 @@ TEST_P(EachLevel, EndsInFinishDebrisAndRunOutWithTheFinalPickupLast) {
     for (Money* m : road.pickups) {
         EXPECT_EQ(m->gameObject().tag, "Money");
         EXPECT_FALSE(m->_moneys.empty());
-        EXPECT_GT(Z(m), debrisZ) << "pickups lie on the run-out, past the debris";
         eng::Transform* parent = m->transform().parent();
         ASSERT_NE(parent, nullptr);
         if (m->transform().GetSiblingIndex() == parent->childCount() - 1) {
@@ -275,10 +276,21 @@ TEST_P(EachLevel, EndsInFinishDebrisAndRunOutWithTheFinalPickupLast) {
         }
     }
     ASSERT_EQ(finals, 1) << "exactly one final pickup";
-    for (Money* m : road.pickups)
+    int runOut = 0;
+    for (Money* m : road.pickups) {
         if (m != final) {
             EXPECT_LT(Z(m), Z(final)) << "the final pickup closes the run-out";
         }
+        // The final pickup's group is the run-out, past the debris; pickups
+        // elsewhere lie on the road before the finish.
+        if (m->transform().parent() == final->transform().parent()) {
+            ++runOut;
+            EXPECT_GT(Z(m), debrisZ) << "run-out pickups lie past the debris";
+        } else {
+            EXPECT_LT(Z(m), Z(finish)) << "road pickups come before the finish";
+        }
+    }
+    EXPECT_GE(runOut, 3);
 
     // The last stretch fills both columns again after the last pour or wall,
     // so the player meets the debris with a stack: a ground of each kind lies
@@ -356,7 +368,7 @@ TEST_P(EachLevel, RoadLengthFitsItsPlaceInTheCatalogue) {
     const float seconds = Z(road.finishes[0]->_soapDebris.Get()) / speed;
     EXPECT_GE(seconds, 12.0f);
     EXPECT_LE(seconds, 50.0f);
-    if (GetParam() > 0) {
+    if (GetParam() > 0 && GetParam() < kTeachingLevels) {
         const float finishZ = Z(road.finishes[0]);  // the reload below destroys this road
         ASSERT_TRUE(LoadWithLevel(GetParam() - 1));
         const Road before = Survey(Track());

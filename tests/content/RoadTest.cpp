@@ -176,6 +176,24 @@ TEST_F(Road, FreshSaveAfterWinningTheFirstLevel) {
     EXPECT_NEAR(r.money, r.banked, 1e-3f * (1.0f + r.money));
 }
 
+TEST_F(Road, ShopCheapestBuysThroughThePointerWhileItCan) {
+    ASSERT_TRUE(Start(0));
+    // A save with 420 to spend: income (100), then strength and size (150 each); 20 is left.
+    eng::Prefs::SetFloat("Money", 420.0f);
+    ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
+    sudsrun::LevelPlayer player(sudsrun::AutoplayBot::Mode::Play, kDt, 180.0);
+    player.Bot().SetShop(sudsrun::AutoplayBot::Shop::Cheapest);
+    const sudsrun::LevelResult r = player.PlayOne(false);
+    ASSERT_TRUE(r.won);
+    EXPECT_EQ(r.bought, 3);
+    EXPECT_EQ(player.Bot().NamedPresses(), 0) << "every buy button pressed where it shows";
+    EXPECT_EQ(eng::Prefs::GetInt("IncomeLevel", 1), 2);
+    EXPECT_EQ(eng::Prefs::GetInt("力量Level", 1), 2);
+    EXPECT_EQ(eng::Prefs::GetInt("尺寸Level", 1), 2);
+    EXPECT_NEAR(r.income, 1.05f, 1e-4f);
+    EXPECT_NEAR(r.money, 20.0f + r.banked, 1e-2f);
+}
+
 TEST_F(Road, SameSeedSameRun) {
     // In one process too: the second run replays the first frame for frame.
     sudsrun::LevelResult results[2];

@@ -116,6 +116,14 @@ TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
     EXPECT_GT(inked, 0.02f);
     EXPECT_LT(inked, 0.6f) << "strokes, not a filled block";
     EXPECT_EQ(Share(img, {0.0f, 0.2f, 1.0f, 1.0f}, Reddish), 0.0f);
+    // A changed text, size or box is laid out again, not drawn from the last frame's layout.
+    const Region top{0.0f, 0.0f, 1.0f, 0.2f};
+    const float before = Share(img, top, Reddish);
+    text->text = "关卡 12 关卡";
+    const float longer = Share(Draw(270, 480), top, Reddish);
+    EXPECT_GT(longer, before * 1.3f) << "more strokes for the longer text";
+    text->fontSize = 60;
+    EXPECT_LT(Share(Draw(270, 480), {0.0f, 0.0f, 1.0f, 0.2f}, Reddish), longer * 0.5f) << "smaller letters";
     // Without its text, nothing.
     text->text = "";
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);

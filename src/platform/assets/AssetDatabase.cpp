@@ -1,10 +1,11 @@
 #include "platform/assets/AssetDatabase.h"
 
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <map>
-#include <sstream>
+#include <optional>
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/LoadContext.h"
 
 namespace eng {
@@ -14,6 +15,11 @@ namespace fs = std::filesystem;
 struct AssetDatabase::Cache {
     std::map<std::string, std::shared_ptr<const nlohmann::json>> json;
     std::map<std::string, std::shared_ptr<void>> objects;
+    // Where the root and each folder asked for really are, symlinks followed:
+    // found once, since a path check is a walk of system calls and assets do
+    // not move while the game runs.
+    std::optional<fs::path> root;
+    std::map<std::string, fs::path> folders;
 };
 
 std::shared_ptr<void> AssetDatabase::FindCached(const std::string& key) const {
@@ -46,9 +52,16 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
         if (part == "..") return "asset path \"" + path + "\" leaves the asset folder";
     // A symlink inside the folder must not lead out of it either.
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(root_, ec);
-    fs::path full = fs::weakly_canonical(fs::path(root_) / path, ec);
-    auto rel = full.lexically_relative(root);
+    Cache& cache = *cache_;
+    if (!cache.root) cache.root = fs::weakly_canonical(root_, ec);
+    const fs::path asked(path);
+    const std::string folder = asked.parent_path().string();
+    auto known = cache.folders.find(folder);
+    if (known == cache.folders.end())
+        known = cache.folders.emplace(folder, fs::weakly_canonical(fs::path(root_) / folder, ec)).first;
+    fs::path full = known->second / asked.filename();
+    if (fs::is_symlink(full, ec)) full = fs::weakly_canonical(full, ec);
+    auto rel = full.lexically_relative(*cache.root);
     if (rel.empty() || *rel.begin() == "..") return "asset path \"" + path + "\" leaves the asset folder";
     return {};
 }
@@ -60,14 +73,26 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
         ctx.Fail(err);
         return false;
     }
-    std::ifstream in(FullPath(path), std::ios::binary);
-    if (!in) {
+    std::FILE* f = std::fopen(FullPath(path).c_str(), "rb");
+    if (!f) {
         ctx.Fail("cannot read asset \"" + path + "\"");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Read in one go into a string of the file's size (a folder reads as an error).
+    out.clear();
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(size_t(size));
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size() && std::fgetc(f) == EOF && !std::ferror(f);
+    }
+    std::fclose(f);
+    if (!ok) {
+        out.clear();
+        ctx.Fail("cannot read asset \"" + path + "\"");
+        return false;
+    }
     return true;
 }
 
@@ -76,7 +101,7 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::LoadJson(const std::string&
     if (it != cache_->json.end()) return it->second;
     std::string text;
     if (!ReadText(path, text, ctx)) return nullptr;
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = ParseJsonText(text);
     if (j.is_discarded()) {
         ctx.FailAt(path, "/", "not valid JSON");
         return nullptr;

@@ -43,6 +43,13 @@ std::vector<std::string> ValidateAssets() {
     for (const std::string& path : files) {
         LoadContext fileCtx(path);
         const std::string top = path.find('/') == std::string::npos ? "" : path.substr(0, path.find('/'));
+        // The deepest registered folder that holds the file.
+        auto checker = Validators().end();
+        for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = path.rfind('/', slash - 1)) {
+            checker = Validators().find(path.substr(0, slash));
+            if (checker != Validators().end()) break;
+        }
         if (path == "build.json") {
             if (InstallBuildList(fileCtx)) {
                 auto json = db.LoadJson(path, fileCtx);
@@ -56,8 +63,8 @@ std::vector<std::string> ValidateAssets() {
             ValidateScene(path, fileCtx);
         } else if (top == "templates") {
             if (TemplateRef tpl = LoadTemplate(path, fileCtx)) ValidateTemplate(tpl, fileCtx);
-        } else if (auto v = Validators().find(top); v != Validators().end()) {
-            v->second(path, fileCtx);
+        } else if (checker != Validators().end()) {
+            checker->second(path, fileCtx);
         } else {
             db.LoadJson(path, fileCtx);  // at least well-formed
         }

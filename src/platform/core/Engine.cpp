@@ -259,6 +259,7 @@ void Engine::Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
+    GameObject::HierarchyChanged();
 }
 
 void Engine::FlushDestroys() {

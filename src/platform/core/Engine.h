@@ -167,17 +167,18 @@ private:
 template <class T>
 T* Engine::FindFirstActive() const {
     for (Component* c : allComponents_)
-        if (!c->dying_ && c->isActiveAndEnabled())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!c->dying_ && c->isActiveAndEnabled()) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindAllActive() const {
     std::vector<T*> out;
+    // The type first: most components are not asked for, and their objects' activation need not be looked at.
     for (Component* c : allComponents_)
-        if (!c->dying_ && c->isActiveAndEnabled())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!c->dying_ && c->isActiveAndEnabled()) out.push_back(t);
     return out;
 }
 

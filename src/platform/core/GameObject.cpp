@@ -12,15 +12,19 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    if (activeEpoch_ != hierarchyEpoch_) {
+        const Transform* parent = transform_.parent();
+        activeCached_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+        activeEpoch_ = hierarchyEpoch_;
+    }
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     const bool now = activeInHierarchy();
     if (was && !now) Engine::Get().OnDeactivated(this);
     if (!was && now) Engine::Get().OnActivated(this);

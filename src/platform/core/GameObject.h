@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, transform and components.
 // Create with Engine::CreateObject (or by instantiating a template); destroy
 // with Engine::Destroy. The engine owns it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,12 @@ public:
 
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool activeSelf() const { return activeSelf_; }
-    // Active only if this object and every ancestor is active.
+    // Active only if this object and every ancestor is active. Kept until the
+    // hierarchy changes anywhere (an activation or a new parent), so that the
+    // per-frame searches do not walk every object's ancestors again.
     bool activeInHierarchy() const;
+    // Forgets every object's kept activeInHierarchy (any change of activation or parents).
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
     void SetActive(bool active);
 
     // Survive scene loads (applies to the root of this object's tree).
@@ -64,6 +69,9 @@ private:
     bool survivesLoad_ = false;
     bool dying_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable uint64_t activeEpoch_ = 0;  // hierarchyEpoch_ when activeCached_ was found
+    mutable bool activeCached_ = false;
+    static inline uint64_t hierarchyEpoch_ = 1;
 };
 
 }  // namespace eng

@@ -6,6 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Static, so that another file of the program may carry its own copy of stb.
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -14,9 +19,46 @@
 namespace eng {
 
 struct FontAtlas::Impl {
-    std::vector<unsigned char> data;
+    // The font file, mapped rather than read: a CJK font is megabytes, of which
+    // the game's texts touch a few pages. A copy where mapping fails.
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    void* mapping = nullptr;
+    std::vector<unsigned char> copy;
     stbtt_fontinfo info{};
     float scale = 1.0f;
+
+    ~Impl() { Close(); }
+    bool Open(const std::string& path) {
+        Close();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                mapping = m;
+                size = size_t(st.st_size);
+                bytes = static_cast<const unsigned char*>(m);
+            }
+        }
+        ::close(fd);
+        if (bytes) return true;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = copy.data();
+        size = copy.size();
+        return size > 0;
+    }
+    void Close() {
+        if (mapping) ::munmap(mapping, size);
+        mapping = nullptr;
+        copy.clear();
+        copy.shrink_to_fit();
+        bytes = nullptr;
+        size = 0;
+    }
 };
 
 FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()), pixels_(size_t(kAtlasSize) * kAtlasSize, 0) {}
@@ -39,16 +81,14 @@ std::string FontAtlas::FindDefaultFont() {
 
 bool FontAtlas::Load(const std::string& path, std::string* error) {
     loaded_ = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!impl_->Open(path)) {
         if (error) *error = "cannot read the font " + path;
         return false;
     }
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(impl_->bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->bytes, offset)) {
         if (error) *error = path + " is not a TrueType font";
-        impl_->data.clear();
+        impl_->Close();
         return false;
     }
     impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, kBasePixels);

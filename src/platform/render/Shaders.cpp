@@ -249,6 +249,15 @@ void main() {
             vec2 uv = vec2(a.x + a.y, a.x - a.y) * 0.70710678;
             d = min(TriangleDistance(uv, vec2(1.3, 0.0), vec2(0.84, 0.34), vec2(0.84, -0.34)),
                     BoxDistance(uv, vec2(0.62, 0.0), vec2(0.3, 0.09)));
+        } else if (shape == 7) {
+            // Gear: eight teeth round a ring with a hole.
+            float r = length(q);
+            float teeth = clamp(cos(8.0 * atan(q.y, q.x)) * 2.0 + 0.5, 0.0, 1.0);
+            d = max(r - mix(0.7, 0.95, teeth), 0.3 - r);
+        } else if (shape == 8) {
+            // Pause: two rounded bars.
+            vec2 a = vec2(abs(q.x), q.y);
+            d = BoxDistance(a, vec2(0.36, 0.0), vec2(0.13, 0.62)) - 0.08;
         }
         alpha = Cover(d, pixel);
     }

@@ -205,8 +205,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (button && button->enabled()) {
             if (!button->interactable) {
                 tint = kDisabledTint;
-            } else if (!world && Input::PointerHeld() && UI::PressBeganOnControl() &&
-                       UI::ButtonAt(Input::PointerPosition()) == button) {
+            } else if (!world && pressedButton_ == button) {
                 // Pressed: darker and a little smaller, children with it.
                 tint = kPressedTint;
                 Frame unpressed = f;
@@ -225,7 +224,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         }
         if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
-                TextLayoutResult layout = LayoutText(font_, text->text, float(text->fontSize), f.size, text->alignment);
+                const TextLayoutResult& layout = LayoutOf(*text, f.size);
                 for (const GlyphQuad& q : layout.quads) Quad(f, q.min, q.max, q.uvMin, q.uvMax, text->color, kGlyph);
             }
         }
@@ -233,9 +232,37 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
     for (const Transform* child : go.transform().children()) DrawTree(child->gameObject(), world, pressScale, pressCentre);
 }
 
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
+    LaidOutText& t = texts_[&text];
+    t.seen = true;
+    const float size = float(text.fontSize);
+    if (t.text != text.text || t.fontSize != size || t.box != box || t.alignment != int(text.alignment) ||
+        t.generation != font_.generation()) {
+        // Laying out may start a full atlas over, leaving the first glyphs stale:
+        // kept under the generation it began in, such a layout is made again next time.
+        t.generation = font_.generation();
+        t.layout = LayoutText(font_, text.text, size, box, text.alignment);
+        t.text = text.text;
+        t.fontSize = size;
+        t.box = box;
+        t.alignment = int(text.alignment);
+    }
+    return t.layout;
+}
+
 void UiPass::BeginFrame(const CameraView& view) {
     viewProjection_ = view.viewProjection;
     triangles_ = 0;
+    // Labels not drawn last frame (gone, hidden or switched off) let go of their layout.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.seen) {
+            it = texts_.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+    pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl() ? UI::ButtonAt(Input::PointerPosition()) : nullptr;
     worldCanvases_.clear();
     screenCanvases_.clear();
     for (Canvas* c : Engine::Get().FindAllActive<Canvas>())

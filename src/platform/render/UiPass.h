@@ -4,6 +4,7 @@
 // a built-in sprite shape, with fill amounts), text labels in the game's font,
 // sliders through their fill element, and buttons with a pressed and a disabled look.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,11 +12,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/TextLayout.h"
 
 namespace eng {
 
+class Button;
 class Canvas;
 class GameObject;
+class Text;
 
 class UiPass {
 public:
@@ -67,6 +71,9 @@ private:
 
     // Uploads the atlas if it changed and draws vertices_ with blending.
     void Submit(bool depthTested);
+    // The label's layout, laid out again only when its text, size, box,
+    // alignment or the atlas's generation changed.
+    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box);
 
     ShaderProgram program_;
     GlVertexArray vao_;
@@ -79,6 +86,17 @@ private:
     int quads_ = 0;
     long triangles_ = 0;
     std::vector<Canvas*> worldCanvases_, screenCanvases_;
+    const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
+    struct LaidOutText {
+        std::string text;
+        float fontSize = 0.0f;
+        glm::vec2 box{0.0f};
+        int alignment = -1;
+        uint32_t generation = 0;
+        bool seen = false;
+        TextLayoutResult layout;
+    };
+    std::unordered_map<const Text*, LaidOutText> texts_;
     // This frame's target and camera.
     glm::vec2 target_{1.0f}, pixelScale_{1.0f};
     glm::mat4 viewProjection_{1.0f};

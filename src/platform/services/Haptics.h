@@ -4,6 +4,7 @@
 // for tests and the headless runner's state dump; a shell may add a device that
 // really vibrates.
 #include <array>
+#include <functional>
 #include <memory>
 #include <deque>
 #include <vector>
@@ -19,6 +20,7 @@ struct ConstantVibration {
     float amplitude = 0.0f;  // 0..1
     float frequency = 0.0f;  // 0..1 (sharpness)
     float duration = 0.0f;   // seconds
+    bool muted = false;      // asked for while vibration was switched off: no device felt it
 };
 
 // Where haptic requests go besides the record: a phone's vibrator, the browser.
@@ -36,15 +38,28 @@ public:
     // not a number is a bad request: logged and ignored.
     static void PlayConstant(float amplitude, float frequency, float duration);
 
+    // The vibration switch: while muted, requests are recorded (as muted) and
+    // reach no device.
+    static void SetMuted(bool muted);
+    static bool Muted();
+    // Requests made while muted, presets and constant vibrations together.
+    static int MutedCount();
+
     // The record: counts of every preset played, and the last
     // kKeptVibrations constant vibrations (a long session's memory stays flat).
     static constexpr size_t kKeptVibrations = 256;
     static int Count(HapticPreset preset);
     static const std::deque<ConstantVibration>& ConstantVibrations();
-    // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...]}
+    // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...],
+    //  "muted": bool, "mutedCount": n}; a constant vibration made while muted also says "muted": true.
     static nlohmann::json DumpJson();
-    // Forgets the record (the engine's Clear does this too).
+    // Forgets the record and unmutes (the engine's Clear does this too).
     static void Reset();
+
+    // Hears every request as it is made, muted or not: a preset's name or
+    // "Constant" (the sound cues follow the same events). Returns an id.
+    static int AddObserver(std::function<void(const char* request)> observer);
+    static void RemoveObserver(int id);
 
     // Replaces the device (null for none).
     static void SetDevice(std::unique_ptr<HapticsDevice> device);

@@ -12,6 +12,7 @@
 #include "platform/assets/Scenes.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/Validate.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
@@ -80,13 +81,16 @@ std::string StartGame(const Options& o) {
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
     if (savePath.empty()) return "no save location: give --save PATH or set HOME";
     if (std::string err = CheckDumpTarget(o.dumpState); !err.empty()) return err;
-    eng::LoadContext ctx;
-    if (!eng::InstallBuildList(ctx)) return Joined(ctx.errors(), "cannot read the build list");
-
     if (o.seed)
         eng::Random::Seed(*o.seed);
     else
         eng::Random::SeedFromEntropy();
+    eng::LoadContext ctx;
+    // Sounds are made here, before the scene that plays them exists.
+    eng::SoundBank::LoadAll(ctx);
+    if (!ctx.ok()) return Joined(ctx.errors(), "cannot make the sounds");
+    if (!eng::InstallBuildList(ctx)) return Joined(ctx.errors(), "cannot read the build list");
+
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
     // The level to play is chosen before the scene is built, as a stored save would.
     if (o.level) eng::Prefs::SetInt("level", *o.level);

@@ -10,9 +10,11 @@ const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
-    "               [--seed N] [--max-seconds S]\n"
+    "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
-    "       sudsrun --set-ground FILE\n";
+    "       sudsrun --set-ground FILE\n"
+    "       sudsrun --build-level SOURCE [OUT|-]\n"
+    "       sudsrun --level-map N FILE [--map-scale PIXELS_PER_METRE]\n";
 
 namespace {
 // A headless run's bounds: a day of game time, 100 million frames, and a frame
@@ -83,8 +85,26 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (i + 1 < argc && argv[i + 1][0] != '-') o.validateDir = argv[++i];
         } else if (a == "--set-ground") {
             if (!value(o.setGroundFile)) return "--set-ground needs a level file";
+        } else if (a == "--build-level") {
+            if (!value(o.buildLevelSource)) return "--build-level needs a level source";
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.buildLevelOut = argv[++i];
+            else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0) o.buildLevelOut = argv[++i];
+        } else if (a == "--level-map") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000 || !value(o.levelMapFile))
+                return "--level-map needs a level number (0 or more) and a PNG file";
+            o.levelMap = int(n);
+        } else if (a == "--map-scale") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s < 1 || s > 40)
+                return "--map-scale needs pixels per metre (1 to 40)";
+            o.mapScale = s;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--shop") {
+            if (!value(v) || (v != "cheapest" && v != "none"))
+                return "--shop needs \"cheapest\" or \"none\"";
+            o.shopCheapest = v == "cheapest";
         } else if (a == "--no-steer") {
             o.noSteer = true;
         } else if (a == "--level") {
@@ -120,6 +140,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         return "--seconds at this --dt is more than " + std::to_string(kMostFrames) + " frames";
     if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
     if (o.level && o.levelsFrom) return "give --level or --levels, not both";
+    if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";
     if (o.levelsFrom && !o.autoplay && !o.noSteer)
         return "--levels plays with --autoplay or --no-steer";
     return {};

@@ -21,10 +21,19 @@ struct Options {
     bool validate = false;
     std::string validateDir;
     std::string setGroundFile;
+    // --build-level SRC [OUT]: a level source to build into its track template.
+    std::string buildLevelSource;
+    std::string buildLevelOut;
+    // --level-map N FILE [--map-scale PX]: the map of catalogue level N as a PNG.
+    std::optional<int> levelMap;
+    std::string levelMapFile;
+    double mapScale = 5.0;
     bool verbose = false;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
     bool noSteer = false;
+    // --shop cheapest: the bot buys the cheapest affordable upgrades before each level.
+    bool shopCheapest = false;
     // --level N: stored under "level" before the scene loads.
     std::optional<int> level;
     // --levels A-B: plays A, then on through the next-level button up to B.

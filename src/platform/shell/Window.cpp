@@ -6,9 +6,12 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 #include "platform/shell/HeadlessRunner.h"
 
@@ -183,6 +186,12 @@ std::string WindowedGame::Open(const Options& o, int width, int height, const en
         return err;
     }
     state_->started = true;
+    // No sound device is no reason to stop: the game goes on silently.
+    std::string audioError;
+    if (auto device = eng::OpenOpenAlDevice(&audioError))
+        eng::Audio::SetDevice(std::move(device));
+    else
+        eng::Log::Warning("Sound is off: " + audioError);
     state_->last = std::chrono::steady_clock::now();
     return {};
 }
@@ -221,6 +230,7 @@ bool WindowedGame::RunFrame() {
 void WindowedGame::Close() {
     if (state_) {
         state_->renderer.Shutdown();
+        eng::Audio::SetDevice(nullptr);
         if (state_->started) StopGame();
         state_.reset();
     }

@@ -70,7 +70,27 @@ bool ReadCall(const Json& v, ButtonCall& out, LoadContext& ctx) {
     return true;
 }
 
+struct PressObservers {
+    std::vector<std::pair<int, std::function<void(const Button&)>>> list;
+    int next = 1;
+};
+
+PressObservers& Observers() {
+    static PressObservers observers;
+    return observers;
+}
+
 }  // namespace
+
+int Button::AddPressObserver(std::function<void(const Button&)> observer) {
+    const int id = Observers().next++;
+    Observers().list.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Button::RemovePressObserver(int id) {
+    std::erase_if(Observers().list, [id](const auto& o) { return o.first == id; });
+}
 
 bool FieldCodec<ButtonOnClick>::Read(const Json& v, ButtonOnClick& out, LoadContext& ctx) {
     out.calls.clear();
@@ -130,6 +150,10 @@ bool Button::Press() {
         type->methods.at(call.method)(*target, call.arg);
     }
     for (auto& l : listeners) l();
+    if (!Observers().list.empty()) {
+        const auto observers = Observers().list;
+        for (const auto& [id, fn] : observers) fn(*this);
+    }
     return true;
 }
 

@@ -53,6 +53,11 @@ public:
     bool Press();
     bool IsPressable() const { return interactable && isActiveAndEnabled(); }
 
+    // Hears every press of every button, after its operations ran (the tap sound).
+    // Returns an id.
+    static int AddPressObserver(std::function<void(const Button&)> observer);
+    static void RemovePressObserver(int id);
+
     static void Describe(Fields<Button>& f);
 
 private:

@@ -236,4 +236,24 @@ TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     EXPECT_EQ(p->_target->name, "Hand");
 }
 
+TEST_F(LoaderTest, TheDeepestRegisteredFolderChecksAFile) {
+    std::vector<std::string> seen;
+    RegisterAssetValidator("probes", [&](const std::string& path, LoadContext&) { seen.push_back("probes " + path); });
+    RegisterAssetValidator("probes/src", [&](const std::string& path, LoadContext& ctx) {
+        seen.push_back("src " + path);
+        ctx.FailAt(path, "/", "checked as a source");
+    });
+    Write("probes/a.json", "{}");
+    Write("probes/src/b.json", "{}");
+    Write("probes/src/deeper/c.json", "{}");
+    const auto errors = Validate();
+    // Checkers outlive this test: leave ones that accept anything.
+    RegisterAssetValidator("probes", [](const std::string&, LoadContext&) {});
+    RegisterAssetValidator("probes/src", [](const std::string&, LoadContext&) {});
+    EXPECT_EQ(seen, (std::vector<std::string>{"probes probes/a.json", "src probes/src/b.json",
+                                              "src probes/src/deeper/c.json"}));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "probes/src/b.json: /: checked as a source");
+}
+
 }  // namespace

@@ -163,6 +163,30 @@ TEST_F(EngineTest, InactiveObjectsGetNoHooksAndCreateWhenActivated) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create", "c.start", "c.fixed", "c.frame"}));
 }
 
+TEST_F(EngineTest, ActivationInTheHierarchyFollowsEveryChangeOfActivationAndParents) {
+    GameObject* root = e.CreateObject("root");
+    GameObject* mid = e.CreateObject("mid", &root->transform());
+    GameObject* leaf = e.CreateObject("leaf", &mid->transform());
+    GameObject* other = e.CreateObject("other");
+    EXPECT_TRUE(leaf->activeInHierarchy());  // asked once, so that a kept answer could go stale
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "a grandparent switched off";
+    leaf->transform().SetParent(&other->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "moved under an active root";
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->transform().SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "a root of its own";
+    mid->transform().SetParent(&leaf->transform());
+    root->SetActive(true);
+    EXPECT_TRUE(mid->activeInHierarchy());
+    leaf->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy()) << "its new parent switched off";
+    e.DestroyImmediate(leaf);
+    GameObject* fresh = e.CreateObject("fresh");
+    EXPECT_TRUE(fresh->activeInHierarchy());
+}
+
 TEST_F(EngineTest, SearchFindsOnlyActiveEnabledComponents) {
     GameObject* off = e.CreateObject("off");
     off->AddComponent<Plain>();

@@ -1,0 +1,23 @@
+#pragma once
+// The game's sounds: every parameter set under assets/sounds/ rendered by the
+// synthesiser at start-up and loaded into Audio under its file name
+// ("sounds/coin.json" plays as "coin").
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class LoadContext;
+
+class SoundBank {
+public:
+    // Renders and loads every sound (skipping those rendered before from the
+    // same text); errors (file, JSON path, what) go to ctx. Returns how many are loaded.
+    static int LoadAll(LoadContext& ctx);
+    // The asset paths of the sound files, sorted.
+    static std::vector<std::string> Files();
+    // Reads and renders one file's sound into Audio; false with errors in ctx.
+    static bool LoadFile(const std::string& path, LoadContext& ctx);
+};
+
+}  // namespace eng

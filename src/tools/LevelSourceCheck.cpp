@@ -1,0 +1,66 @@
+// `--validate` on level sources: each source under levels/src must build, and
+// the committed track template must be exactly what it builds, so that the
+// two never drift apart.
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Validate.h"
+#include "tools/LevelBuilder.h"
+
+namespace sudsrun {
+
+namespace {
+
+std::string ReadAll(const std::string& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = bool(in);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
+    eng::AssetDatabase& db = eng::AssetDatabase::Get();
+    bool ok = false;
+    const std::string text = ReadAll(db.FullPath(path), ok);
+    if (!ok) {
+        ctx.FailAt(path, "/", "cannot be read");
+        return;
+    }
+    LevelSource source;
+    std::vector<std::string> errors;
+    if (!ParseLevelSource(path, text, source, errors)) {
+        // "path: segment N (kind): what" reads as the JSON path /track/N-1.
+        const std::string prefix = path + ": ";
+        for (const std::string& e : errors) {
+            std::string what = e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e;
+            std::string at = "/";
+            if (what.rfind("segment ", 0) == 0)
+                at = "/track/" + std::to_string(std::stoi(what.substr(8)) - 1);
+            ctx.FailAt(path, at, what);
+        }
+        return;
+    }
+    const std::string theme = "themes/" + source.theme + ".json";
+    ReadAll(db.FullPath(theme), ok);
+    if (!ok) ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
+    const std::pair<std::string, std::string> built[] = {
+        {TrackTemplatePathFor(path), BuildTrackTemplate(source)},
+        {LevelAssetPathFor(path), BuildLevelAsset(source)}};
+    for (const auto& [file, text] : built) {
+        const std::string committed = ReadAll(db.FullPath(file), ok);
+        if (!ok)
+            ctx.FailAt(file, "/", "missing: build it from " + path + " (scripts/levels)");
+        else if (committed != text)
+            ctx.FailAt(file, "/",
+                       "differs from what " + path + " builds (scripts/levels rebuilds it)");
+    }
+}
+
+const bool kLevelSourcesChecked =
+    (eng::RegisterAssetValidator("levels/src", CheckLevelSource), true);
+
+}  // namespace
+
+}  // namespace sudsrun

@@ -1,0 +1,80 @@
+#include "ui/SettingsMenu.h"
+
+#include "effects/SoundCues.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/GameSettings.h"
+#include "ui/StartControl.h"
+
+
+namespace {
+
+const glm::vec4 kOnColor{0.22f, 0.74f, 0.42f, 1.0f};
+const glm::vec4 kOffColor{0.55f, 0.58f, 0.64f, 1.0f};
+
+void ShowSwitch(const eng::Ref<eng::Image>& image, const eng::Ref<eng::Text>& text, bool on) {
+    if (image) image->color = on ? kOnColor : kOffColor;
+    if (text) text->text = on ? "开" : "关";
+}
+
+}  // namespace
+
+void SettingsMenu::Describe(eng::Fields<SettingsMenu>& f) {
+    f.Add("panel", &SettingsMenu::panel)
+        .Add("gearButton", &SettingsMenu::gearButton)
+        .Add("soundImage", &SettingsMenu::soundImage)
+        .Add("hapticsImage", &SettingsMenu::hapticsImage)
+        .Add("musicImage", &SettingsMenu::musicImage)
+        .Add("soundText", &SettingsMenu::soundText)
+        .Add("hapticsText", &SettingsMenu::hapticsText)
+        .Add("musicText", &SettingsMenu::musicText)
+        .Method("OpenButton", &SettingsMenu::OpenButton)
+        .Method("CloseButton", &SettingsMenu::CloseButton)
+        .Method("SoundButton", &SettingsMenu::SoundButton)
+        .Method("VibrationButton", &SettingsMenu::VibrationButton)
+        .Method("MusicButton", &SettingsMenu::MusicButton);
+}
+
+void SettingsMenu::OnCreate() {
+    GameSettings::Load();
+    Refresh();
+}
+
+void SettingsMenu::OnFrame() {
+    const bool startScreen = eng::Engine::Get().FindFirstActive<StartControl>() != nullptr;
+    if (gearButton && gearButton->activeSelf() != startScreen) gearButton->SetActive(startScreen);
+}
+
+void SettingsMenu::OpenButton() {
+    Refresh();
+    if (panel) panel->SetActive(true);
+}
+
+void SettingsMenu::CloseButton() {
+    if (panel) panel->SetActive(false);
+}
+
+bool SettingsMenu::IsOpen() const { return panel && panel->activeSelf(); }
+
+void SettingsMenu::SoundButton() {
+    GameSettings::SetSoundOn(!GameSettings::SoundOn());
+    Refresh();
+}
+
+void SettingsMenu::VibrationButton() {
+    GameSettings::SetHapticsOn(!GameSettings::HapticsOn());
+    Refresh();
+}
+
+void SettingsMenu::MusicButton() {
+    GameSettings::SetMusicOn(!GameSettings::MusicOn());
+    Refresh();
+}
+
+void SettingsMenu::Refresh() {
+    ShowSwitch(soundImage, soundText, GameSettings::SoundOn());
+    ShowSwitch(hapticsImage, hapticsText, GameSettings::HapticsOn());
+    ShowSwitch(musicImage, musicText, GameSettings::MusicOn());
+    if (SoundCues* cues = eng::Engine::Get().FindFirstActive<SoundCues>()) cues->UpdateMusic();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The settings panel, opened by the gear on the start screen or from the pause
+// panel: sound, vibration and music switches and a close button. Reads the
+// stored switches when the scene is built.
+#include "platform/assets/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+class SettingsMenu : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> panel;
+    eng::Ref<eng::GameObject> gearButton;  // shown with the start screen
+    // Each switch's button: its image colour and label show on or off.
+    eng::Ref<eng::Image> soundImage, hapticsImage, musicImage;
+    eng::Ref<eng::Text> soundText, hapticsText, musicText;
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    void OpenButton();
+    void CloseButton();
+    void SoundButton();
+    void VibrationButton();
+    void MusicButton();
+    bool IsOpen() const;
+
+    static void Describe(eng::Fields<SettingsMenu>& f);
+
+private:
+    void Refresh();
+};
