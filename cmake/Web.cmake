@@ -39,6 +39,8 @@ target_link_options(sudsrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lopenal
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  # Level sources are what the level builder reads, not what the game loads.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/levels/src"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_FONT}@/assets/fonts/game.ttf")
 
