@@ -213,5 +213,18 @@ TEST_F(SoundSettingsPause, ThePressThatResumesDoesNotSteer) {
     EXPECT_GT(eng::Audio::PlayCount("tap"), 0);
 }
 
+TEST_F(SoundSettingsPause, ReplayFromThePauseRestartsTheLevelUnpaused) {
+    ASSERT_TRUE(Start(0));
+    PlayTrace("10 down 0.5 0.3\n60 up 0.45 0.3\n80 press PauseButton\n90 press ReplayButton\n");
+    Ticks(89);
+    ASSERT_TRUE(eng::Pause::IsPaused());
+    const int loads = eng::Engine::Get().SceneLoadCount();
+    Ticks(1);  // the replay is pressed and the scene reloads within this paused tick
+    EXPECT_FALSE(eng::Pause::IsPaused());
+    EXPECT_EQ(eng::Engine::Get().SceneLoadCount(), loads + 1);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Pause);
+    EXPECT_FALSE(eng::Engine::Get().FindObject("PausePanel"));
+}
+
 }  // namespace
 }  // namespace content
