@@ -149,9 +149,15 @@ void SoundCues::OnCreate() {
     if (!ReadSoundCues(cues, set_, ctx))
         for (const std::string& e : ctx.errors()) eng::Log::Error(e);
     state_.assign(set_.rules.size(), RuleState{});
+    for (size_t i = 0; i < set_.rules.size(); ++i)
+        if (set_.rules[i].loop) loops_.push_back(i);
     eng::Ref<SoundCues> self = this;
+    // The soap loop's cue comes every frame: the text is built in place.
     hapticObserver_ = eng::Haptics::AddObserver([self](const char* request) {
-        if (self) self->Cue(std::string("haptic:") + request);
+        if (!self) return;
+        self->cue_.assign("haptic:");
+        self->cue_ += request;
+        self->Cue(self->cue_);
     });
     buttonObserver_ = eng::Button::AddPressObserver([self](const eng::Button& button) {
         if (self) self->Cue("button:" + button.gameObject().name);
@@ -162,6 +168,7 @@ void SoundCues::OnCreate() {
 
 void SoundCues::OnStart() {
     for (Bucket* bucket : eng::Engine::Get().FindAllActive<Bucket>()) buckets_.emplace_back(bucket);
+    if (EX_GameManager* gm = EX_GameManager::Instance()) player_ = gm->PlayerController.Get();
 }
 
 void SoundCues::OnDestroy() {
@@ -229,9 +236,9 @@ void SoundCues::Fire(size_t index) {
 
 void SoundCues::OnFrame() {
     const double now = eng::Engine::Get().time.time;
-    for (size_t i = 0; i < set_.rules.size(); ++i) {
+    for (size_t i : loops_) {
         RuleState& s = state_[i];
-        if (set_.rules[i].loop && s.voice && now - s.lastCue > double(set_.rules[i].hold)) {
+        if (s.voice && now - s.lastCue > double(set_.rules[i].hold)) {
             eng::Audio::Stop(s.voice);
             s.voice = 0;
         }
@@ -243,8 +250,8 @@ void SoundCues::OnFrame() {
         if (bucket) fill += bucket->_fillRate;
     if (bucketFill_ >= 0.0f && fill > bucketFill_ + 1e-4f) Cue("game:pour");
     bucketFill_ = fill;
-    EX_GameManager* gm = EX_GameManager::Instance();
-    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) {
+    // A new tier is looked for every fourth frame: heard at most 50 ms late.
+    if (PlayerController* player = player_.Get(); player && eng::Engine::Get().time.frameCount % 4 == 0) {
         const int tier = player->CurrentSqueegeeIndex();
         if (tier_ >= 0 && tier > tier_) Cue("game:tierUp");
         tier_ = tier;

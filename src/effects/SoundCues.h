@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 
 class Bucket;
+class PlayerController;
 
 namespace eng {
 class LoadContext;
@@ -46,7 +47,7 @@ public:
     std::string cues = "cues/sounds.json";  // the rules' asset
 
     void OnCreate() override;
-    // The level's buckets exist by now: they are found once.
+    // The level's buckets and the player exist by now: they are found once.
     void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;
@@ -70,10 +71,13 @@ private:
 
     SoundCueSet set_;
     std::vector<RuleState> state_;
+    std::vector<size_t> loops_;  // the rules that loop
+    std::string cue_;            // the haptic cue being raised, reused
     int hapticObserver_ = 0;
     int buttonObserver_ = 0;
     int musicVoice_ = 0;
     std::vector<eng::Ref<Bucket>> buckets_;
+    eng::Ref<PlayerController> player_;
     float bucketFill_ = -1.0f;  // none seen yet
     int tier_ = -1;
 };
