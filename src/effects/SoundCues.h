@@ -20,16 +20,16 @@ class LoadContext;
 }
 
 struct SoundCueRule {
-    std::string on;        // "haptic:Success", "button:*", "game:pour": a trailing * matches any ending
-    int state = -1;        // a STATE, or -1 for any
-    int gate = 0;          // +1 or -1: the sign of the gate just passed; 0 for any
+    std::string on;  // "haptic:Success", "button:*", "game:pour": a trailing * matches any ending
+    int state = -1;  // a STATE, or -1 for any
+    int gate = 0;    // +1 or -1: the sign of the gate just passed; 0 for any
     std::string sound;
     float volume = 1.0f;
     float pitch = 1.0f;
     float pitchStep = 0.0f;   // each repeat within stepWindow plays this much higher
     float stepWindow = 1.0f;  // seconds
     float minGap = 0.0f;      // seconds: repeats closer than this are not played
-    bool loop = false;        // plays while the cue keeps coming, stops `hold` seconds after the last
+    bool loop = false;  // plays while the cue keeps coming, stops `hold` seconds after the last
     float hold = 0.1f;
 };
 
@@ -43,7 +43,7 @@ struct SoundCueSet {
 bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& ctx);
 
 class SoundCues : public eng::Component {
-public:
+  public:
     std::string cues = "cues/sounds.json";  // the rules' asset
 
     void OnCreate() override;
@@ -59,7 +59,7 @@ public:
 
     static void Describe(eng::Fields<SoundCues>& f);
 
-private:
+  private:
     struct RuleState {
         double last = -1e9;
         int step = 0;

@@ -30,8 +30,9 @@ void HandleKeys() {
     if (Input::KeyDown("escape") || Input::KeyDown("back")) Pause::Toggle();
 }
 
-[[maybe_unused]] const bool kInstalled = (Input::AddSampleListener(HandleKeys),
-                                          StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled =
+    (Input::AddSampleListener(HandleKeys),
+     StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
 
 }  // namespace
 
@@ -44,7 +45,9 @@ void Pause::Set(bool paused) {
     for (const Listener& l : listeners) l.fn(paused);
 }
 
-bool Pause::IsPaused() { return Engine::Get().IsPaused(); }
+bool Pause::IsPaused() {
+    return Engine::Get().IsPaused();
+}
 
 int Pause::AddListener(std::function<void(bool)> listener) {
     const int id = S().nextId++;
@@ -56,6 +59,8 @@ void Pause::RemoveListener(int id) {
     std::erase_if(S().listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-nlohmann::json Pause::DumpJson() { return {{"paused", IsPaused()}}; }
+nlohmann::json Pause::DumpJson() {
+    return {{"paused", IsPaused()}};
+}
 
 }  // namespace eng
