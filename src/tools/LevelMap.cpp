@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "framework/EX_Level.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/GroundScaler.h"
 #include "phases/Finish.h"
@@ -55,12 +56,16 @@ constexpr float kRoadHalf = 5.0f;
 
 class Painter {
   public:
-    Painter(float zMin, float zMax, float scale)
+    // The land in the theme's colour around the road; the margins stay light
+    // so that the ruler and the labels read on every theme.
+    Painter(float zMin, float zMax, float scale, Rgba land)
         : zMin_(zMin),
           zMax_(zMax),
           s_(scale),
           canvas_(int(std::ceil(kLeft + 2.0f * kHalfSpan * scale + kRight)),
-                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {}
+                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {
+        canvas_.FillRect(X(-kHalfSpan), kTop, X(kHalfSpan), Y(zMin), land);
+    }
 
     float X(float x) const { return kLeft + (x + kHalfSpan) * s_; }
     float Y(float z) const { return kTop + (zMax_ - z) * s_; }
@@ -90,6 +95,21 @@ std::string Format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
     return buf;
+}
+
+Rgba ToRgba(const glm::vec4& c) {
+    const auto channel = [](float v) {
+        return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+// The level theme's colour for one of the scenery materials, if it replaces it.
+Rgba ThemeColour(const eng::Theme* theme, const std::string& material, Rgba otherwise) {
+    if (!theme) return otherwise;
+    for (const eng::Theme::Replacement& r : theme->materials)
+        if (r.replaces == material && r.material) return ToRgba(r.material->color());
+    return otherwise;
 }
 
 eng::Bounds BoundsOf(const eng::GameObject& go) {
@@ -130,7 +150,12 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     }
     zMin -= 2.0f;
     zMax += 2.0f;
-    Painter p(zMin, zMax, map.pixelsPerMetre);
+    // The land and the road in the level's own theme.
+    const auto level = levels->LoadLevel(map.level);
+    const eng::Theme* theme = level ? level->theme.get() : nullptr;
+    const Rgba road = ThemeColour(theme, "materials/track_ground.json", kRoad);
+    Painter p(zMin, zMax, map.pixelsPerMetre,
+              ThemeColour(theme, "materials/land.json", kBackground));
     if (frame) *frame = {Painter::kLeft, Painter::kTop, zMax, map.pixelsPerMetre};
     MapCanvas& c = p.canvas();
     const float t = p.Text();
@@ -138,7 +163,7 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     // Road, lanes and the ruler.
     for (GroundScaler* g : engine.FindAllActive<GroundScaler>()) {
         const float z = g->transform().position().z, half = 0.5f * g->transform().lossyScale().z;
-        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, kRoad);
+        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, road);
         c.FillRect(p.X(-kRoadHalf) - 1, p.Y(z + half), p.X(-kRoadHalf), p.Y(z - half), kRoadEdge);
         c.FillRect(p.X(kRoadHalf), p.Y(z + half), p.X(kRoadHalf) + 1, p.Y(z - half), kRoadEdge);
         for (float lane : {-kRoadHalf / 3.0f, kRoadHalf / 3.0f})
@@ -217,8 +242,8 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         // To scale, but never thinner than a few pixels: a block must read as one.
         const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
         p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
-        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x), p.Y(b.center.z - halfZ), 1.0f,
-                     kInk);
+        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x),
+                     p.Y(b.center.z - halfZ), 1.0f, kInk);
     }
     // Gates by the line they stand on: values on the gates where there is room,
     // else in the margin, left to right.

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Registry.h"
 
 void Gate::Describe(eng::Fields<Gate>& f) {
     f.Add("_skill", &Gate::_skill)

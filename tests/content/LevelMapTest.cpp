@@ -49,7 +49,7 @@ TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 63.0f, 51, 115, 217));
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 90.0f, 255, 115, 153));
     EXPECT_TRUE(ColourAt(png, frame, 0.0f, 178.0f, 255, 199, 46));
-    EXPECT_TRUE(ColourAt(png, frame, 7.5f, 160.0f, 242, 204, 51)) << "the finish bucket";
+    EXPECT_TRUE(ColourAt(png, frame, -7.5f, 160.0f, 242, 204, 51)) << "the finish bucket, on the camera's side";
 }
 
 TEST_F(LevelMap, UnknownLevelIsRefused) {

@@ -65,19 +65,9 @@ struct AudioState {
     int nextVoice = 1;
 };
 
-void ResetAll();
-
 AudioState& S() {
     static AudioState state;
-    // Hooked on first use, not before main: this file's statics may be set up
-    // before the engine's own, and must not make the engine outlive them.
-    static const bool hooked = (Engine::Get().AddResetListener([] { ResetAll(); }), true);
-    (void)hooked;
     return state;
-}
-
-void ResetAll() {
-    Audio::Reset();
 }
 
 double Now() {

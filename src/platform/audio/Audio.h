@@ -64,7 +64,8 @@ class Audio {
     static float MixLevel();
     // {"enabled": bool, "counts": {name: n}, "recent": [{"sound", "time"}, ...]}
     static nlohmann::json DumpJson();
-    // Stops every voice and forgets the record (the engine's Clear does this); clips stay.
+    // Stops every voice, forgets the record and switches sound on again (the
+    // engine's Clear does this); clips stay.
     static void Reset();
 
     // Replaces the device (null for none); loaded clips are handed to the new one.

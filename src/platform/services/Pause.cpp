@@ -25,14 +25,7 @@ PauseState& S() {
     return state;
 }
 
-// Escape (or a phone's back key) pauses, and resumes from the pause.
-void HandleKeys() {
-    if (Input::KeyDown("escape") || Input::KeyDown("back")) Pause::Toggle();
-}
-
-[[maybe_unused]] const bool kInstalled =
-    (Input::AddSampleListener(HandleKeys),
-     StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled = (StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
 
 }  // namespace
 
@@ -45,8 +38,10 @@ void Pause::Set(bool paused) {
     for (const Listener& l : listeners) l.fn(paused);
 }
 
-bool Pause::IsPaused() {
-    return Engine::Get().IsPaused();
+bool Pause::IsPaused() { return Engine::Get().IsPaused(); }
+
+void Pause::ReadKeys() {
+    if (Input::KeyDown("escape") || Input::KeyDown("back")) Toggle();
 }
 
 int Pause::AddListener(std::function<void(bool)> listener) {
@@ -59,8 +54,6 @@ void Pause::RemoveListener(int id) {
     std::erase_if(S().listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-nlohmann::json Pause::DumpJson() {
-    return {{"paused", IsPaused()}};
-}
+nlohmann::json Pause::DumpJson() { return {{"paused", IsPaused()}}; }
 
 }  // namespace eng

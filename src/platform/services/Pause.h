@@ -17,6 +17,9 @@ class Pause {
     static void Set(bool paused);
     static void Toggle() { Set(!IsPaused()); }
     static bool IsPaused();
+    // Escape (or a phone's back key) pauses, and resumes from the pause; the
+    // engine calls it each tick right after sampling input.
+    static void ReadKeys();
 
     // Called with the new state after every change (the pause panel shows itself).
     // Returns an id for RemoveListener.

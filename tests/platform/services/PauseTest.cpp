@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
+#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
+#include "platform/tween/Tweens.h"
 
 using namespace eng;
 
@@ -19,7 +21,7 @@ int g_fixed = 0;
 int g_resumes = 0;
 
 class Stepper : public Component {
-  public:
+public:
     void OnFrame() override { ++g_frames; }
     void OnFixedStep() override { ++g_fixed; }
     void OnStart() override { StartRoutine(Loop()); }
@@ -31,19 +33,16 @@ class Stepper : public Component {
     }
 };
 
-class PauseTest : public ::testing::Test {
-  protected:
+class PauseTest : public EngineFixture {
+protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Engine::Get().Clear();
-        Input::StopTrace();
+        EngineFixture::SetUp();
         g_frames = g_fixed = g_resumes = 0;
         e.CreateObject("stepper")->AddComponent<Stepper>();
     }
     void TearDown() override {
-        Input::StopTrace();
-        Engine::Get().Clear();
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     Engine& e = Engine::Get();
 };
@@ -54,7 +53,8 @@ TEST_F(PauseTest, PausedTicksStepNothingButStillSampleInput) {
     const double time = e.time.time, unscaled = e.time.unscaledTime;
     const long count = e.time.frameCount;
     int tweenSteps = 0;
-    const int system = e.AddFrameSystem(100, [&](float) { ++tweenSteps; });
+    float value = 0.0f;
+    Tweens::To(&value, 1.0f, 10.0f).OnUpdate([&] { ++tweenSteps; });
 
     Pause::Set(true);
     Input::QueuePointerDown({10.0f, 10.0f});
@@ -74,7 +74,6 @@ TEST_F(PauseTest, PausedTicksStepNothingButStillSampleInput) {
     EXPECT_EQ(g_frames, frames + 1);
     EXPECT_EQ(tweenSteps, 1);
     EXPECT_EQ(e.time.frameCount, count + 1);
-    e.RemoveSystem(system);
 }
 
 TEST_F(PauseTest, EscapeInATracePausesAndResumesCountingPausedTicks) {
@@ -87,8 +86,7 @@ TEST_F(PauseTest, EscapeInATracePausesAndResumesCountingPausedTicks) {
         e.Tick(0.02f);
         paused.push_back(Pause::IsPaused());
     }
-    EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, true, false, false, false, false,
-                                         false}));
+    EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, true, false, false, false, false, false}));
     EXPECT_EQ(e.time.pausedFrames, 3);
     EXPECT_EQ(e.time.frameCount, 7);
     EXPECT_EQ(g_frames, 7);
