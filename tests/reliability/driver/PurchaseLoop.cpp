@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
