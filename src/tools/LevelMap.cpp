@@ -39,9 +39,11 @@ constexpr Rgba kDirt{107, 77, 46};
 constexpr Rgba kSizeGate{77, 153, 242};
 constexpr Rgba kStrengthGate{242, 89, 77};
 constexpr Rgba kCutGate{89, 89, 97};
-constexpr Rgba kObstacle{242, 140, 26};
-constexpr Rgba kMoving{217, 51, 140};
-constexpr Rgba kTrap{140, 26, 26};
+// Hazards are yellow and black, as on the road; their sweeps and swings in dark ink.
+constexpr Rgba kObstacle{255, 199, 26};
+constexpr Rgba kMoving{255, 133, 15};
+constexpr Rgba kTrap{255, 179, 26};
+constexpr Rgba kHazardInk{70, 50, 20};
 constexpr Rgba kBucket{51, 115, 217};
 constexpr Rgba kCoin{255, 199, 46};
 constexpr Rgba kWall{115, 92, 66};
@@ -76,6 +78,13 @@ class Painter {
 
     void Box(float x0, float z0, float x1, float z1, Rgba c) {
         canvas_.FillRect(X(x0), Y(z1), X(x1), Y(z0), c);
+    }
+    // A hazard: its colour striped in black, outlined.
+    void Hazard(float x0, float z0, float x1, float z1, Rgba c) {
+        Box(x0, z0, x1, z1, c);
+        for (float x = X(x0) + 2.0f; x + 1.5f < X(x1); x += 4.0f)
+            canvas_.FillRect(x, Y(z1), x + 1.5f, Y(z0), Rgba{20, 20, 20});
+        canvas_.StrokeRect(X(x0), Y(z1), X(x1), Y(z0), 1.0f, Rgba{20, 20, 20});
     }
     // A label in the right margin, tied to its object by a thin line.
     void Note(const std::string& text, float x, float z, Rgba c) {
@@ -216,9 +225,9 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const float reach = std::max(std::hypot(b.max().x - centre.x, b.max().z - centre.z),
                                          std::hypot(b.min().x - centre.x, b.min().z - centre.z));
             c.FillCircle(p.X(centre.x), p.Y(centre.z), p.S(reach),
-                         Rgba{kTrap.r, kTrap.g, kTrap.b, 50});
-            c.StrokeCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), 1.5f, kTrap);
-            p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kTrap);
+                         Rgba{kHazardInk.r, kHazardInk.g, kHazardInk.b, 50});
+            c.StrokeCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), 1.5f, kHazardInk);
+            p.Hazard(b.min().x, b.min().z, b.max().x, b.max().z, kTrap);
             continue;
         }
         if (auto* m = go.GetComponent<ObstacleMovement>()) {
@@ -228,22 +237,20 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const float y = p.Y(b.center.z);
             c.FillRect(p.X(std::min(x0, x1) - b.extents.x), p.Y(b.max().z),
                        p.X(std::max(x0, x1) + b.extents.x), p.Y(b.min().z),
-                       Rgba{kMoving.r, kMoving.g, kMoving.b, 60});
-            c.Line(p.X(x0), y, p.X(x1), y, 1.5f, kMoving);
+                       Rgba{kHazardInk.r, kHazardInk.g, kHazardInk.b, 40});
+            c.Line(p.X(x0), y, p.X(x1), y, 1.5f, kHazardInk);
             for (float x : {x0, x1}) {
                 const float dir = x == x0 ? 1.0f : -1.0f;
-                c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kMoving);
-                c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kMoving);
+                c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kHazardInk);
+                c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kHazardInk);
             }
             const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
-            p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
+            p.Hazard(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
             continue;
         }
         // To scale, but never thinner than a few pixels: a block must read as one.
         const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
-        p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
-        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x),
-                     p.Y(b.center.z - halfZ), 1.0f, kInk);
+        p.Hazard(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
     }
     // Gates by the line they stand on: values on the gates where there is room,
     // else in the margin, left to right.
