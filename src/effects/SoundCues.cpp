@@ -1,6 +1,8 @@
 #include "effects/SoundCues.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +32,12 @@ int StateByName(const std::string& name) {
     return -2;
 }
 
+// A sound's name is its file's stem: letters, digits and underscores, so that
+// it can only name a file directly under sounds/.
 bool SoundExists(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(eng::AssetDatabase::Get().FullPath("sounds/" + name + ".json"), ec);
 }

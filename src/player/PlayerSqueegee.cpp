@@ -76,12 +76,11 @@ void PlayerController::SpawnUpgradeParticle() {
 }
 
 float PlayerController::SizeToGrowFrom(bool bought) const {
-    // A bought size grows from where the running animation heads: from its
-    // current value, fast purchases would pay for growth they never get. On
-    // the track a size grows from the scale as it stands.
-    if (bought && (eng::Tweens::IsTweening(eng::TweenId(kSizeTweenId)) ||
-                   eng::Tweens::IsTweening(eng::TweenId(kSizePunchTweenId))))
-        return _sizeTarget;
+    // A bought size grows from where the size animations head (the stored
+    // size after the last purchase): from an animation's or a punch's current
+    // value, fast purchases would pay for growth they never get. On the track a
+    // size grows from the scale as it stands.
+    if (bought) return _sizeTarget;
     return transform().localScale.x - _sizePunch.x;
 }
 

@@ -271,6 +271,11 @@ int RunSetGround(const std::string& file) {
     for (auto& [go, loc] : writer.locations()) before[go] = Take(*go);
 
     const auto grounds = root->GetComponentsInChildren<SoapGround>(true);
+    if (grounds.empty()) {
+        eng::Log::Error("Set Ground: " + file + " holds no soap ground: give a level's track file");
+        engine.Clear();
+        return 1;
+    }
     for (SoapGround* g : grounds) g->SetGround();
 
     const auto materialPaths = MaterialPaths();

@@ -41,8 +41,10 @@ void SettingsMenu::OnCreate() {
     Refresh();
 }
 
+void SettingsMenu::OnStart() { start_ = eng::Engine::Get().FindFirstActive<StartControl>(); }
+
 void SettingsMenu::OnFrame() {
-    const bool startScreen = eng::Engine::Get().FindFirstActive<StartControl>() != nullptr;
+    const bool startScreen = start_ && start_->isActiveAndEnabled();
     if (gearButton && gearButton->activeSelf() != startScreen) gearButton->SetActive(startScreen);
 }
 

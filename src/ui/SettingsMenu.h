@@ -20,6 +20,8 @@ public:
     eng::Ref<eng::Text> soundText, hapticsText, musicText;
 
     void OnCreate() override;
+    // The start control exists by now: found once.
+    void OnStart() override;
     void OnFrame() override;
 
     void OpenButton();
@@ -33,4 +35,5 @@ public:
 
 private:
     void Refresh();
+    eng::Ref<eng::Component> start_;
 };

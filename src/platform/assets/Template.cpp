@@ -287,10 +287,31 @@ GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& 
     return go;
 }
 
+namespace {
+struct InstantiateErrors {
+    size_t count = 0;
+    std::string last;
+};
+InstantiateErrors& Errors() {
+    static InstantiateErrors errors;
+    return errors;
+}
+void Report(const LoadContext& ctx) {
+    for (auto& e : ctx.errors()) {
+        Log::Error(e);
+        ++Errors().count;
+        Errors().last = e;
+    }
+}
+}  // namespace
+
+size_t InstantiateErrorCount() { return Errors().count; }
+std::string LastInstantiateError() { return Errors().last; }
+
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent) {
     LoadContext ctx(tpl ? tpl->path : "");
     GameObject* go = Instantiate(tpl, parent, ctx);
-    for (auto& e : ctx.errors()) Log::Error(e);
+    Report(ctx);
     return go;
 }
 
@@ -310,7 +331,7 @@ GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position, const
         go->transform().SetRotation(rotation);
     }
     engine.EndCreate();
-    for (auto& e : ctx.errors()) Log::Error(e);
+    Report(ctx);
     return go;
 }
 

@@ -52,6 +52,11 @@ GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position, const
 // Same, collecting errors instead of logging them (tools and tests).
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& ctx);
 
+// The instantiations without a context of their own log their errors; these
+// count them (since the process began) so that a run can stop on bad assets.
+size_t InstantiateErrorCount();
+std::string LastInstantiateError();
+
 // Builds a template and throws it away without running any hook: the check
 // behind --validate.
 void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx);

@@ -19,6 +19,9 @@ struct EventsFile {
     std::string path;
     std::FILE* file = nullptr;
     bool failed = false;  // warned once; nothing more is written to this path
+    // Lines sent while no file was named: the shell names it only once the game
+    // has started, and the file then begins with them.
+    std::deque<std::string> held;
 
     void Close() {
         if (file) std::fclose(file);
@@ -40,10 +43,19 @@ struct EventsFile {
         if (!file) {
             if (fd >= 0) ::close(fd);
             Fail("cannot open the events file");
+            return;
         }
+        std::deque<std::string> lines;
+        lines.swap(held);
+        for (const std::string& line : lines) Write(line);
     }
     void Write(const std::string& line) {
-        if (path.empty() || failed) return;
+        if (path.empty()) {
+            if (held.size() >= Analytics::kKeptEvents) held.pop_front();
+            held.push_back(line);
+            return;
+        }
+        if (failed) return;
         if (!file) Open(false);
         if (!file) return;
         // Flushed per event: a crash loses nothing that was sent.
@@ -102,7 +114,10 @@ nlohmann::json Analytics::DumpJson() {
     return out;
 }
 
-void Analytics::Reset() { S().events.clear(); }
+void Analytics::Reset() {
+    S().events.clear();
+    S().file.held.clear();
+}
 
 void Analytics::SetEventsPath(const std::string& path, bool truncate) {
     S().file.path = path;

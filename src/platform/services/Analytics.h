@@ -40,7 +40,8 @@ public:
     static void Reset();
 
     // The JSON-lines file events are appended to; "" for memory only. With
-    // `truncate`, the file starts empty.
+    // `truncate`, the file starts empty. Events sent while no file was named
+    // (since the last Reset) are written to it first.
     static void SetEventsPath(const std::string& path, bool truncate = false);
     static const std::string& EventsPath();
     // Whether the events file is being written (false after a failure).

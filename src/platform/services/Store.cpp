@@ -13,6 +13,11 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
 
 Store::~Store() { Close(); }
 
+void Store::SetBackend(std::unique_ptr<StoreBackend> backend) {
+    Close();
+    backend_ = std::move(backend);
+}
+
 std::string Store::Open(const std::string& path) {
     Close();
     std::vector<StoreEntry> entries;

@@ -38,6 +38,9 @@ public:
     // then closed.
     std::string Open(const std::string& path);
     std::string OpenInMemory() { return Open(":memory:"); }
+    // Closes the store and keeps its rows in `backend` from the next Open on
+    // (the web build's browser storage, a test's recorder).
+    void SetBackend(std::unique_ptr<StoreBackend> backend);
     void Close();
     bool IsOpen() const { return backend_->IsOpen(); }
     const std::string& Path() const { return backend_->Path(); }

@@ -173,8 +173,11 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
     // Another copy of the game holding the file briefly must not read as damage.
     sqlite3_busy_timeout(db, 2000);
 
+    // integrity_check, not quick_check: a key index out of step with its rows
+    // passes the quick one, and the next upsert would then change another key.
+    // A save is a few pages, so the whole check costs next to nothing.
     std::string check;
-    rc = SingleText(db, "PRAGMA quick_check", check);
+    rc = SingleText(db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_ROW) {
         why = sqlite3_errmsg(db);
         return done(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);

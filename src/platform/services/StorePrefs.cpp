@@ -22,6 +22,7 @@ Store& Ready() {
 
 std::string Prefs::Open(const std::string& path) { return TheStore().Open(path); }
 std::string Prefs::OpenInMemory() { return TheStore().OpenInMemory(); }
+void Prefs::SetBackend(std::unique_ptr<StoreBackend> backend) { TheStore().SetBackend(std::move(backend)); }
 void Prefs::Close() { TheStore().Close(); }
 bool Prefs::IsOpen() { return TheStore().IsOpen(); }
 std::string Prefs::Path() { return TheStore().Path(); }

@@ -21,6 +21,8 @@ public:
     static std::string Open(const std::string& path);
     // A fresh, empty store that lives in memory only (tests, tools).
     static std::string OpenInMemory();
+    // Where the store keeps its rows from the next Open on (SQLite file by default).
+    static void SetBackend(std::unique_ptr<StoreBackend> backend);
     static void Close();
     static bool IsOpen();
     // The open file's path (":memory:" in memory), empty when closed.

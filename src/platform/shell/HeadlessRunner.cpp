@@ -1,12 +1,17 @@
 #include "platform/shell/HeadlessRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
+#include "platform/assets/Template.h"
+#include "platform/assets/Validate.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
@@ -20,9 +25,34 @@
 
 namespace sudsrun {
 
+namespace fs = std::filesystem;
+
 std::string DefaultAssetsDir(const Options& o) {
     return o.assetsDir.empty() ? std::string(SUDSRUN_SOURCE_DIR) + "/assets" : o.assetsDir;
 }
+
+namespace {
+
+// Errors as one message, at most `most` of them and the count of the rest.
+std::string Joined(const std::vector<std::string>& errors, const std::string& last, size_t most = 20) {
+    std::string msg;
+    for (size_t i = 0; i < errors.size() && i < most; ++i) msg += errors[i] + "\n";
+    if (errors.size() > most) msg += std::to_string(errors.size() - most) + " more errors not shown\n";
+    return msg + last;
+}
+
+// Where a --dump-state file goes must be writable as a file before the run.
+std::string CheckDumpTarget(const std::string& path) {
+    if (path.empty() || path == "-") return {};
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "cannot write the state dump \"" + path + "\": it is a folder";
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        return "cannot write the state dump \"" + path + "\": no folder \"" + folder.string() + "\"";
+    return {};
+}
+
+}  // namespace
 
 std::string StartGame(const Options& o) {
     eng::Engine& engine = eng::Engine::Get();
@@ -31,55 +61,55 @@ std::string StartGame(const Options& o) {
     if (eng::Registry::Get().Names().empty())
         return "no component types are registered: main must call eng::RegisterPlatformComponents, "
                "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
-    eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
+
+    // Every input is checked before anything is written: a failing start leaves
+    // no save, no events file and no changed level behind.
+    const std::string assets = DefaultAssetsDir(o);
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec))
+        return "the asset folder \"" + assets + "\" " + (fs::exists(assets, ec) ? "is not a folder" : "does not exist");
+    eng::AssetDatabase::Get().SetRoot(assets);
+    if (auto errors = eng::ValidateAssets(); !errors.empty())
+        return Joined(errors, "the asset folder \"" + assets + "\" has errors");
+    std::shared_ptr<const eng::InputTrace> trace;
+    if (!o.inputTrace.empty()) {
+        auto parsed = eng::InputTrace::Load(o.inputTrace);
+        // The reader already stops listing after twenty errors.
+        if (!parsed.errors.empty()) return Joined(parsed.errors, "cannot use the input trace", parsed.errors.size());
+        trace = parsed.trace;
+    }
+    const std::string savePath = eng::StorePath::Resolve(o.savePath);
+    if (savePath.empty()) return "no save location: give --save PATH or set HOME";
+    if (std::string err = CheckDumpTarget(o.dumpState); !err.empty()) return err;
     if (o.seed)
         eng::Random::Seed(*o.seed);
     else
         eng::Random::SeedFromEntropy();
+    eng::LoadContext ctx;
+    // Sounds are made here, before the scene that plays them exists.
+    eng::SoundBank::LoadAll(ctx);
+    if (!ctx.ok()) return Joined(ctx.errors(), "cannot make the sounds");
+    if (!eng::InstallBuildList(ctx)) return Joined(ctx.errors(), "cannot read the build list");
 
-    const std::string savePath = eng::StorePath::Resolve(o.savePath);
-    if (savePath.empty()) return "no save location: give --save PATH or set HOME";
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+    // The level to play is chosen before the scene is built, as a stored save would.
+    if (o.level) eng::Prefs::SetInt("level", *o.level);
+    if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);
+    if (trace) eng::Input::PlayTrace(trace);
+
+    const size_t instantiateErrors = eng::InstantiateErrorCount();
+    if (!engine.LoadSceneNow(0)) return Joined(eng::LastSceneErrors(), "cannot load scene 0");
+    if (eng::InstantiateErrorCount() != instantiateErrors)
+        return eng::LastInstantiateError() + "\nthe level's assets have errors";
+
     // Events go beside the save unless told otherwise; the save may be in memory.
+    // The file starts with what the scene load sent.
     std::string events = o.eventsPath;
     if (events.empty() && savePath != ":memory:") {
         const size_t slash = savePath.find_last_of('/');
         events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
     }
     if (!events.empty()) eng::Analytics::SetEventsPath(events, !o.eventsPath.empty());
-
-    // The level to play is chosen before the scene is built, as a stored save would.
-    if (o.level) eng::Prefs::SetInt("level", *o.level);
-    if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);
-
-    if (!o.inputTrace.empty()) {
-        auto parsed = eng::InputTrace::Load(o.inputTrace);
-        if (!parsed.errors.empty()) {
-            std::string msg;
-            for (auto& e : parsed.errors) msg += (msg.empty() ? "" : "\n") + e;
-            return msg;
-        }
-        eng::Input::PlayTrace(parsed.trace);
-    }
-
-    eng::LoadContext ctx;
-    // Sounds are made here, before the scene that plays them exists.
-    eng::SoundBank::LoadAll(ctx);
-    if (!ctx.ok()) {
-        std::string msg;
-        for (auto& e : ctx.errors()) msg += e + "\n";
-        return msg + "cannot make the sounds";
-    }
-    if (!eng::InstallBuildList(ctx)) {
-        std::string msg;
-        for (auto& e : ctx.errors()) msg += e + "\n";
-        return msg + "cannot read the build list";
-    }
-    if (!engine.LoadSceneNow(0)) {
-        std::string msg;
-        for (auto& e : eng::LastSceneErrors()) msg += e + "\n";
-        return msg + "cannot load scene 0";
-    }
     return {};
 }
 
@@ -117,13 +147,16 @@ int RunHeadless(const Options& o) {
         if (o.dumpState == "-") {
             std::cout << state.dump(2) << "\n";
         } else {
-            std::ofstream out(o.dumpState);
-            if (!out) {
+            // Private like the save: the dump holds the stored values.
+            const std::string text = state.dump(2) + "\n";
+            const int fd = ::open(o.dumpState.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0) ::close(fd);
+            if (!written) {
                 std::cerr << "sudsrun: cannot write " << o.dumpState << "\n";
                 StopGame();
                 return 1;
             }
-            out << state.dump(2) << "\n";
         }
     } else {
         std::cout << "ran " << engine.time.frameCount << " frames, " << engine.time.time << " s of game time\n";

@@ -17,6 +17,12 @@ const char* kUsage =
     "       sudsrun --level-map N FILE [--map-scale PIXELS_PER_METRE]\n";
 
 namespace {
+// A headless run's bounds: a day of game time, 100 million frames, and a frame
+// time a float still tells from zero with room to spare.
+constexpr long kMostFrames = 100'000'000;
+constexpr double kMostSeconds = 86400.0;
+constexpr double kLeastDt = 1e-4;
+
 bool ParseLong(const std::string& s, long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -31,10 +37,11 @@ bool ParseDouble(const std::string& s, double& out) {
 std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // An option's value; an empty one is no value (it would mean "the default" by accident).
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= argc) return false;
             out = argv[++i];
-            return true;
+            return !out.empty();
         };
         std::string v;
         if (a == "--headless") {
@@ -45,18 +52,18 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.verbose = true;
         } else if (a == "--frames") {
             long n;
-            if (!value(v) || !ParseLong(v, n) || n < 0)
-                return "--frames needs a whole number of frames";
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > kMostFrames)
+                return "--frames needs a whole number of frames up to " + std::to_string(kMostFrames);
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s < 0)
-                return "--seconds needs a number of seconds";
+            if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMostSeconds)
+                return "--seconds needs a number of seconds up to " + std::to_string(long(kMostSeconds));
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1)
-                return "--dt needs a frame time in seconds (0 < dt <= 1)";
+            if (!value(v) || !ParseDouble(v, s) || s < kLeastDt || s > 1)
+                return "--dt needs a frame time in seconds (0.0001 <= dt <= 1)";
             o.dt = s;
         } else if (a == "--input") {
             if (!value(o.inputTrace)) return "--input needs a trace file";
@@ -116,8 +123,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.levelsTo = int(to);
         } else if (a == "--max-seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0)
-                return "--max-seconds needs a positive number of seconds";
+            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > kMostSeconds)
+                return "--max-seconds needs a positive number of seconds up to " + std::to_string(long(kMostSeconds));
             o.maxSeconds = s;
         } else if (a.rfind("--", 0) == 0) {
             o.rest.push_back(a);
@@ -129,6 +136,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
+    if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > double(kMostFrames))
+        return "--seconds at this --dt is more than " + std::to_string(kMostFrames) + " frames";
     if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
     if (o.level && o.levelsFrom) return "give --level or --levels, not both";
     if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";

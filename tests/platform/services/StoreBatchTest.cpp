@@ -14,6 +14,8 @@
 #include "platform/core/Log.h"
 #include "platform/services/Store.h"
 #include "platform/services/StoreBackend.h"
+#include "platform/services/StoreFile.h"
+#include "platform/services/StorePrefs.h"
 
 using namespace eng;
 using storetest::RawQuery;
@@ -188,4 +190,18 @@ TEST(StoreBatch, AKilledProcessLeavesTheFileWithAllOfABatchOrNone) {
         EXPECT_EQ(store.GetInt("尺寸Level", 1), c.expectPurchase ? 2 : 1);
         EXPECT_EQ(store.GetFloat("尺寸", 1.0f), c.expectPurchase ? 1.1f : 1.0f);
     }
+}
+
+TEST(StoreBatch, TheGamesStoreTakesAnotherBackendAndItsBatches) {
+    Calls calls;
+    Prefs::SetBackend(std::make_unique<RecordingBackend>(&calls));
+    ASSERT_EQ(Prefs::Open("browser"), "");
+    {
+        Prefs::Batch purchase;
+        Prefs::SetFloat("Money", 50.0f);
+        Prefs::SetInt("尺寸Level", 2);
+    }
+    EXPECT_EQ(calls, (Calls{"begin", "put Money", "put 尺寸Level", "commit"}));
+    Prefs::SetBackend(std::make_unique<StoreFile>());
+    EXPECT_FALSE(Prefs::IsOpen());
 }

@@ -44,6 +44,22 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
     ASSERT_EQ(RawQuery(path, sql).size(), 0u) << sql;
 }
 
+// A small save whose key index no longer matches its rows (the index's copy of
+// "level" reads "levem"): quick_check passes it, integrity_check does not, and
+// an upsert of "level" would change the wrong row. Found by the store fuzzer.
+void IndexOutOfStep(const std::string& path) {
+    MakeDatabase(path,
+                 "PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "INSERT INTO prefs VALUES('level','int',3),('Money','float',12.5)");
+    std::string bytes = ReadBytes(path);
+    // Page 2 holds the rows, page 3 the index.
+    const size_t at = bytes.find("level", 2 * 4096);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = 'm';
+    WriteBytes(path, bytes);
+    ASSERT_EQ(RawQuery(path, "PRAGMA quick_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
@@ -121,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"PrefsTableWithoutPrimaryKey",
                      [](const std::string& p) { MakeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)"); }},
         UnusableCase{"SomeoneElsesDatabase",
-                     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE scores(name TEXT, points INT)"); }}),
+                     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE scores(name TEXT, points INT)"); }},
+        UnusableCase{"KeyIndexOutOfStepWithItsRows", IndexOutOfStep}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreFile, EmptyFileIsAFreshSaveNotACorruptOne) {

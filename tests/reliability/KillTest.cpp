@@ -1,0 +1,294 @@
+// The kill test: the game (the driver: the real scene on a real save) makes
+// purchases, wins, cheat money and resets in a loop and is SIGKILLed at random
+// moments, round after round on the same save. After each kill: the file passes
+// integrity_check and is never set aside, the next game starts on exactly what
+// it holds, no value the game reported as committed is lost, and no purchase
+// is torn (money spent <=> level counted <=> effect applied).
+// SUDSRUN_KILL_ROUNDS sets the number of rounds (200 by default);
+// SUDSRUN_KILL_DRIVER another driver program (a copy, for long runs).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/StoreTestSupport.h"
+
+using nlohmann::json;
+using storetest::RawQuery;
+using storetest::TempFolder;
+
+namespace {
+
+// A save's keys as the game stores them: ints stay ints, floats are floats.
+using State = std::map<std::string, json>;
+
+const char* const kIds[] = {"Income", "力量", "尺寸"};
+// Each purchase's effect: the key and what one purchase adds.
+struct Effect {
+    const char* key;
+    float step;
+};
+const Effect kEffects[] = {{"Income", 0.05f}, {"力量", 0.1f}, {"尺寸", 0.1f}};
+constexpr float kEarned = 100.0f;  // the driver's earnings per win, before Income
+
+int IntOr(const State& s, const std::string& key, int fallback) {
+    auto it = s.find(key);
+    return it == s.end() ? fallback : it->second.get<int>();
+}
+float FloatOr(const State& s, const std::string& key, float fallback) {
+    auto it = s.find(key);
+    return it == s.end() ? fallback : it->second.get<float>();
+}
+
+State FromJson(const json& j) {
+    State s;
+    for (auto it = j.begin(); it != j.end(); ++it) s[it.key()] = it.value();
+    return s;
+}
+
+State ReadSave(const std::string& path) {
+    State s;
+    for (const auto& row : RawQuery(path, "SELECT key, type, value FROM prefs")) {
+        if (row.size() != 3) continue;
+        if (row[1] == "int") s[row[0]] = std::stoi(row[2]);
+        else if (row[1] == "float") s[row[0]] = std::stof(row[2]);
+        else s[row[0]] = row[2];
+    }
+    return s;
+}
+
+std::string Show(const State& s) {
+    json j = json::object();
+    for (const auto& [k, v] : s) j[k] = v;
+    return j.dump();
+}
+
+// The shop's price lists, from the game's interface template.
+std::map<std::string, std::vector<float>> Prices() {
+    std::map<std::string, std::vector<float>> prices;
+    std::istringstream text(storetest::ReadBytes(std::string(SUDSRUN_SOURCE_DIR) + "/assets/templates/ui/game_ui.json"));
+    const json ui = json::parse(text);
+    for (const auto& c : ui["components"])
+        if (c["type"] == "EX_UIManager")
+            for (const auto& inc : c["_incrementalsInfo"]) prices[inc["Id"]] = inc["IncCosts"].get<std::vector<float>>();
+    return prices;
+}
+
+// A purchase's effect after `level - 1` purchases, summed as the game sums it.
+float EffectAt(const Effect& e, int level) {
+    float v = 1.0f;
+    for (int i = 1; i < level; ++i) v += e.step;
+    return v;
+}
+
+// Every upgrade's level and its effect agree.
+bool Consistent(const State& s, std::string& why) {
+    for (int i = 0; i < 3; ++i) {
+        const int level = IntOr(s, std::string(kIds[i]) + "Level", 1);
+        const float want = EffectAt(kEffects[i], level);
+        if (FloatOr(s, kEffects[i].key, 1.0f) != want) {
+            why = std::string(kIds[i]) + " at level " + std::to_string(level) + " has effect " +
+                  std::to_string(FloatOr(s, kEffects[i].key, 1.0f));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Changed(const State& a, const State& b) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : a)
+        if (!b.count(k) || b.at(k) != v) keys.push_back(k);
+    for (const auto& [k, v] : b)
+        if (!a.count(k)) keys.push_back(k);
+    return keys;
+}
+
+bool Within(const std::vector<std::string>& keys, std::initializer_list<std::string> allowed) {
+    for (const auto& k : keys)
+        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) return false;
+    return true;
+}
+
+enum class Verdict { Same, OneAction, Torn, Lost };
+
+// Whether `now` is `last` or what one whole action of the game makes of it.
+Verdict Judge(const State& last, const State& now, const std::map<std::string, std::vector<float>>& prices) {
+    const auto changed = Changed(last, now);
+    if (changed.empty()) return Verdict::Same;
+    const float money = FloatOr(last, "Money", 0.0f);
+    const float income = FloatOr(last, "Income", 1.0f);
+    // A purchase.
+    for (int i = 0; i < 3; ++i) {
+        const std::string levelKey = std::string(kIds[i]) + "Level";
+        const int level = IntOr(last, levelKey, 1);
+        const auto& costs = prices.at(kIds[i]);
+        const float cost = costs[size_t(std::min<int>(level - 1, int(costs.size()) - 1))];
+        const bool tier = i == 2 && IntOr(now, "CurrentSqueegee", 0) == IntOr(last, "CurrentSqueegee", 0) + 1;
+        if (IntOr(now, levelKey, 1) == level + 1 && FloatOr(now, "Money", 0.0f) == money - cost &&
+            FloatOr(now, kEffects[i].key, 1.0f) == FloatOr(last, kEffects[i].key, 1.0f) + kEffects[i].step &&
+            (tier ? Within(changed, {"Money", levelKey, kEffects[i].key, "CurrentSqueegee"})
+                  : Within(changed, {"Money", levelKey, kEffects[i].key})))
+            return Verdict::OneAction;
+    }
+    // The cheat panel's money.
+    if (Within(changed, {"Money"}) && FloatOr(now, "Money", 0.0f) == money + 1000.0f) return Verdict::OneAction;
+    // A win, with or without its banking yet.
+    if (Within(changed, {"level", "Money"}) && IntOr(now, "level", 0) == IntOr(last, "level", 0) + 1) {
+        const float banked = money + (kEarned * income) * income;
+        if (!now.count("Money") == !last.count("Money") &&
+            (FloatOr(now, "Money", 0.0f) == money || FloatOr(now, "Money", 0.0f) == banked))
+            return Verdict::OneAction;
+    }
+    // Banking alone (the win was in the state already).
+    if (Within(changed, {"Money"}) && FloatOr(now, "Money", 0.0f) == money + (kEarned * income) * income)
+        return Verdict::OneAction;
+    // A reset, with or without the defaults the next scene writes.
+    bool reset = true;
+    for (const auto& [k, v] : now) reset &= (k == "Money" && v == json(0.0f)) || (k == "Income" && v == json(1.0f));
+    if (reset) return Verdict::OneAction;
+    // The defaults a game writes when it starts on a save without them.
+    bool defaults = true;
+    for (const auto& k : changed)
+        defaults &= !last.count(k) && ((k == "Money" && now.at(k) == json(0.0f)) || (k == "Income" && now.at(k) == json(1.0f)));
+    if (defaults) return Verdict::OneAction;
+    // Part of a purchase and not the rest of it: money spent without its level,
+    // a level or an effect without the money.
+    for (int i = 0; i < 3; ++i)
+        if (Within(changed, {"Money", std::string(kIds[i]) + "Level", kEffects[i].key, "CurrentSqueegee"}))
+            return Verdict::Torn;
+    return Verdict::Lost;
+}
+
+struct Figures {
+    int rounds = 0, kills = 0, corrupt = 0, lost = 0, torn = 0, startMismatch = 0;
+    long reports = 0;         // states the game reported as committed
+    int killedInFlight = 0;   // the save held one action past the last report
+    int killedBeforeStart = 0;
+};
+
+}  // namespace
+
+TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
+    int rounds = 200;
+    if (const char* env = std::getenv("SUDSRUN_KILL_ROUNDS")) rounds = std::max(1, std::atoi(env));
+    const char* driverEnv = std::getenv("SUDSRUN_KILL_DRIVER");
+    const std::string driver = driverEnv && *driverEnv ? driverEnv : RELIABILITY_DRIVER;
+    const auto prices = Prices();
+    ASSERT_EQ(prices.size(), 3u);
+    TempFolder folder;
+    const std::string save = folder.Path("save.db");
+    std::mt19937 rng(20261224);
+    Figures fig;
+    State stored;  // the save as the previous round left it
+    const auto began = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const std::string seed = std::to_string(round + 1);
+        const std::string errPath = folder.Path("driver.err");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            ::dup2(fds[1], 1);
+            if (FILE* err = std::freopen(errPath.c_str(), "w", stderr)) (void)err;
+            ::execl(driver.c_str(), driver.c_str(), save.c_str(), seed.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // Now and then during its start, mostly among its actions.
+        const int wait = std::uniform_int_distribution<int>(0, 9)(rng) == 0
+                             ? std::uniform_int_distribution<int>(0, 40)(rng)
+                             : std::uniform_int_distribution<int>(40, 250)(rng);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        ::kill(child, SIGKILL);
+        std::string out;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself (status " << status << "): "
+                                         << storetest::ReadBytes(errPath);
+        ++fig.rounds;
+        ++fig.kills;
+
+        // The last whole line is the last state reported; a cut line is not a report.
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (!in.eof()) lines.push_back(line);
+        State last = stored;
+        bool started = false;
+        for (const std::string& line : lines) {
+            const size_t space = line.find(' ');
+            ASSERT_NE(space, std::string::npos) << line;
+            const State s = FromJson(json::parse(line.substr(space + 1)));
+            if (line.compare(0, space, "start") == 0) {
+                started = true;
+                // The game starts on exactly what the save holds (and the defaults it writes).
+                State expected = stored;
+                expected.try_emplace("Money", json(0.0f));
+                expected.try_emplace("Income", json(1.0f));
+                if (s != expected) {
+                    ++fig.startMismatch;
+                    ADD_FAILURE() << "started on " << Show(s) << ", the save held " << Show(stored);
+                }
+            }
+            ++fig.reports;
+            last = s;
+        }
+        if (!started) ++fig.killedBeforeStart;
+
+        const auto check = RawQuery(save, "PRAGMA integrity_check");
+        const bool aside = !folder.Matching("save.db.corrupt-").empty();
+        if (check != std::vector<std::vector<std::string>>{{"ok"}} || aside ||
+            storetest::ReadBytes(errPath).find("not a usable save") != std::string::npos) {
+            ++fig.corrupt;
+            ADD_FAILURE() << "the save is damaged: " << (check.empty() ? "" : check[0][0]);
+            break;
+        }
+        const State now = ReadSave(save);
+        std::string why;
+        if (!Consistent(now, why)) {
+            ++fig.torn;
+            ADD_FAILURE() << "torn purchase: " << why << " in " << Show(now);
+        } else {
+            switch (Judge(last, now, prices)) {
+                case Verdict::Same: break;
+                case Verdict::OneAction: ++fig.killedInFlight; break;
+                case Verdict::Torn:
+                    ++fig.torn;
+                    ADD_FAILURE() << "torn: last reported " << Show(last) << ", saved " << Show(now);
+                    break;
+                case Verdict::Lost:
+                    ++fig.lost;
+                    ADD_FAILURE() << "lost: last reported " << Show(last) << ", saved " << Show(now);
+                    break;
+            }
+        }
+        stored = now;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "kill test: " << fig.rounds << " rounds, " << fig.kills << " kills in " << seconds << " s; corrupt "
+              << fig.corrupt << ", lost " << fig.lost << ", torn " << fig.torn << ", start mismatches "
+              << fig.startMismatch << "; " << fig.reports << " committed states reported, " << fig.killedInFlight
+              << " kills with an action past the last report, " << fig.killedBeforeStart
+              << " kills before the game had started\n";
+    EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch, 0);
+    EXPECT_GT(fig.reports, long(rounds)) << "the game must get to its actions in most rounds";
+}
