@@ -55,8 +55,9 @@ TEST_F(ThemesTest, SkyAndSceneryFollowTheThemeAndMeaningfulColoursStayTheSame) {
                     const std::string source = Source(*m);
                     if (Meaningful(source)) {
                         auto [it, fresh] = meaning.emplace(source, m->color());
-                        if (!fresh)
+                        if (!fresh) {
                             EXPECT_EQ(it->second, m->color()) << source << " on level " << level;
+                        }
                     }
                     if (!entry->theme) continue;
                     for (const auto& rep : entry->theme->materials)
@@ -66,8 +67,9 @@ TEST_F(ThemesTest, SkyAndSceneryFollowTheThemeAndMeaningfulColoursStayTheSame) {
                         if (source == rep.material->name && m->color() == rep.material->color())
                             ++replaced;
                 }
-        if (entry->theme)
+        if (entry->theme) {
             EXPECT_GT(replaced, 0) << "level " << level << " shows nothing of its theme";
+        }
         sudsrun::StopGame();
         started_ = false;
         eng::Engine::Get().Clear();
