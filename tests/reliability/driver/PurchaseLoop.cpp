@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
