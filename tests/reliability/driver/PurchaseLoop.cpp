@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
