@@ -5,10 +5,10 @@
 #include "platform/core/Component.h"
 
 class LevelProgress : public eng::Component {
-public:
+  public:
     void OnFrame() override;
 
-private:
+  private:
     bool started_ = false;
     float startZ_ = 0.0f;
 };

@@ -12,7 +12,7 @@ class Text;
 }  // namespace eng
 
 class SettingsMenu : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> panel;
     eng::Ref<eng::GameObject> gearButton;  // shown with the start screen
     // Each switch's button: its image colour and label show on or off.
@@ -33,7 +33,7 @@ public:
 
     static void Describe(eng::Fields<SettingsMenu>& f);
 
-private:
+  private:
     void Refresh();
     eng::Ref<eng::Component> start_;
 };

@@ -4,21 +4,21 @@
 // at 4.5 : 1 or better, the size-up label floats upright over the player and
 // entering a wall lays nothing grey over the view.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "RenderTestUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -36,18 +36,21 @@ constexpr float kDt = 1.0f / 60.0f;
 // The game's assets with the look fixtures over them, as the catalogue.
 const std::string& LookAssets() {
     static const std::string dir = [] {
-        const fs::path out = fs::temp_directory_path() / ("sudsrun-look-" + std::to_string(::getpid()));
+        const fs::path out =
+            fs::temp_directory_path() / ("sudsrun-look-" + std::to_string(::getpid()));
         fs::remove_all(out);
         fs::copy(fs::path(SUDSRUN_SOURCE_DIR) / "assets", out, fs::copy_options::recursive);
         const fs::path fixtures = fs::path(SUDSRUN_SOURCE_DIR) / "tests/render/fixtures/look";
-        fs::copy(fixtures / "levels", out / "levels", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fixtures / "levels", out / "levels",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(fixtures / "templates", out / "templates",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ifstream in(out / "scenes/game.json");
         nlohmann::json scene = nlohmann::json::parse(in);
         for (auto& o : scene["objects"])
             if (o.value("name", "") == "LevelManager")
-                o["components"][0]["levels"] = {"levels/look_dirt.json", "levels/look_pour.json", "levels/look_wall.json"};
+                o["components"][0]["levels"] = {"levels/look_dirt.json", "levels/look_pour.json",
+                                                "levels/look_wall.json"};
         std::ofstream(out / "scenes/game.json") << scene.dump(2);
         return out.string();
     }();
@@ -70,7 +73,8 @@ float Luminance(const uint8_t* p) {
 float Contrast(const Pixels& img, Region r) {
     std::vector<float> l;
     for (int y = int(r.y0 * img.height); y < int(r.y1 * img.height); ++y)
-        for (int x = int(r.x0 * img.width); x < int(r.x1 * img.width); ++x) l.push_back(Luminance(img.At(x, y)));
+        for (int x = int(r.x0 * img.width); x < int(r.x1 * img.width); ++x)
+            l.push_back(Luminance(img.At(x, y)));
     if (l.size() < 25) return 0.0f;
     std::sort(l.begin(), l.end());
     const float lo = l[l.size() * 4 / 100], hi = l[l.size() * 96 / 100];
@@ -78,10 +82,12 @@ float Contrast(const Pixels& img, Region r) {
 }
 
 class GameLookTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
-        save_ = (fs::temp_directory_path() / ("sudsrun-look-save-" + std::to_string(::getpid()) + ".db")).string();
+        save_ = (fs::temp_directory_path() /
+                 ("sudsrun-look-save-" + std::to_string(::getpid()) + ".db"))
+                    .string();
         fs::remove(save_);
     }
     void TearDown() override {
@@ -126,7 +132,8 @@ protected:
         return {(c.x / c.w * 0.5f + 0.5f) * kWidth, (0.5f - c.y / c.w * 0.5f) * kHeight};
     }
     static glm::vec3 PixelAt(const Pixels& img, glm::vec2 at) {
-        const int x = std::clamp(int(at.x), 0, img.width - 1), y = std::clamp(int(at.y), 0, img.height - 1);
+        const int x = std::clamp(int(at.x), 0, img.width - 1),
+                  y = std::clamp(int(at.y), 0, img.height - 1);
         const uint8_t* p = img.At(x, y);
         return glm::vec3(p[0], p[1], p[2]) / 255.0f;
     }
@@ -138,8 +145,12 @@ protected:
     bool started_ = false;
 };
 
-bool Whitish(glm::vec3 c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; }
-bool Dirty(glm::vec3 c) { return c.r > c.b * 1.4f && c.g > c.b * 1.1f && c.r < 0.7f; }
+bool Whitish(glm::vec3 c) {
+    return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f;
+}
+bool Dirty(glm::vec3 c) {
+    return c.r > c.b * 1.4f && c.g > c.b * 1.1f && c.r < 0.7f;
+}
 
 TEST_F(GameLookTest, ATraceOverDirtLeavesACleanStripeBehindTheSqueegee) {
     Start(kDirt);
@@ -148,7 +159,8 @@ TEST_F(GameLookTest, ATraceOverDirtLeavesACleanStripeBehindTheSqueegee) {
     const float dirtStart = dirt->transform().position().z - 13.0f;  // the patch is 26 long
     PressAndRun(0.1f);
     // Over the soap, then six metres into the dirt.
-    for (int i = 0; i < 60 * 10 && Player()->transform().position().z < dirtStart + 6.0f; ++i) Engine::Get().Tick(kDt);
+    for (int i = 0; i < 60 * 10 && Player()->transform().position().z < dirtStart + 6.0f; ++i)
+        Engine::Get().Tick(kDt);
     Pixels img = Frame("dirt");
     const glm::vec3 p = Player()->transform().position();
     // Two to four metres behind the squeegee, on its path, and as far beside it.
@@ -185,7 +197,8 @@ TEST_F(GameLookTest, TheStackStandsApartFromAGroundOfItsColourAtTheFirstAndLastT
                 const uint8_t* a = empty.At(x, y);
                 const uint8_t* b = grown.At(x, y);
                 ++total;
-                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60)
+                    ++changed;
                 // The outline: a dark shade of the soap's blue, unlike the lit ground.
                 if (b[2] > b[0] && b[2] < 140 && b[0] < 90) ++outline;
             }
@@ -237,13 +250,16 @@ TEST_F(GameLookTest, TheSizeUpLabelFloatsUprightAboveThePlayer) {
     EXPECT_GT(centre.y, Player()->transform().position().y + 1.5f) << "over the player's head";
     // Upright and reading left to right on the screen: its top edge above its
     // bottom edge, its right edge right of its left edge.
-    const glm::vec2 bottomLeft = OnScreen(corners[0]), bottomRight = OnScreen(corners[1]), topLeft = OnScreen(corners[3]);
+    const glm::vec2 bottomLeft = OnScreen(corners[0]), bottomRight = OnScreen(corners[1]),
+                    topLeft = OnScreen(corners[3]);
     EXPECT_LT(topLeft.y, bottomLeft.y) << "upright (y runs down the frame)";
     EXPECT_GT(bottomRight.x, bottomLeft.x) << "not mirrored";
     // And it shows there in its own blue.
     const glm::vec2 at = OnScreen(centre);
     auto labelBlue = [](glm::vec3 c) { return c.b > 0.8f && c.g > 0.55f && c.r < 0.5f; };
-    EXPECT_GT(Share(img, {at.x / kWidth - 0.12f, at.y / kHeight - 0.03f, at.x / kWidth + 0.12f, at.y / kHeight + 0.03f},
+    EXPECT_GT(Share(img,
+                    {at.x / kWidth - 0.12f, at.y / kHeight - 0.03f, at.x / kWidth + 0.12f,
+                     at.y / kHeight + 0.03f},
                     labelBlue),
               0.03f);
 }

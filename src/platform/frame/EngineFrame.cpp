@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -90,6 +91,7 @@ void Engine::Clear() {
     Analytics::Reset();
     SocialSdk::Reset();
     Haptics::Reset();
+    Audio::Reset();
     Input::Reset();
     TweenStore::Get().Clear();
     UI::Reset();

@@ -32,7 +32,9 @@ GlTexture MakeTexture(int n, const std::function<float(float u, float v)>& shade
 }
 
 // Softly blended 0..1 for a distance to an edge in texels.
-float Edge(float d, float halfWidth) { return std::fmin(std::fmax(halfWidth - d + 0.5f, 0.0f), 1.0f); }
+float Edge(float d, float halfWidth) {
+    return std::fmin(std::fmax(halfWidth - d + 0.5f, 0.0f), 1.0f);
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void BuiltinTextures::Init() {
     // ten by fifteen units): light grout lines and a faint shade per tile.
     tiles_ = MakeTexture(256, [](float u, float v) {
         const float tu = u * 4.0f, tv = v * 6.0f;
-        const float du = std::fabs(tu - std::round(tu)) * 64.0f, dv = std::fabs(tv - std::round(tv)) * 42.7f;
+        const float du = std::fabs(tu - std::round(tu)) * 64.0f,
+                    dv = std::fabs(tv - std::round(tv)) * 42.7f;
         const float grout = std::fmax(Edge(du, 1.2f), Edge(dv, 1.2f));
         const int tile = int(std::floor(tu)) + 3 * int(std::floor(tv));
         const float shade = 0.97f + 0.03f * float((tile * 7) % 3) / 2.0f;
@@ -57,13 +60,12 @@ void BuiltinTextures::Init() {
     // Diagonal bands, half light and half dark: the hazard look.
     stripes_ = MakeTexture(64, [](float u, float v) {
         const float s = std::fmod(u + v, 0.5f) * 2.0f;  // 0..1 across one band pair
-        const float d = std::fabs(s - 0.5f) * 32.0f;   // texels from the pair's middle
+        const float d = std::fabs(s - 0.5f) * 32.0f;    // texels from the pair's middle
         return 1.0f - 0.8f * Edge(d, 8.0f);
     });
     // Black and white squares, four by four: finish lines.
-    checker_ = MakeTexture(64, [](float u, float v) {
-        return ((int(u * 4.0f) + int(v * 4.0f)) % 2) ? 0.12f : 1.0f;
-    });
+    checker_ = MakeTexture(
+        64, [](float u, float v) { return ((int(u * 4.0f) + int(v * 4.0f)) % 2) ? 0.12f : 1.0f; });
 }
 
 void BuiltinTextures::Release() {

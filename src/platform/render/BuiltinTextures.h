@@ -13,13 +13,13 @@ namespace eng {
 DrawTexture BuiltinTextureNamed(const std::string& name);
 
 class BuiltinTextures {
-public:
+  public:
     void Init();
     void Release();
     // The GL texture of a built-in pattern, 0 for the others.
     GLuint Find(DrawTexture t) const;
 
-private:
+  private:
     GlTexture tiles_, stripes_, checker_;
 };
 

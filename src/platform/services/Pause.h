@@ -7,13 +7,12 @@
 // A change takes effect from the next tick. The pause is not the time scale,
 // which belongs to the game.
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace eng {
 
 class Pause {
-public:
+  public:
     // Pauses or resumes; listeners hear of a change (not of a repeat).
     static void Set(bool paused);
     static void Toggle() { Set(!IsPaused()); }

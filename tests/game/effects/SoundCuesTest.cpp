@@ -1,7 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "../framework/SpineFixture.h"
 #include "effects/SoundCues.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The cue rules as a cue file gives them, in a small asset folder of their own.
 class SoundCuesTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         savedRoot = AssetDatabase::Get().Root();
@@ -47,9 +47,10 @@ protected:
 TEST_F(SoundCuesTest, ReadsRulesInOrderWithTheirConditions) {
     SoundCueSet set;
     eng::LoadContext ctx;
-    ASSERT_TRUE(ReadSoundCues(Cues(R"([{"on": "haptic:Success", "state": "Win", "gate": "-", "sound": "tap",
+    ASSERT_TRUE(
+        ReadSoundCues(Cues(R"([{"on": "haptic:Success", "state": "Win", "gate": "-", "sound": "tap",
                                         "pitchStep": 0.1}, {"on": "button:*", "sound": "tap", "loop": true}])"),
-                              set, ctx))
+                      set, ctx))
         << ctx.errors().front();
     ASSERT_EQ(set.rules.size(), 2u);
     EXPECT_EQ(set.rules[0].state, 3);

@@ -13,6 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
+
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
