@@ -99,6 +99,7 @@ class GameLookTest : public RenderTest {
     void TearDown() override {
         if (started_) sudsrun::StopGame();
         fs::remove(save_);
+        fs::remove(save_ + ".events");
         RenderTest::TearDown();
     }
     // Starts the game at a catalogue level of the fixtures, with the squeegee tier stored first.
