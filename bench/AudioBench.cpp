@@ -11,10 +11,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
-#include "tools/AutoplayDriver.h"
+#include "platform/services/Input.h"
 #include "platform/shell/HeadlessRunner.h"
+#include "tools/AutoplayDriver.h"
 
 namespace {
 

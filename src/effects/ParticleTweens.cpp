@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
+#include "platform/assets/Template.h"
 
 namespace ParticleTweens {
 

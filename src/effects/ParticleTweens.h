@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/assets/Template.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Ref.h"
 #include "platform/media/ParticleSystem.h"
 

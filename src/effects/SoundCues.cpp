@@ -1,8 +1,9 @@
 #include "effects/SoundCues.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "framework/EX_GameManager.h"
@@ -11,15 +12,14 @@
 #include "platform/assets/Validate.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerController.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
 #include "ui/GameSettings.h"
-
 
 namespace {
 
@@ -30,17 +30,25 @@ int StateByName(const std::string& name) {
     return -2;
 }
 
+// A sound's name is its file's stem: letters, digits and underscores, so that
+// it can only name a file directly under sounds/.
 bool SoundExists(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(eng::AssetDatabase::Get().FullPath("sounds/" + name + ".json"), ec);
+    return std::filesystem::is_regular_file(
+        eng::AssetDatabase::Get().FullPath("sounds/" + name + ".json"), ec);
 }
 
-bool Number(const nlohmann::json& obj, const char* key, float& out, float lo, float hi, const std::string& file,
-            const std::string& at, eng::LoadContext& ctx) {
+bool Number(const nlohmann::json& obj, const char* key, float& out, float lo, float hi,
+            const std::string& file, const std::string& at, eng::LoadContext& ctx) {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-        ctx.FailAt(file, at + "/" + key, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
+        it->get<double>() > hi) {
+        ctx.FailAt(file, at + "/" + key,
+                   "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
         return false;
     }
     out = it->get<float>();
@@ -89,8 +97,9 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
             ctx.FailAt(path, at, "expected a rule (an object)");
             continue;
         }
-        static const char* const kKeys[] = {"comment", "on",       "state",      "gate",   "sound", "volume",
-                                            "pitch",   "pitchStep", "stepWindow", "minGap", "loop",  "hold"};
+        static const char* const kKeys[] = {"comment",    "on",     "state", "gate",
+                                            "sound",      "volume", "pitch", "pitchStep",
+                                            "stepWindow", "minGap", "loop",  "hold"};
         for (auto it = r.begin(); it != r.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -105,7 +114,9 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
         std::string state, gate;
         if (Text(r, "state", state, path, at, ctx) && !state.empty()) {
             rule.state = StateByName(state);
-            if (rule.state < 0) ctx.FailAt(path, at + "/state", "expected \"Play\", \"Pause\", \"Lose\" or \"Win\"");
+            if (rule.state < 0)
+                ctx.FailAt(path, at + "/state",
+                           "expected \"Play\", \"Pause\", \"Lose\" or \"Win\"");
         }
         if (Text(r, "gate", gate, path, at, ctx) && !gate.empty()) {
             rule.gate = gate == "+" ? 1 : gate == "-" ? -1 : 0;
@@ -118,8 +129,10 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
         Number(r, "minGap", rule.minGap, 0.0f, 10.0f, path, at, ctx);
         Number(r, "hold", rule.hold, 0.0f, 10.0f, path, at, ctx);
         if (auto loop = r.find("loop"); loop != r.end()) {
-            if (!loop->is_boolean()) ctx.FailAt(path, at + "/loop", "expected true or false");
-            else rule.loop = loop->get<bool>();
+            if (!loop->is_boolean())
+                ctx.FailAt(path, at + "/loop", "expected true or false");
+            else
+                rule.loop = loop->get<bool>();
         }
         out.rules.push_back(rule);
     }
@@ -128,23 +141,32 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
             ctx.FailAt(path, "/music", "expected {\"sound\", \"volume\"}");
         } else {
             Text(*music, "sound", out.music, path, "/music", ctx);
-            if (!SoundExists(out.music)) ctx.FailAt(path, "/music/sound", "no sound \"sounds/" + out.music + ".json\"");
+            if (!SoundExists(out.music))
+                ctx.FailAt(path, "/music/sound", "no sound \"sounds/" + out.music + ".json\"");
             Number(*music, "volume", out.musicVolume, 0.0f, 1.0f, path, "/music", ctx);
         }
     }
     return ctx.errors().size() == before;
 }
 
-void SoundCues::Describe(eng::Fields<SoundCues>& f) { f.Add("cues", &SoundCues::cues); }
+void SoundCues::Describe(eng::Fields<SoundCues>& f) {
+    f.Add("cues", &SoundCues::cues);
+}
 
 void SoundCues::OnCreate() {
     eng::LoadContext ctx(cues);
     if (!ReadSoundCues(cues, set_, ctx))
         for (const std::string& e : ctx.errors()) eng::Log::Error(e);
     state_.assign(set_.rules.size(), RuleState{});
+    for (size_t i = 0; i < set_.rules.size(); ++i)
+        if (set_.rules[i].loop) loops_.push_back(i);
     eng::Ref<SoundCues> self = this;
+    // The soap loop's cue comes every frame: the text is built in place.
     hapticObserver_ = eng::Haptics::AddObserver([self](const char* request) {
-        if (self) self->Cue(std::string("haptic:") + request);
+        if (!self) return;
+        self->cue_.assign("haptic:");
+        self->cue_ += request;
+        self->Cue(self->cue_);
     });
     buttonObserver_ = eng::Button::AddPressObserver([self](const eng::Button& button) {
         if (self) self->Cue("button:" + button.gameObject().name);
@@ -155,6 +177,7 @@ void SoundCues::OnCreate() {
 
 void SoundCues::OnStart() {
     for (Bucket* bucket : eng::Engine::Get().FindAllActive<Bucket>()) buckets_.emplace_back(bucket);
+    if (EX_GameManager* gm = EX_GameManager::Instance()) player_ = gm->PlayerController.Get();
 }
 
 void SoundCues::OnDestroy() {
@@ -211,7 +234,8 @@ void SoundCues::Fire(size_t index) {
     const double now = eng::Engine::Get().time.time;
     if (rule.loop) {
         s.lastCue = now;
-        if (!eng::Audio::IsPlaying(s.voice)) s.voice = eng::Audio::Play(rule.sound, rule.volume, rule.pitch, true);
+        if (!eng::Audio::IsPlaying(s.voice))
+            s.voice = eng::Audio::Play(rule.sound, rule.volume, rule.pitch, true);
         return;
     }
     if (now - s.last < double(rule.minGap)) return;
@@ -222,9 +246,9 @@ void SoundCues::Fire(size_t index) {
 
 void SoundCues::OnFrame() {
     const double now = eng::Engine::Get().time.time;
-    for (size_t i = 0; i < set_.rules.size(); ++i) {
+    for (size_t i : loops_) {
         RuleState& s = state_[i];
-        if (set_.rules[i].loop && s.voice && now - s.lastCue > double(set_.rules[i].hold)) {
+        if (s.voice && now - s.lastCue > double(set_.rules[i].hold)) {
             eng::Audio::Stop(s.voice);
             s.voice = 0;
         }
@@ -236,8 +260,9 @@ void SoundCues::OnFrame() {
         if (bucket) fill += bucket->_fillRate;
     if (bucketFill_ >= 0.0f && fill > bucketFill_ + 1e-4f) Cue("game:pour");
     bucketFill_ = fill;
-    EX_GameManager* gm = EX_GameManager::Instance();
-    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) {
+    // A new tier is looked for every fourth frame: heard at most 50 ms late.
+    if (PlayerController* player = player_.Get();
+        player && eng::Engine::Get().time.frameCount % 4 == 0) {
         const int tier = player->CurrentSqueegeeIndex();
         if (tier_ >= 0 && tier > tier_) Cue("game:tierUp");
         tier_ = tier;

@@ -13,22 +13,23 @@
 #include "platform/core/Ref.h"
 
 class Bucket;
+class PlayerController;
 
 namespace eng {
 class LoadContext;
 }
 
 struct SoundCueRule {
-    std::string on;        // "haptic:Success", "button:*", "game:pour": a trailing * matches any ending
-    int state = -1;        // a STATE, or -1 for any
-    int gate = 0;          // +1 or -1: the sign of the gate just passed; 0 for any
+    std::string on;  // "haptic:Success", "button:*", "game:pour": a trailing * matches any ending
+    int state = -1;  // a STATE, or -1 for any
+    int gate = 0;    // +1 or -1: the sign of the gate just passed; 0 for any
     std::string sound;
     float volume = 1.0f;
     float pitch = 1.0f;
     float pitchStep = 0.0f;   // each repeat within stepWindow plays this much higher
     float stepWindow = 1.0f;  // seconds
     float minGap = 0.0f;      // seconds: repeats closer than this are not played
-    bool loop = false;        // plays while the cue keeps coming, stops `hold` seconds after the last
+    bool loop = false;  // plays while the cue keeps coming, stops `hold` seconds after the last
     float hold = 0.1f;
 };
 
@@ -42,11 +43,11 @@ struct SoundCueSet {
 bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& ctx);
 
 class SoundCues : public eng::Component {
-public:
+  public:
     std::string cues = "cues/sounds.json";  // the rules' asset
 
     void OnCreate() override;
-    // The level's buckets exist by now: they are found once.
+    // The level's buckets and the player exist by now: they are found once.
     void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;
@@ -58,7 +59,7 @@ public:
 
     static void Describe(eng::Fields<SoundCues>& f);
 
-private:
+  private:
     struct RuleState {
         double last = -1e9;
         int step = 0;
@@ -70,10 +71,13 @@ private:
 
     SoundCueSet set_;
     std::vector<RuleState> state_;
+    std::vector<size_t> loops_;  // the rules that loop
+    std::string cue_;            // the haptic cue being raised, reused
     int hapticObserver_ = 0;
     int buttonObserver_ = 0;
     int musicVoice_ = 0;
     std::vector<eng::Ref<Bucket>> buckets_;
+    eng::Ref<PlayerController> player_;
     float bucketFill_ = -1.0f;  // none seen yet
     int tier_ = -1;
 };

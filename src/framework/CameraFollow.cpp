@@ -1,4 +1,5 @@
 #include "framework/CameraFollow.h"
+#include "platform/assets/Registry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Moves the camera a share of the remaining way to its target every physics
 // step; the target is the very point where the camera should be.
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 

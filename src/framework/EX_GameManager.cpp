@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
+#include "platform/assets/Registry.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "framework/GameManager.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class PlayerController;

@@ -2,6 +2,8 @@
 
 #include "platform/assets/DataAsset.h"
 #include "platform/assets/Validate.h"
+#include "platform/assets/Template.h"
+#include "platform/assets/Registry.h"
 
 namespace {
 // Level files under assets/levels are catalogue entries: each must name its track.

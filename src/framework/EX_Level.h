@@ -1,8 +1,8 @@
 #pragma once
 // This game's level asset: the template holding one level's track.
 #include "framework/Level.h"
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/media/Theme.h"
 
 class EX_Level : public Level {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/assets/Registry.h"
 
 void EX_LevelManager::Describe(eng::Fields<EX_LevelManager>& f) {
     f.Base<LevelManager<EX_LevelManager, EX_Level>>();

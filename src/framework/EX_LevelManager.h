@@ -3,7 +3,7 @@
 // number, picks the catalogue entry for it and builds that level's track.
 #include "framework/EX_Level.h"
 #include "framework/LevelManager.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 
 class EX_LevelManager : public LevelManager<EX_LevelManager, EX_Level> {
 public:

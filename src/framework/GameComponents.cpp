@@ -29,6 +29,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/SettingsMenu.h"
 #include "ui/StageUIManager.h"
+#include "ui/LevelProgress.h"
 #include "ui/StartControl.h"
 #include "ui/TutorialHint.h"
 
@@ -64,6 +65,7 @@ void RegisterGameComponents() {
     RegisterComponent<SettingsMenu>("SettingsMenu");
     RegisterComponent<StageUIManager>("StageUIManager");
     RegisterComponent<StartControl>("StartControl");
+    RegisterComponent<LevelProgress>("LevelProgress");
     RegisterComponent<TutorialHint>("TutorialHint");
     // effects
     RegisterComponent<SoundCues>("SoundCues");

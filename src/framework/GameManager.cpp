@@ -9,6 +9,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
+#include "ui/EX_UIManager.h"
 
 glm::vec2 GameManagerBase::GetMousePosition() {
     const glm::vec2 pointer = eng::Input::PointerPosition();
@@ -51,4 +52,23 @@ void GameManagerBase::StoreNextLevelNumber() {
 
 void GameManagerBase::PlayHaptic(bool success) {
     eng::Haptics::Play(success ? eng::HapticPreset::Success : eng::HapticPreset::Failure);
+}
+
+void GameManagerBase::WriteLevelLabels() {
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetLevelNumber();
+}
+
+void GameManagerBase::WinLevel(STATE& state) {
+    EX_UIManager* ui = EX_UIManager::Instance();
+    if (ui) ui->ConfettiEnable();
+    StoreNextLevelNumber();
+    state = STATE::Win;
+    PlayHaptic(true);
+    if (ui) ui->ShowLevelCompletePanel(3);
+}
+
+void GameManagerBase::LoseLevel(STATE& state) {
+    state = STATE::Lose;
+    PlayHaptic(false);
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "framework/Singleton.h"
-#include "ui/EX_UIManager.h"
 
 // Game state of the running level (stored as a 32-bit integer).
 enum class STATE : int32_t { Play = 0, Pause = 1, Lose = 2, Win = 3 };
@@ -28,6 +27,10 @@ protected:
     // plays the next level.
     static void StoreNextLevelNumber();
     static void PlayHaptic(bool success);
+    // What every level does at start, on a win and on a loss (see GameManager).
+    static void WriteLevelLabels();
+    static void WinLevel(STATE& state);
+    static void LoseLevel(STATE& state);
 };
 
 template <class T>
@@ -38,26 +41,13 @@ public:
     STATE state = STATE::Pause;
 
     // The level panels write the level number into their labels.
-    virtual void Start() {
-        if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetLevelNumber();
-    }
+    virtual void Start() { WriteLevelLabels(); }
     virtual void Update() {}
     virtual void Perfect() {}
     // Confetti, next level number stored, state Win, success haptic, level-complete panel.
-    virtual void Win() {
-        EX_UIManager* ui = EX_UIManager::Instance();
-        if (ui) ui->ConfettiEnable();
-        StoreNextLevelNumber();
-        state = STATE::Win;
-        PlayHaptic(true);
-        if (ui) ui->ShowLevelCompletePanel(3);
-    }
+    virtual void Win() { WinLevel(state); }
     // State Lose, failure haptic, game-over panel.
-    virtual void Lose() {
-        state = STATE::Lose;
-        PlayHaptic(false);
-        if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
-    }
+    virtual void Lose() { LoseLevel(state); }
 
     void OnStart() override { Start(); }
     void OnFrame() override { Update(); }

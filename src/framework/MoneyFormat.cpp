@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/core/Gcc12Quirks.h"
 
 namespace MoneyFormat {
 
@@ -18,6 +19,8 @@ int Decimals(const std::string& format) {
 
 // Rounds half away from zero on the float's exact value. Scaling a float by up
 // to 10^9 is exact in a long double, so ties are found exactly.
+// The money texts below trip a GCC 12 false positive (see Gcc12Quirks.h).
+SUDSRUN_GCC12_FALSE_POSITIVE_BEGIN
 std::string FixedDigits(float value, int decimals) {
     long double scale = 1.0L;
     for (int i = 0; i < decimals; ++i) scale *= 10.0L;
@@ -61,5 +64,7 @@ std::string Suffixed(float money, const std::string& format) {
     std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0.0 ? 0.0 : whole);
     return "$" + std::string(buffer);
 }
+
+SUDSRUN_GCC12_FALSE_POSITIVE_END
 
 }  // namespace MoneyFormat

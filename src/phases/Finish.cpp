@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
+#include "platform/assets/Registry.h"
 
 void Finish::Describe(eng::Fields<Finish>& f) {
     f.Add("_finishBucket", &Finish::_finishBucket)

@@ -4,7 +4,7 @@
 // the soap for the run-out and it tips out onto the soap debris.
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/LiquidVolume.h"

@@ -15,6 +15,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UITweens.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 
 void SecondPhaseController::Describe(eng::Fields<SecondPhaseController>& f) {
     f.Add("_squeegeeLevel", &SecondPhaseController::_squeegeeLevel)

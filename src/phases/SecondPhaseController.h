@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/LiquidVolume.h"

@@ -2,6 +2,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Registry.h"
 
 void SecondPhaseHint::Describe(eng::Fields<SecondPhaseHint>& f) {
     f.Add("_hint", &SecondPhaseHint::_hint)

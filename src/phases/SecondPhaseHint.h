@@ -2,7 +2,7 @@
 // The wall's tutorial hint: a full-screen tap area shown when the player takes
 // this wall; the tap hides it and starts the player's descent. The player lives
 // outside the level's files, so the hint's button reaches it through here.
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

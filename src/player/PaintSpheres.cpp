@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Registry.h"
 
 void PaintSpheres::OnStart() {
     EX_GameManager* gm = EX_GameManager::Instance();

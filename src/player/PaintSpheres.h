@@ -2,7 +2,7 @@
 // Presses a groove into the soap-ground mesh under the squeegee's brushes: each
 // physics step in contact with a soap ground, the nearest vertex below moves 1 %
 // of the way down toward a height of -0.1.
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/physics/LayerMask.h"
 

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/PaintableTexture.h"

@@ -15,6 +15,8 @@
 #include "player/PlayerController.h"
 #include "track/SoapGround.h"
 #include "ui/CheatManager.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "player/PlayerController.h"
 #include "player/SoapEffectScale.h"
 #include "ui/EX_UIManager.h"
+#include "platform/assets/Template.h"
 
 void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent) {
     if (_moneyCoroutine) return;

@@ -7,6 +7,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Template.h"
 
 namespace {
 

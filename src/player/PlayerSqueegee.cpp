@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
+#include "platform/assets/Template.h"
 
 namespace {
 // The player's size animations and the shop's punch, stopped and found by these.

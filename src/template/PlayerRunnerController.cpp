@@ -9,6 +9,7 @@
 #include "platform/media/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Input.h"
+#include "platform/assets/Registry.h"
 
 void PlayerRunnerController::Describe(eng::Fields<PlayerRunnerController>& f) {
     f.Add("autoCentering", &PlayerRunnerController::autoCentering)

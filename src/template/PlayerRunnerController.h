@@ -4,7 +4,7 @@
 // keep-running mode. Acts only in the Play state.
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -10,7 +10,6 @@ namespace {
 
 struct Driver {
     std::unique_ptr<AutoplayBot> bot;
-    int system = 0;
     bool hooked = false;
 };
 
@@ -28,16 +27,13 @@ void AttachAutoplay(AutoplayBot::Mode mode, float frameSeconds) {
         d.hooked = true;
         // A cleared engine ends the game the bot was playing.
         engine.AddResetListener([] {
-            Driver& dr = D();
-            if (dr.system) eng::Engine::Get().RemoveSystem(dr.system);
-            dr.system = 0;
-            dr.bot.reset();
+            eng::Engine::Get().SetFrameDriver({});
+            D().bot.reset();
         });
     }
-    if (d.system) engine.RemoveSystem(d.system);
     d.bot = std::make_unique<AutoplayBot>(mode, frameSeconds);
-    // Last of the frame systems: the frame's own state is settled.
-    d.system = engine.AddFrameSystem(1000, [](float) {
+    // The frame's own state is settled when the engine calls its driver.
+    engine.SetFrameDriver([] {
         if (AutoplayBot* bot = D().bot.get()) bot->BeforeFrame();
     });
 }

@@ -62,9 +62,11 @@ int RunCommandLine(int argc, char** argv) {
     // The drawing shells start the game with the stored level (--level) and the bot.
     const GameStarter start = [](const Options& opt) {
         std::string err = StartGame(opt);
-        if (err.empty() && (opt.autoplay || opt.noSteer))
+        if (err.empty() && (opt.autoplay || opt.noSteer)) {
             AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
                            float(opt.dt));
+            if (opt.shopCheapest) AttachedAutoplay()->SetShop(AutoplayBot::Shop::Cheapest);
+        }
         return err;
     };
     if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "framework/EX_Level.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/GroundScaler.h"
 #include "phases/Finish.h"
@@ -38,9 +39,11 @@ constexpr Rgba kDirt{107, 77, 46};
 constexpr Rgba kSizeGate{77, 153, 242};
 constexpr Rgba kStrengthGate{242, 89, 77};
 constexpr Rgba kCutGate{89, 89, 97};
-constexpr Rgba kObstacle{242, 140, 26};
-constexpr Rgba kMoving{217, 51, 140};
-constexpr Rgba kTrap{140, 26, 26};
+// Hazards are yellow and black, as on the road; their sweeps and swings in dark ink.
+constexpr Rgba kObstacle{255, 199, 26};
+constexpr Rgba kMoving{255, 133, 15};
+constexpr Rgba kTrap{255, 179, 26};
+constexpr Rgba kHazardInk{70, 50, 20};
 constexpr Rgba kBucket{51, 115, 217};
 constexpr Rgba kCoin{255, 199, 46};
 constexpr Rgba kWall{115, 92, 66};
@@ -55,12 +58,16 @@ constexpr float kRoadHalf = 5.0f;
 
 class Painter {
   public:
-    Painter(float zMin, float zMax, float scale)
+    // The land in the theme's colour around the road; the margins stay light
+    // so that the ruler and the labels read on every theme.
+    Painter(float zMin, float zMax, float scale, Rgba land)
         : zMin_(zMin),
           zMax_(zMax),
           s_(scale),
           canvas_(int(std::ceil(kLeft + 2.0f * kHalfSpan * scale + kRight)),
-                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {}
+                  int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {
+        canvas_.FillRect(X(-kHalfSpan), kTop, X(kHalfSpan), Y(zMin), land);
+    }
 
     float X(float x) const { return kLeft + (x + kHalfSpan) * s_; }
     float Y(float z) const { return kTop + (zMax_ - z) * s_; }
@@ -71,6 +78,13 @@ class Painter {
 
     void Box(float x0, float z0, float x1, float z1, Rgba c) {
         canvas_.FillRect(X(x0), Y(z1), X(x1), Y(z0), c);
+    }
+    // A hazard: its colour striped in black, outlined.
+    void Hazard(float x0, float z0, float x1, float z1, Rgba c) {
+        Box(x0, z0, x1, z1, c);
+        for (float x = X(x0) + 2.0f; x + 1.5f < X(x1); x += 4.0f)
+            canvas_.FillRect(x, Y(z1), x + 1.5f, Y(z0), Rgba{20, 20, 20});
+        canvas_.StrokeRect(X(x0), Y(z1), X(x1), Y(z0), 1.0f, Rgba{20, 20, 20});
     }
     // A label in the right margin, tied to its object by a thin line.
     void Note(const std::string& text, float x, float z, Rgba c) {
@@ -90,6 +104,21 @@ std::string Format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
     return buf;
+}
+
+Rgba ToRgba(const glm::vec4& c) {
+    const auto channel = [](float v) {
+        return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+// The level theme's colour for one of the scenery materials, if it replaces it.
+Rgba ThemeColour(const eng::Theme* theme, const std::string& material, Rgba otherwise) {
+    if (!theme) return otherwise;
+    for (const eng::Theme::Replacement& r : theme->materials)
+        if (r.replaces == material && r.material) return ToRgba(r.material->color());
+    return otherwise;
 }
 
 eng::Bounds BoundsOf(const eng::GameObject& go) {
@@ -130,7 +159,12 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     }
     zMin -= 2.0f;
     zMax += 2.0f;
-    Painter p(zMin, zMax, map.pixelsPerMetre);
+    // The land and the road in the level's own theme.
+    const auto level = levels->LoadLevel(map.level);
+    const eng::Theme* theme = level ? level->theme.get() : nullptr;
+    const Rgba road = ThemeColour(theme, "materials/track_ground.json", kRoad);
+    Painter p(zMin, zMax, map.pixelsPerMetre,
+              ThemeColour(theme, "materials/land.json", kBackground));
     if (frame) *frame = {Painter::kLeft, Painter::kTop, zMax, map.pixelsPerMetre};
     MapCanvas& c = p.canvas();
     const float t = p.Text();
@@ -138,7 +172,7 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     // Road, lanes and the ruler.
     for (GroundScaler* g : engine.FindAllActive<GroundScaler>()) {
         const float z = g->transform().position().z, half = 0.5f * g->transform().lossyScale().z;
-        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, kRoad);
+        p.Box(-kRoadHalf, z - half, kRoadHalf, z + half, road);
         c.FillRect(p.X(-kRoadHalf) - 1, p.Y(z + half), p.X(-kRoadHalf), p.Y(z - half), kRoadEdge);
         c.FillRect(p.X(kRoadHalf), p.Y(z + half), p.X(kRoadHalf) + 1, p.Y(z - half), kRoadEdge);
         for (float lane : {-kRoadHalf / 3.0f, kRoadHalf / 3.0f})
@@ -191,9 +225,9 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const float reach = std::max(std::hypot(b.max().x - centre.x, b.max().z - centre.z),
                                          std::hypot(b.min().x - centre.x, b.min().z - centre.z));
             c.FillCircle(p.X(centre.x), p.Y(centre.z), p.S(reach),
-                         Rgba{kTrap.r, kTrap.g, kTrap.b, 50});
-            c.StrokeCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), 1.5f, kTrap);
-            p.Box(b.min().x, b.min().z, b.max().x, b.max().z, kTrap);
+                         Rgba{kHazardInk.r, kHazardInk.g, kHazardInk.b, 50});
+            c.StrokeCircle(p.X(centre.x), p.Y(centre.z), p.S(reach), 1.5f, kHazardInk);
+            p.Hazard(b.min().x, b.min().z, b.max().x, b.max().z, kTrap);
             continue;
         }
         if (auto* m = go.GetComponent<ObstacleMovement>()) {
@@ -203,22 +237,20 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
             const float y = p.Y(b.center.z);
             c.FillRect(p.X(std::min(x0, x1) - b.extents.x), p.Y(b.max().z),
                        p.X(std::max(x0, x1) + b.extents.x), p.Y(b.min().z),
-                       Rgba{kMoving.r, kMoving.g, kMoving.b, 60});
-            c.Line(p.X(x0), y, p.X(x1), y, 1.5f, kMoving);
+                       Rgba{kHazardInk.r, kHazardInk.g, kHazardInk.b, 40});
+            c.Line(p.X(x0), y, p.X(x1), y, 1.5f, kHazardInk);
             for (float x : {x0, x1}) {
                 const float dir = x == x0 ? 1.0f : -1.0f;
-                c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kMoving);
-                c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kMoving);
+                c.Line(p.X(x), y, p.X(x) + dir * 4, y - 3, 1.5f, kHazardInk);
+                c.Line(p.X(x), y, p.X(x) + dir * 4, y + 3, 1.5f, kHazardInk);
             }
             const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
-            p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
+            p.Hazard(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kMoving);
             continue;
         }
         // To scale, but never thinner than a few pixels: a block must read as one.
         const float halfZ = std::max(b.extents.z, 3.0f / map.pixelsPerMetre);
-        p.Box(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
-        c.StrokeRect(p.X(b.min().x), p.Y(b.center.z + halfZ), p.X(b.max().x), p.Y(b.center.z - halfZ), 1.0f,
-                     kInk);
+        p.Hazard(b.min().x, b.center.z - halfZ, b.max().x, b.center.z + halfZ, kObstacle);
     }
     // Gates by the line they stand on: values on the gates where there is room,
     // else in the margin, left to right.

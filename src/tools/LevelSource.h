@@ -12,7 +12,7 @@
 //   {"ground": 8, "trap": "right", "delay": 1}
 //   {"ground": 8, "bucket": "right", "fill": 0.6}
 //   {"ground": 5, "money": {"left": 10}, "count": 4, "every": 6}
-//   {"ground": 10, "wall": 1}
+//   {"ground": 14, "wall": 1}
 //   {"ground": 16, "finish": true}
 //   {"runout": [10, 15, 20, 25, 40]}
 //
@@ -20,7 +20,7 @@
 // lengths and distances are metres along the track. Soap and dirt patches
 // move the cursor on by their length, a wall by the 35 metres to where the
 // player comes back to the road, a row of money by its spacing; everything
-// else stands at the cursor.
+// else stands at the cursor. A wall stands at least 14 metres after a bucket.
 #include <string>
 #include <vector>
 

@@ -15,6 +15,8 @@
 #include "player/PlayerController.h"
 #include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
+#include "platform/assets/Template.h"
+#include "platform/assets/Registry.h"
 
 void Bucket::Describe(eng::Fields<Bucket>& f) {
     f.Add("_fillRate", &Bucket::_fillRate)

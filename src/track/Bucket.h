@@ -4,8 +4,8 @@
 // aside, tips over and spills its soap down the track as a soap piece.
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/LiquidVolume.h"

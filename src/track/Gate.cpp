@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "platform/assets/Registry.h"
+#include "platform/core/Gcc12Quirks.h"
 
 void Gate::Describe(eng::Fields<Gate>& f) {
     f.Add("_skill", &Gate::_skill)
@@ -24,7 +26,10 @@ void Gate::Describe(eng::Fields<Gate>& f) {
         .Method("IncreaseGate", &Gate::IncreaseGateBinding);
 }
 
+// "+" before the number trips a GCC 12 false positive (see Gcc12Quirks.h).
+SUDSRUN_GCC12_FALSE_POSITIVE_BEGIN
 std::string Gate::ValueText(int value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+SUDSRUN_GCC12_FALSE_POSITIVE_END
 
 void Gate::SetColumns(int index) {
     if (index < 0 || index >= int(_columnMaterials.size())) return;

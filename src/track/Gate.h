@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/Material.h"

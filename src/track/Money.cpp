@@ -8,6 +8,7 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
+#include "platform/assets/Registry.h"
 
 void Money::Describe(eng::Fields<Money>& f) { f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys); }
 

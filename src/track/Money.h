@@ -5,7 +5,7 @@
 // its last coin to land wins the level.
 #include <vector>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

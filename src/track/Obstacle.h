@@ -1,7 +1,7 @@
 #pragma once
 // Marks a scene object as an obstacle: the player's touch knocks it back and
 // knocks soap off; the third knock-back sinks the obstacle (player side).
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "track/I_Interactable.h"
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/assets/Registry.h"
 
 void ObstacleMovement::Describe(eng::Fields<ObstacleMovement>& f) {
     f.Add("hasIdleMovement", &ObstacleMovement::hasIdleMovement)

@@ -4,7 +4,7 @@
 // a z band with a sideways swing to a fixed world x.
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 class ObstacleMovement : public eng::Component {

@@ -4,6 +4,7 @@
 #include "platform/media/MeshFilter.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/assets/Registry.h"
 
 void SoapGround::SetSignMaterial(int index) {
     if (index >= int(_signMaterials.size())) return;

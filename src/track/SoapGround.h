@@ -4,7 +4,7 @@
 // "Set Ground" prepares its look, bubbles and collider while the level is edited.
 #include <vector>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/media/Material.h"

@@ -1,3 +1,4 @@
 #include "track/SoapPiece.h"
+#include "platform/assets/Registry.h"
 
 void SoapPiece::Describe(eng::Fields<SoapPiece>& f) { f.Add("SoapAmount", &SoapPiece::SoapAmount); }

@@ -1,7 +1,7 @@
 #pragma once
 // A blob of soap that a filled bucket spills down the track; the wall sections
 // and the finish catch it and take its amount.
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 class SoapPiece : public eng::Component {

@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "platform/assets/Registry.h"
 
 void Traps::Describe(eng::Fields<Traps>& f) {
     f.Add("Phases", &Traps::Phases).Add("startDelay", &Traps::startDelay);

@@ -4,7 +4,7 @@
 // Every wait is an animation bound to the trap object, so it ends with it.
 #include <vector>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "track/Phase.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/core/Log.h"
+#include "platform/assets/Registry.h"
 
 void TriggerEvents::Describe(eng::Fields<TriggerEvents>& f) {
     f.Add("otherTag", &TriggerEvents::otherTag).Add("onTriggerEnter", &TriggerEvents::onTriggerEnter);

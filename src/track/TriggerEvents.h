@@ -5,7 +5,7 @@
 // like a button's ("object", "component", "method", "arg").
 #include <string>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 

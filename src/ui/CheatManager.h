@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "framework/Singleton.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class CheatManager : public Singleton<CheatManager> {

@@ -19,6 +19,8 @@
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
 #include "ui/StartControl.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 
 namespace {
 

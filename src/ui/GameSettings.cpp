@@ -33,9 +33,15 @@ void Load() {
     Apply();
 }
 
-bool SoundOn() { return S().sound; }
-bool HapticsOn() { return S().haptics; }
-bool MusicOn() { return S().music; }
+bool SoundOn() {
+    return S().sound;
+}
+bool HapticsOn() {
+    return S().haptics;
+}
+bool MusicOn() {
+    return S().music;
+}
 
 void SetSoundOn(bool on) {
     S().sound = on;

@@ -5,7 +5,6 @@
 #include "ui/EX_UIManager.h"
 #include "ui/SettingsMenu.h"
 
-
 void PauseMenu::Describe(eng::Fields<PauseMenu>& f) {
     f.Add("panel", &PauseMenu::panel)
         .Add("pauseButton", &PauseMenu::pauseButton)
@@ -30,11 +29,17 @@ void PauseMenu::OnFrame() {
     if (pauseButton && pauseButton->activeSelf() != playing) pauseButton->SetActive(playing);
 }
 
-void PauseMenu::OnDestroy() { eng::Pause::RemoveListener(listener_); }
+void PauseMenu::OnDestroy() {
+    eng::Pause::RemoveListener(listener_);
+}
 
-void PauseMenu::PauseButton() { eng::Pause::Set(true); }
+void PauseMenu::PauseButton() {
+    eng::Pause::Set(true);
+}
 
-void PauseMenu::ResumeButton() { eng::Pause::Set(false); }
+void PauseMenu::ResumeButton() {
+    eng::Pause::Set(false);
+}
 
 void PauseMenu::ReplayButton() {
     eng::Pause::Set(false);

@@ -9,7 +9,7 @@
 class SettingsMenu;
 
 class PauseMenu : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> panel;
     eng::Ref<eng::GameObject> pauseButton;  // shown while a level is played
     eng::Ref<SettingsMenu> settings;
@@ -26,7 +26,7 @@ public:
 
     static void Describe(eng::Fields<PauseMenu>& f);
 
-private:
+  private:
     void Show(bool paused);
     int listener_ = 0;
 };

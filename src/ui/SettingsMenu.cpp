@@ -7,7 +7,6 @@
 #include "ui/GameSettings.h"
 #include "ui/StartControl.h"
 
-
 namespace {
 
 const glm::vec4 kOnColor{0.22f, 0.74f, 0.42f, 1.0f};
@@ -41,8 +40,12 @@ void SettingsMenu::OnCreate() {
     Refresh();
 }
 
+void SettingsMenu::OnStart() {
+    start_ = eng::Engine::Get().FindFirstActive<StartControl>();
+}
+
 void SettingsMenu::OnFrame() {
-    const bool startScreen = eng::Engine::Get().FindFirstActive<StartControl>() != nullptr;
+    const bool startScreen = start_ && start_->isActiveAndEnabled();
     if (gearButton && gearButton->activeSelf() != startScreen) gearButton->SetActive(startScreen);
 }
 
@@ -55,7 +58,9 @@ void SettingsMenu::CloseButton() {
     if (panel) panel->SetActive(false);
 }
 
-bool SettingsMenu::IsOpen() const { return panel && panel->activeSelf(); }
+bool SettingsMenu::IsOpen() const {
+    return panel && panel->activeSelf();
+}
 
 void SettingsMenu::SoundButton() {
     GameSettings::SetSoundOn(!GameSettings::SoundOn());

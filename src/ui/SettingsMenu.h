@@ -12,7 +12,7 @@ class Text;
 }  // namespace eng
 
 class SettingsMenu : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> panel;
     eng::Ref<eng::GameObject> gearButton;  // shown with the start screen
     // Each switch's button: its image colour and label show on or off.
@@ -20,6 +20,8 @@ public:
     eng::Ref<eng::Text> soundText, hapticsText, musicText;
 
     void OnCreate() override;
+    // The start control exists by now: found once.
+    void OnStart() override;
     void OnFrame() override;
 
     void OpenButton();
@@ -31,6 +33,7 @@ public:
 
     static void Describe(eng::Fields<SettingsMenu>& f);
 
-private:
+  private:
     void Refresh();
+    eng::Ref<eng::Component> start_;
 };

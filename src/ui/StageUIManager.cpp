@@ -4,6 +4,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "platform/assets/Template.h"
+#include "platform/assets/Registry.h"
 
 void StageUIManager::Describe(eng::Fields<StageUIManager>& f) {
     f.Add("stageIndicatorPrefab", &StageUIManager::stageIndicatorPrefab)

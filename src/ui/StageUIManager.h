@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "framework/Singleton.h"
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/core/Ref.h"
 
 class StageUIManager : public Singleton<StageUIManager> {

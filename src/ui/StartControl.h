@@ -3,7 +3,7 @@
 // shop and the other controls. The first press that lands on it (not on a
 // control above it) presses its button at once, which the scene binds to
 // EX_GameManager.GameStart, and the control hides for the rest of the level.
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 class StartControl : public eng::Component {

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "platform/assets/Registry.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "framework/Singleton.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 

@@ -2,6 +2,7 @@
 // it drops once spent, and where a swinging obstacle will be.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/core/Log.h"
@@ -15,15 +16,11 @@ namespace {
 using sudsrun::BotThingKind;
 using sudsrun::BotTrackView;
 
-class TrackView : public ::testing::Test {
+class TrackView : public EngineFixture {
   protected:
-    void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Engine::Get().Clear();
-    }
     void TearDown() override {
-        eng::Engine::Get().Clear();
         eng::Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     static eng::GameObject* Box(const char* name, glm::vec3 at) {
         eng::GameObject* go = eng::Engine::Get().CreateObject(name);
@@ -65,7 +62,9 @@ TEST_F(TrackView, FindsObstaclesAndGatesWithTheirFootprints) {
     pass->GetComponent<eng::Collider>()->SetEnabled(false);
     view.Update();
     for (const auto& t : view.Things())
-        if (t.kind == BotThingKind::Gate) EXPECT_FALSE(t.live);
+        if (t.kind == BotThingKind::Gate) {
+            EXPECT_FALSE(t.live);
+        }
 }
 
 TEST_F(TrackView, ForeseesAnIdleSwing) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "EngineFixture.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
@@ -34,21 +35,17 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
     return dir;
 }
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public EngineFixture {
   protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
-        eng::Engine::Get().Clear();
-        eng::Input::Reset();
-        eng::Analytics::Reset();
-        eng::Haptics::Reset();
+        EngineFixture::SetUp();
         folder_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
         if (started_) sudsrun::StopGame();
         std::filesystem::remove_all(folder_);
         eng::Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
 
     // Starts the game on a fresh save at level `level`; false (with the reason

@@ -42,14 +42,16 @@ TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
 
     // Level 1: Size soap across the middle at 10-28 m, Size soap on the right
     // at 38-55 m, the bucket on the right at 63 m, Strength soap on the right
-    // at 86-94 m, the finish at 110 m and the final pickup in the middle at 178 m.
+    // at 86-94 m, the finish at 110 m with its bucket 50 m on and 7.5 m to the left,
+    // and the final pickup in the middle at 178 m.
     EXPECT_TRUE(ColourAt(png, frame, 0.0f, 20.0f, 89, 191, 255));
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 46.0f, 89, 191, 255));
     EXPECT_TRUE(ColourAt(png, frame, -2.5f, 46.0f, 237, 230, 214)) << "bare road beside it";
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 63.0f, 51, 115, 217));
     EXPECT_TRUE(ColourAt(png, frame, 2.5f, 90.0f, 255, 115, 153));
     EXPECT_TRUE(ColourAt(png, frame, 0.0f, 178.0f, 255, 199, 46));
-    EXPECT_TRUE(ColourAt(png, frame, 7.5f, 160.0f, 242, 204, 51)) << "the finish bucket";
+    EXPECT_TRUE(ColourAt(png, frame, -7.5f, 160.0f, 242, 204, 51))
+        << "the finish bucket, on the left";
 }
 
 TEST_F(LevelMap, UnknownLevelIsRefused) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_Level.h"
@@ -131,19 +132,14 @@ Road Survey(eng::GameObject* root) {
 float Z(const eng::GameObject* go) { return go->transform().position().z; }
 float Z(const eng::Component* c) { return c->transform().position().z; }
 
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public EngineFixture {
 protected:
     void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
+        EngineFixture::SetUp();
         ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
-        eng::Input::Reset();
-        eng::Input::SetScreenSize(1080, 1920);
         eng::LoadContext ctx("build list");
         ASSERT_TRUE(eng::InstallBuildList(ctx)) << (ctx.errors().empty() ? "" : ctx.errors().front());
     }
-    void TearDown() override { eng::Engine::Get().Clear(); }
 
     // Loads the game scene with `level` stored, as a reload does.
     bool LoadWithLevel(int level) {

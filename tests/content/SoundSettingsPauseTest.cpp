@@ -11,11 +11,11 @@
 #include "platform/services/Pause.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
-#include "tools/AutoplayDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 #include "player/PlayerController.h"
+#include "tools/AutoplayDriver.h"
 #include "track/Obstacle.h"
 
 namespace content {
@@ -26,7 +26,7 @@ namespace {
 constexpr int kScriptedLevel = 5;
 
 class SoundSettingsPause : public ContentTest {
-protected:
+  protected:
     void TearDown() override {
         eng::Haptics::SetDevice(nullptr);
         eng::Input::StopTrace();
@@ -48,7 +48,8 @@ protected:
     // Plays the level with the bot until it is won (or time runs out).
     static void PlayToWin(sudsrun::AutoplayBot::Mode mode) {
         sudsrun::AttachAutoplay(mode, 1.0f / 60.0f);
-        for (int i = 0; i < 60 * 90 && EX_GameManager::Instance()->state != STATE::Win; ++i) Ticks(1);
+        for (int i = 0; i < 60 * 90 && EX_GameManager::Instance()->state != STATE::Win; ++i)
+            Ticks(1);
         Ticks(120);  // the stars and the fanfare
     }
     // Reloads the scene with the stored values as they are now.
@@ -57,12 +58,13 @@ protected:
 
 // Counts what reaches the phone.
 class CountingDevice : public eng::HapticsDevice {
-public:
-    explicit CountingDevice(int* presets, int* constants) : presets_(presets), constants_(constants) {}
+  public:
+    explicit CountingDevice(int* presets, int* constants)
+        : presets_(presets), constants_(constants) {}
     void Preset(eng::HapticPreset) override { ++*presets_; }
     void Constant(const eng::ConstantVibration&) override { ++*constants_; }
 
-private:
+  private:
     int* presets_;
     int* constants_;
 };
@@ -97,7 +99,8 @@ TEST_F(SoundSettingsPause, OneLevelPlaysThePurchaseGateKnockPourAndWinSounds) {
     Ticks(120);  // the stars and the fanfare
     ASSERT_EQ(EX_GameManager::Instance()->state, STATE::Win);
     const std::set<std::string> played = SoundsPlayed();
-    for (const char* sound : {"purchase", "tap", "gate_up", "knock", "pour", "soap_loop", "win", "star"})
+    for (const char* sound :
+         {"purchase", "tap", "gate_up", "knock", "pour", "soap_loop", "win", "star"})
         EXPECT_TRUE(played.count(sound)) << sound;
     // Each recorded play is stamped with the game time it happened at, in order.
     const auto record = eng::Audio::Played();
@@ -211,6 +214,19 @@ TEST_F(SoundSettingsPause, ThePressThatResumesDoesNotSteer) {
     Ticks(30);
     EXPECT_FLOAT_EQ(player->transform().position().x, x);
     EXPECT_GT(eng::Audio::PlayCount("tap"), 0);
+}
+
+TEST_F(SoundSettingsPause, ReplayFromThePauseRestartsTheLevelUnpaused) {
+    ASSERT_TRUE(Start(0));
+    PlayTrace("10 down 0.5 0.3\n60 up 0.45 0.3\n80 press PauseButton\n90 press ReplayButton\n");
+    Ticks(89);
+    ASSERT_TRUE(eng::Pause::IsPaused());
+    const int loads = eng::Engine::Get().SceneLoadCount();
+    Ticks(1);  // the replay is pressed and the scene reloads within this paused tick
+    EXPECT_FALSE(eng::Pause::IsPaused());
+    EXPECT_EQ(eng::Engine::Get().SceneLoadCount(), loads + 1);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Pause);
+    EXPECT_FALSE(eng::Engine::Get().FindObject("PausePanel"));
 }
 
 }  // namespace

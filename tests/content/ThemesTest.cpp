@@ -16,8 +16,9 @@ namespace content {
 namespace {
 
 bool Meaningful(const std::string& material) {
-    for (const char* prefix : {"materials/soap", "materials/dirt", "materials/gate", "materials/bucket",
-                               "materials/obstacle", "materials/trap", "materials/money"})
+    for (const char* prefix :
+         {"materials/soap", "materials/dirt", "materials/gate", "materials/bucket",
+          "materials/obstacle", "materials/trap", "materials/money"})
         if (material.rfind(prefix, 0) == 0) return true;
     return false;
 }
@@ -54,15 +55,21 @@ TEST_F(ThemesTest, SkyAndSceneryFollowTheThemeAndMeaningfulColoursStayTheSame) {
                     const std::string source = Source(*m);
                     if (Meaningful(source)) {
                         auto [it, fresh] = meaning.emplace(source, m->color());
-                        if (!fresh) EXPECT_EQ(it->second, m->color()) << source << " on level " << level;
+                        if (!fresh) {
+                            EXPECT_EQ(it->second, m->color()) << source << " on level " << level;
+                        }
                     }
                     if (!entry->theme) continue;
                     for (const auto& rep : entry->theme->materials)
-                        if (rep.replaces == source) ADD_FAILURE() << source << " kept on level " << level;
+                        if (rep.replaces == source)
+                            ADD_FAILURE() << source << " kept on level " << level;
                     for (const auto& rep : entry->theme->materials)
-                        if (source == rep.material->name && m->color() == rep.material->color()) ++replaced;
+                        if (source == rep.material->name && m->color() == rep.material->color())
+                            ++replaced;
                 }
-        if (entry->theme) EXPECT_GT(replaced, 0) << "level " << level << " shows nothing of its theme";
+        if (entry->theme) {
+            EXPECT_GT(replaced, 0) << "level " << level << " shows nothing of its theme";
+        }
         sudsrun::StopGame();
         started_ = false;
         eng::Engine::Get().Clear();

@@ -22,7 +22,9 @@ TEST(RenderScaleTest, AutoKeepsTheScenePassNearPhoneSizeOnAnyScreen) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const float s = RenderScale::AutoFor(c.width, c.height);
         EXPECT_NEAR(s, c.scale, 1e-3f);
-        if (s > RenderScale::kMin) EXPECT_LE(double(c.width) * s * double(c.height) * s, RenderScale::kAutoPixels + 1.0);
+        if (s > RenderScale::kMin) {
+            EXPECT_LE(double(c.width) * s * double(c.height) * s, RenderScale::kAutoPixels + 1.0);
+        }
     }
 }
 

@@ -64,13 +64,13 @@ void RenderTest::TearDownTestSuite() {
 }
 
 void RenderTest::SetUp() {
+    EngineFixture::SetUp();
     ASSERT_TRUE(error_.empty()) << error_;
     ASSERT_TRUE(renderer_);
     renderer_->SetRenderScale({});
-    eng::Engine::Get().Clear();
 }
 
-void RenderTest::TearDown() { eng::Engine::Get().Clear(); }
+void RenderTest::TearDown() { EngineFixture::TearDown(); }
 
 eng::GameObject* RenderTest::AddCamera(glm::vec3 position, glm::vec3 euler, float fov) {
     eng::GameObject* go = eng::Engine::Get().CreateObject("Main Camera");

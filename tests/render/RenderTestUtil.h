@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Material.h"
 #include "platform/render/GameRenderer.h"
@@ -34,7 +35,7 @@ bool Greenish(glm::vec3 c);
 bool Near(glm::vec3 c, glm::vec3 target, float tolerance = 0.08f);
 
 // One offscreen window and renderer for the whole suite; a clean engine per test.
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineFixture {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();

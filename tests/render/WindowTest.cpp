@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/core/Engine.h"
 #include "platform/services/Input.h"
+#include "platform/services/Pause.h"
 #include "platform/shell/Window.h"
 
 using namespace sudsrun;
@@ -97,6 +99,27 @@ TEST_F(WindowTest, ArrowsAndZAreKeys) {
     ASSERT_TRUE(game.RunFrame());
     EXPECT_TRUE(eng::Input::KeyUp("left"));
     EXPECT_TRUE(eng::Input::KeyHeld("z"));
+}
+
+TEST_F(WindowTest, LosingFocusOrMinimisingPausesAndADragInProgressEnds) {
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(int(event));
+        eng::Pause::Set(false);
+        PushMouse(SDL_MOUSEBUTTONDOWN, 270, 96);
+        ASSERT_TRUE(game.RunFrame());
+        ASSERT_TRUE(eng::Input::PointerHeld());
+        const long frames = eng::Engine::Get().time.frameCount;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(game.RunFrame());
+        EXPECT_TRUE(eng::Pause::IsPaused());
+        ASSERT_TRUE(game.RunFrame());
+        EXPECT_EQ(eng::Engine::Get().time.frameCount, frames);  // no frame of the game stepped
+        EXPECT_FALSE(eng::Input::PointerHeld());
+    }
+    eng::Pause::Set(false);
 }
 
 TEST(KeyNameTest, NamesTheKeysTheInputKnows) {

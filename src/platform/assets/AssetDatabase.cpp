@@ -44,6 +44,8 @@ void AssetDatabase::SetRoot(const std::string& root) {
 
 void AssetDatabase::ClearCache() { cache_ = std::make_shared<Cache>(); }
 
+void AssetDatabase::ClearObjects() { cache_->objects.clear(); }
+
 std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.empty()) return "empty asset path";
     if (path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)

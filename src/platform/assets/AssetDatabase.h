@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -31,11 +31,13 @@ public:
     bool ReadText(const std::string& path, std::string& out, LoadContext& ctx);
     void ClearCache();
 
-    // Objects made from asset files (templates, materials, meshes), cached by a
-    // key such as "template:templates/coin.json"; dropped with the JSON cache
-    // when the root changes.
+    // Objects made from asset files (templates, data assets, materials, meshes,
+    // animation clips), cached by a key such as "template:templates/coin.json";
+    // dropped with the JSON cache when the root changes, and on their own when
+    // the engine is cleared (a test may have changed a shared material).
     std::shared_ptr<void> FindCached(const std::string& key) const;
     void StoreCached(const std::string& key, std::shared_ptr<void> object);
+    void ClearObjects();
 
 private:
     std::string root_;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/LoadContext.h"
+#include "platform/core/Gcc12Quirks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -106,6 +107,8 @@ struct FieldCodec<std::string> {
 };
 
 namespace detail {
+// The error texts below trip a GCC 12 false positive (see Gcc12Quirks.h).
+SUDSRUN_GCC12_FALSE_POSITIVE_BEGIN
 template <int N>
 bool ReadFloats(const Json& v, float* out, LoadContext& ctx, int minCount = N) {
     if (!v.is_array() || int(v.size()) < minCount || int(v.size()) > N) {
@@ -121,6 +124,7 @@ bool ReadFloats(const Json& v, float* out, LoadContext& ctx, int minCount = N) {
     }
     return true;
 }
+SUDSRUN_GCC12_FALSE_POSITIVE_END
 }  // namespace detail
 
 template <>

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/FieldCodec.h"
+#include "platform/assets/TemplateRef.h"
 
 namespace eng {
 
@@ -31,7 +32,6 @@ public:
     std::string path;
     std::shared_ptr<const nlohmann::json> root;
 };
-using TemplateRef = std::shared_ptr<const Template>;
 
 // Loads (and caches) a template file; nullptr with errors in ctx.
 TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <deque>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -37,7 +36,8 @@ struct Voice {
 
     float Level(double now) const {
         if (!tail || tail->empty()) return gain * peak;
-        const size_t block = size_t(std::max(0.0, (now - start) * double(pitch) * double(rate)) / double(kBlock));
+        const size_t block =
+            size_t(std::max(0.0, (now - start) * double(pitch) * double(rate)) / double(kBlock));
         return block < tail->size() ? gain * (*tail)[block] : 0.0f;
     }
 };
@@ -47,7 +47,8 @@ std::vector<float> TailPeaks(const SoundClip& clip) {
     float top = 0.0f;
     for (size_t b = out.size(); b-- > 0;) {
         const size_t end = std::min(clip.samples.size(), (b + 1) * kBlock);
-        for (size_t i = b * kBlock; i < end; ++i) top = std::max(top, float(std::abs(int(clip.samples[i]))) / 32767.0f);
+        for (size_t i = b * kBlock; i < end; ++i)
+            top = std::max(top, float(std::abs(int(clip.samples[i]))) / 32767.0f);
         out[b] = top;
     }
     return out;
@@ -64,22 +65,18 @@ struct AudioState {
     int nextVoice = 1;
 };
 
-void ResetAll();
-
 AudioState& S() {
     static AudioState state;
-    // Hooked on first use, not before main: this file's statics may be set up
-    // before the engine's own, and must not make the engine outlive them.
-    static const bool hooked = (Engine::Get().AddResetListener([] { ResetAll(); }), true);
-    (void)hooked;
     return state;
 }
 
-void ResetAll() { Audio::Reset(); }
-
-double Now() { return Engine::Get().time.time; }
+double Now() {
+    return Engine::Get().time.time;
+}
 // Voices end in real seconds: the device plays at the wall clock's pace, whatever the time scale.
-double RealNow() { return Engine::Get().time.unscaledTime; }
+double RealNow() {
+    return Engine::Get().time.unscaledTime;
+}
 
 void DropFinished() {
     const double now = RealNow();
@@ -87,8 +84,7 @@ void DropFinished() {
 }
 
 [[maybe_unused]] const bool kInstalled =
-    (StateDump::Add("audio", [] { return Audio::DumpJson(); }),
-     Pause::AddListener([](bool paused) {
+    (StateDump::Add("audio", [] { return Audio::DumpJson(); }), Pause::AddListener([](bool paused) {
          if (S().device) S().device->SetPaused(paused);
      }),
      true);
@@ -104,7 +100,9 @@ void Audio::Load(const std::string& name, SoundClip clip) {
     S().clips[name] = std::move(clip);
 }
 
-bool Audio::Has(const std::string& name) { return S().clips.count(name) > 0; }
+bool Audio::Has(const std::string& name) {
+    return S().clips.count(name) > 0;
+}
 
 const SoundClip* Audio::Find(const std::string& name) {
     auto it = S().clips.find(name);
@@ -125,7 +123,8 @@ int Audio::Play(const std::string& name, float volume, float pitch, bool loop) {
         Log::Warning("Audio: no sound \"" + name + "\"");
         return 0;
     }
-    if (!std::isfinite(volume) || !std::isfinite(pitch) || volume <= 0.0f || pitch <= 0.0f) return 0;
+    if (!std::isfinite(volume) || !std::isfinite(pitch) || volume <= 0.0f || pitch <= 0.0f)
+        return 0;
     const float used = MixLevel();
     const float peak = std::max(clip->peak, 1e-6f);
     // A hair under the room left, so that rounding never tips the sum over.
@@ -135,8 +134,8 @@ int Audio::Play(const std::string& name, float volume, float pitch, bool loop) {
     const double now = Now();
     const double length = double(clip->Seconds()) / double(pitch);
     const double start = RealNow();
-    s.voices.push_back({id, loop ? nullptr : &s.tails[name], gain, clip->peak, pitch, clip->sampleRate, start,
-                        loop ? INFINITY : start + length});
+    s.voices.push_back({id, loop ? nullptr : &s.tails[name], gain, clip->peak, pitch,
+                        clip->sampleRate, start, loop ? INFINITY : start + length});
     s.record.push_back({name, now, gain, pitch, loop});
     if (s.record.size() > kRecordLength) s.record.pop_front();
     ++s.counts[name];
@@ -146,7 +145,8 @@ int Audio::Play(const std::string& name, float volume, float pitch, bool loop) {
 
 void Audio::Stop(int voice) {
     auto& voices = S().voices;
-    auto it = std::find_if(voices.begin(), voices.end(), [voice](const Voice& v) { return v.id == voice; });
+    auto it = std::find_if(voices.begin(), voices.end(),
+                           [voice](const Voice& v) { return v.id == voice; });
     if (it == voices.end()) return;
     voices.erase(it);
     if (S().device) S().device->Stop(voice);
@@ -169,9 +169,13 @@ void Audio::SetEnabled(bool on) {
     S().enabled = on;
 }
 
-bool Audio::Enabled() { return S().enabled; }
+bool Audio::Enabled() {
+    return S().enabled;
+}
 
-std::vector<PlayedSound> Audio::Played() { return {S().record.begin(), S().record.end()}; }
+std::vector<PlayedSound> Audio::Played() {
+    return {S().record.begin(), S().record.end()};
+}
 
 int Audio::PlayCount(const std::string& name) {
     auto it = S().counts.find(name);
@@ -190,7 +194,8 @@ nlohmann::json Audio::DumpJson() {
     nlohmann::json counts = nlohmann::json::object();
     for (const auto& [name, n] : S().counts) counts[name] = n;
     nlohmann::json recent = nlohmann::json::array();
-    for (const PlayedSound& p : S().record) recent.push_back({{"sound", p.sound}, {"time", p.time}});
+    for (const PlayedSound& p : S().record)
+        recent.push_back({{"sound", p.sound}, {"time", p.time}});
     return {{"enabled", S().enabled}, {"counts", counts}, {"recent", recent}};
 }
 
@@ -209,6 +214,8 @@ void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
         for (const auto& [name, clip] : S().clips) S().device->Load(name, clip);
 }
 
-bool Audio::HasDevice() { return S().device != nullptr; }
+bool Audio::HasDevice() {
+    return S().device != nullptr;
+}
 
 }  // namespace eng

@@ -8,10 +8,9 @@
 // -1 dBFS. A new voice is turned down to the room that is left, or not played
 // when almost none is left, so any number at once never clips.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/audio/Synth.h"
 
@@ -19,7 +18,7 @@ namespace eng {
 
 // Where sounds are heard: OpenAL on native and on the web.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void Load(const std::string& name, const SoundClip& clip) = 0;
     // Starts a voice; `voice` names it for Stop.
@@ -38,7 +37,7 @@ struct PlayedSound {
 };
 
 class Audio {
-public:
+  public:
     // Adds or replaces a clip (and hands it to the device).
     static void Load(const std::string& name, SoundClip clip);
     static bool Has(const std::string& name);
@@ -47,7 +46,8 @@ public:
 
     // Plays a loaded clip; returns its voice (0 when nothing plays: the master
     // switch is off, the name is unknown, or the mix has no room left).
-    static int Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f, bool loop = false);
+    static int Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f,
+                    bool loop = false);
     static void Stop(int voice);
     static void StopAll();
     static bool IsPlaying(int voice);
@@ -64,7 +64,8 @@ public:
     static float MixLevel();
     // {"enabled": bool, "counts": {name: n}, "recent": [{"sound", "time"}, ...]}
     static nlohmann::json DumpJson();
-    // Stops every voice and forgets the record (the engine's Clear does this); clips stay.
+    // Stops every voice, forgets the record and switches sound on again (the
+    // engine's Clear does this); clips stay.
     static void Reset();
 
     // Replaces the device (null for none); loaded clips are handed to the new one.

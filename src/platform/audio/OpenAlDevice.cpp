@@ -19,7 +19,7 @@ namespace {
 constexpr int kSources = 16;
 
 class OpenAlDevice : public AudioDevice {
-public:
+  public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
         alGenSources(kSources, sources_.data());
         voices_.fill(0);
@@ -36,8 +36,8 @@ public:
     void Load(const std::string& name, const SoundClip& clip) override {
         ALuint& buffer = buffers_[name];
         if (buffer == 0) alGenBuffers(1, &buffer);
-        alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(), ALsizei(clip.samples.size() * sizeof(int16_t)),
-                     clip.sampleRate);
+        alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
+                     ALsizei(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
     }
 
     void Play(int voice, const std::string& name, float gain, float pitch, bool loop) override {
@@ -71,7 +71,7 @@ public:
         }
     }
 
-private:
+  private:
     // A source that has finished, else the oldest voice's.
     int FreeSlot() {
         int oldest = 0;

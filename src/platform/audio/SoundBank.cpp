@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetDatabase.h"
@@ -24,14 +23,17 @@ bool ReadParams(const std::string& path, SynthParams& params, LoadContext& ctx) 
     std::string error;
     if (!ReadSynthParams(*json, params, &error)) {
         const size_t colon = error.find(": ");
-        ctx.FailAt(path, colon == std::string::npos ? "/" : (colon == 0 ? "/" : error.substr(0, colon)),
+        ctx.FailAt(path,
+                   colon == std::string::npos ? "/" : (colon == 0 ? "/" : error.substr(0, colon)),
                    colon == std::string::npos ? error : error.substr(colon + 2));
         return false;
     }
     return true;
 }
 
-std::string SoundName(const std::string& path) { return fs::path(path).stem().string(); }
+std::string SoundName(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 
 // The parameter sets last rendered, by path: a start-up after the first (tests,
 // benchmarks, a second game in one process) renders only what changed.
@@ -40,12 +42,13 @@ std::map<std::string, std::string>& Rendered() {
     return rendered;
 }
 
-[[maybe_unused]] const bool kSoundFilesChecked = (RegisterAssetValidator("sounds",
-                                                        [](const std::string& path, LoadContext& ctx) {
-                                                            SynthParams params;
-                                                            ReadParams(path, params, ctx);
-                                                        }),
-                                 true);
+[[maybe_unused]] const bool kSoundFilesChecked =
+    (RegisterAssetValidator("sounds",
+                            [](const std::string& path, LoadContext& ctx) {
+                                SynthParams params;
+                                ReadParams(path, params, ctx);
+                            }),
+     true);
 
 }  // namespace
 
@@ -53,7 +56,8 @@ std::vector<std::string> SoundBank::Files() {
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path dir = AssetDatabase::Get().FullPath("sounds");
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json")
             out.push_back("sounds/" + it->path().filename().string());
     std::sort(out.begin(), out.end());

@@ -10,7 +10,7 @@ namespace eng {
 class LoadContext;
 
 class SoundBank {
-public:
+  public:
     // Renders and loads every sound (skipping those rendered before from the
     // same text); errors (file, JSON path, what) go to ctx. Returns how many are loaded.
     static int LoadAll(LoadContext& ctx);

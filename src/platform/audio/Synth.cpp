@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -19,16 +18,19 @@ struct Reader {
         if (ok && error) *error = where + ": " + what;
         ok = false;
     }
-    void Number(const nlohmann::json& obj, const char* key, float& out, float lo, float hi, const std::string& at) {
+    void Number(const nlohmann::json& obj, const char* key, float& out, float lo, float hi,
+                const std::string& at) {
         auto it = obj.find(key);
         if (it == obj.end()) return;
         if (!it->is_number()) return Fail(at + "/" + key, "expected a number");
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < lo || v > hi)
-            return Fail(at + "/" + key, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+            return Fail(at + "/" + key, "expected a number from " + std::to_string(lo) + " to " +
+                                            std::to_string(hi));
         out = float(v);
     }
-    void Known(const nlohmann::json& obj, std::initializer_list<const char*> keys, const std::string& at) {
+    void Known(const nlohmann::json& obj, std::initializer_list<const char*> keys,
+               const std::string& at) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
             for (const char* k : keys) known = known || it.key() == k;
@@ -39,7 +41,7 @@ struct Reader {
 
 bool ReadWave(const std::string& name, SynthLayer::Wave& out) {
     static const std::pair<const char*, SynthLayer::Wave> kWaves[] = {
-        {"sine", SynthLayer::Wave::Sine},   {"triangle", SynthLayer::Wave::Triangle},
+        {"sine", SynthLayer::Wave::Sine},     {"triangle", SynthLayer::Wave::Triangle},
         {"square", SynthLayer::Wave::Square}, {"saw", SynthLayer::Wave::Saw},
         {"noise", SynthLayer::Wave::Noise},
     };
@@ -55,9 +57,12 @@ bool ReadWave(const std::string& name, SynthLayer::Wave& out) {
 float Envelope(const SynthLayer& l, float t, float length) {
     if (t < 0.0f || t >= length) return 0.0f;
     float level;
-    if (t < l.attack) level = t / l.attack;
-    else if (t < l.attack + l.decay) level = 1.0f - (1.0f - l.sustain) * (t - l.attack) / l.decay;
-    else level = l.sustain;
+    if (t < l.attack)
+        level = t / l.attack;
+    else if (t < l.attack + l.decay)
+        level = 1.0f - (1.0f - l.sustain) * (t - l.attack) / l.decay;
+    else
+        level = l.sustain;
     const float untilEnd = length - t;
     if (untilEnd < l.release) level *= untilEnd / l.release;
     return level;
@@ -65,10 +70,14 @@ float Envelope(const SynthLayer& l, float t, float length) {
 
 float Oscillator(SynthLayer::Wave wave, float phase, uint32_t& noise) {
     switch (wave) {
-        case SynthLayer::Wave::Sine: return std::sin(kTwoPi * phase);
-        case SynthLayer::Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        case SynthLayer::Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-        case SynthLayer::Wave::Saw: return 2.0f * phase - 1.0f;
+        case SynthLayer::Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case SynthLayer::Wave::Triangle:
+            return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case SynthLayer::Wave::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case SynthLayer::Wave::Saw:
+            return 2.0f * phase - 1.0f;
         case SynthLayer::Wave::Noise:
             noise = noise * 1664525u + 1013904223u;
             return float(noise >> 8) / float(1u << 23) - 1.0f;
@@ -77,15 +86,19 @@ float Oscillator(SynthLayer::Wave wave, float phase, uint32_t& noise) {
 }
 
 // One-pole smoothing coefficient for a cut-off frequency.
-float Alpha(float cutoff, int rate) { return 1.0f - std::exp(-kTwoPi * cutoff / float(rate)); }
+float Alpha(float cutoff, int rate) {
+    return 1.0f - std::exp(-kTwoPi * cutoff / float(rate));
+}
 
-void RenderLayer(const SynthParams& p, const SynthLayer& l, uint32_t seed, std::vector<float>& mix) {
+void RenderLayer(const SynthParams& p, const SynthLayer& l, uint32_t seed,
+                 std::vector<float>& mix) {
     const int rate = p.sampleRate;
     const size_t n = mix.size();
     const size_t first = std::min(n, size_t(std::lround(l.start * float(rate))));
     const float total = float(n - first) / float(rate);
     const bool sequence = !l.notes.empty();
-    const float stretch = sequence ? l.noteSeconds : (l.length > 0.0f ? std::min(l.length, total) : total);
+    const float stretch =
+        sequence ? l.noteSeconds : (l.length > 0.0f ? std::min(l.length, total) : total);
     float phase = 0.0f, low = 0.0f, highIn = 0.0f, highOut = 0.0f;
     uint32_t noise = seed;
     const float lowA = l.lowpass > 0.0f ? Alpha(l.lowpass, rate) : 1.0f;
@@ -97,9 +110,11 @@ void RenderLayer(const SynthParams& p, const SynthLayer& l, uint32_t seed, std::
             const size_t note = size_t(t / l.noteSeconds);
             if (note >= l.notes.size()) break;
             freq = l.notes[note];
-            env = Envelope(l, t - float(note) * l.noteSeconds, l.length > 0.0f ? l.length : l.noteSeconds);
+            env = Envelope(l, t - float(note) * l.noteSeconds,
+                           l.length > 0.0f ? l.length : l.noteSeconds);
         } else {
-            if (l.freqEnd > 0.0f && stretch > 0.0f) freq = l.freq * std::pow(l.freqEnd / l.freq, std::min(t / stretch, 1.0f));
+            if (l.freqEnd > 0.0f && stretch > 0.0f)
+                freq = l.freq * std::pow(l.freqEnd / l.freq, std::min(t / stretch, 1.0f));
             env = Envelope(l, t, stretch);
         }
         if (freq <= 0.0f) continue;  // a rest
@@ -135,8 +150,10 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
     r.Number(json, "seed", seed, 0.0f, 1e9f, "");
     out.seed = uint32_t(seed);
     if (auto it = json.find("loop"); it != json.end()) {
-        if (!it->is_boolean()) r.Fail("/loop", "expected true or false");
-        else out.loop = it->get<bool>();
+        if (!it->is_boolean())
+            r.Fail("/loop", "expected true or false");
+        else
+            out.loop = it->get<bool>();
     }
     auto layers = json.find("layers");
     if (layers == json.end() || !layers->is_array() || layers->empty()) {
@@ -151,11 +168,14 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
             continue;
         }
         SynthLayer l;
-        r.Known(lj, {"wave", "freq", "freqEnd", "notes", "noteSeconds", "gain", "start", "length", "attack", "decay",
-                     "sustain", "release", "lowpass", "highpass"},
+        r.Known(lj,
+                {"wave", "freq", "freqEnd", "notes", "noteSeconds", "gain", "start", "length",
+                 "attack", "decay", "sustain", "release", "lowpass", "highpass"},
                 at);
-        if (auto w = lj.find("wave"); w == lj.end() || !w->is_string() || !ReadWave(w->get<std::string>(), l.wave))
-            r.Fail(at + "/wave", "expected \"sine\", \"triangle\", \"square\", \"saw\" or \"noise\"");
+        if (auto w = lj.find("wave");
+            w == lj.end() || !w->is_string() || !ReadWave(w->get<std::string>(), l.wave))
+            r.Fail(at + "/wave",
+                   "expected \"sine\", \"triangle\", \"square\", \"saw\" or \"noise\"");
         r.Number(lj, "freq", l.freq, 1.0f, 20000.0f, at);
         r.Number(lj, "freqEnd", l.freqEnd, 0.0f, 20000.0f, at);
         r.Number(lj, "noteSeconds", l.noteSeconds, 0.01f, 10.0f, at);
@@ -169,7 +189,8 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
         r.Number(lj, "lowpass", l.lowpass, 0.0f, 20000.0f, at);
         r.Number(lj, "highpass", l.highpass, 0.0f, 20000.0f, at);
         if (auto notes = lj.find("notes"); notes != lj.end()) {
-            if (!notes->is_array()) r.Fail(at + "/notes", "expected a list of frequencies");
+            if (!notes->is_array())
+                r.Fail(at + "/notes", "expected a list of frequencies");
             else
                 for (const auto& f : *notes) {
                     if (!f.is_number() || f.get<double>() < 0.0 || f.get<double>() > 20000.0) {
@@ -189,7 +210,8 @@ SoundClip RenderSound(const SynthParams& p) {
     clip.sampleRate = p.sampleRate;
     clip.loop = p.loop;
     std::vector<float> mix(size_t(std::lround(p.seconds * float(p.sampleRate))), 0.0f);
-    for (size_t i = 0; i < p.layers.size(); ++i) RenderLayer(p, p.layers[i], p.seed * 2654435761u + uint32_t(i), mix);
+    for (size_t i = 0; i < p.layers.size(); ++i)
+        RenderLayer(p, p.layers[i], p.seed * 2654435761u + uint32_t(i), mix);
     float peak = 0.0f;
     for (float s : mix) peak = std::max(peak, std::fabs(s));
     // Scaled so that the loudest sample sits at the set's peak, never above -1 dBFS.

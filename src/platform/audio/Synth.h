@@ -5,10 +5,9 @@
 // filters, are summed and scaled to the set's peak. Deterministic: the same
 // parameters give the same samples (noise comes from the set's own seed).
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -18,33 +17,35 @@ inline constexpr float kMaxPeakDb = -1.0f;
 struct SynthLayer {
     enum class Wave { Sine, Triangle, Square, Saw, Noise };
     Wave wave = Wave::Sine;
-    float freq = 440.0f;     // Hz at the start
-    float freqEnd = 0.0f;    // Hz at the end (exponential sweep); 0 for none
+    float freq = 440.0f;       // Hz at the start
+    float freqEnd = 0.0f;      // Hz at the end (exponential sweep); 0 for none
     std::vector<float> notes;  // Hz, played one after another, noteSeconds each
     float noteSeconds = 0.1f;
     float gain = 1.0f;
-    float start = 0.0f;      // seconds of silence before the layer
-    float length = 0.0f;     // seconds (a note's length with notes); 0 to the end of the sound
+    float start = 0.0f;   // seconds of silence before the layer
+    float length = 0.0f;  // seconds (a note's length with notes); 0 to the end of the sound
     float attack = 0.005f, decay = 0.05f, sustain = 0.7f, release = 0.05f;  // seconds, level 0..1
-    float lowpass = 0.0f;    // Hz, 0 for none
-    float highpass = 0.0f;   // Hz, 0 for none
+    float lowpass = 0.0f;                                                   // Hz, 0 for none
+    float highpass = 0.0f;                                                  // Hz, 0 for none
 };
 
 struct SynthParams {
     float seconds = 0.2f;
     int sampleRate = 22050;
-    float peakDb = -3.0f;    // the rendered buffer's peak, at most kMaxPeakDb
+    float peakDb = -3.0f;  // the rendered buffer's peak, at most kMaxPeakDb
     uint32_t seed = 1;
-    bool loop = false;       // the sound is made to repeat (the player loops it)
+    bool loop = false;  // the sound is made to repeat (the player loops it)
     std::vector<SynthLayer> layers;
 };
 
 struct SoundClip {
     std::vector<int16_t> samples;  // mono
     int sampleRate = 22050;
-    float peak = 0.0f;             // largest |sample| as a fraction of full scale
+    float peak = 0.0f;  // largest |sample| as a fraction of full scale
     bool loop = false;
-    float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
+    float Seconds() const {
+        return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f;
+    }
 };
 
 // Reads a parameter set; false with what is wrong in *error ("/layers/0/wave: ...").

@@ -55,10 +55,20 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The first live component of type T on this component's object (callers
+    // include GameObject.h, which this header only names).
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        const typename Deferred<T, GameObject>::type* go = owner_;
+        return go->template GetComponent<T>();
+    }
 
 private:
+    // GameObject, named through T so that it need only be complete where GetComponent is used.
+    template <class T, class U>
+    struct Deferred {
+        using type = U;
+    };
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -78,13 +88,4 @@ constexpr uint32_t HooksOf() {
     return m;
 }
 
-}  // namespace eng
-
-#include "platform/core/GameObject.h"
-
-namespace eng {
-template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
-}
 }  // namespace eng

@@ -16,92 +16,94 @@ Engine& Engine::Get() {
     return engine;
 }
 
-// The frame, in the engine contract's order.
-void Engine::Tick(float realSeconds) {
-    if (paused_) {
-        time.deltaTime = 0.0f;
-        time.unscaledDeltaTime = 0.0f;
-        ++time.pausedFrames;
-        if (inputSampler_) inputSampler_();
-        EndOfFrame();
-        return;
-    }
+// Engine::Tick, Clear and Shutdown, which name every system of the engine
+// layer, are in platform/frame/EngineFrame.cpp. These are the frame's steps.
+
+void Engine::AdvanceTime(float realSeconds) {
     const float real = std::isfinite(realSeconds) ? std::max(0.0f, realSeconds) : 0.0f;
     time.unscaledDeltaTime = real;
     time.unscaledTime += real;
     time.deltaTime = std::min(real, time.maximumDeltaTime) * time.timeScale;
     time.time += time.deltaTime;
     ++time.frameCount;
-
-    // 1. Input for this frame.
-    if (inputSampler_) inputSampler_();
-
-    // 2. Fixed steps: as many as the accumulated scaled time holds, at most 8.
     time.fixedAccumulator += time.deltaTime;
-    constexpr double kEpsilon = 1e-7;
-    int steps = 0;
-    if (time.fixedAccumulator + kEpsilon >= time.fixedDeltaTime) RunStarts();
-    while (time.fixedAccumulator + kEpsilon >= time.fixedDeltaTime && steps < time.maxFixedStepsPerFrame) {
-        FixedStep();
-        time.fixedAccumulator -= time.fixedDeltaTime;
-        ++steps;
-    }
-    // A frame that needed more steps than allowed drops the surplus instead of
-    // carrying it into an ever-growing debt.
-    if (steps == time.maxFixedStepsPerFrame) time.fixedAccumulator = std::min<double>(time.fixedAccumulator, time.fixedDeltaTime);
-    if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
-
-    // 3. Start hooks, then frame hooks in creation order.
-    RunStarts();
-    RunFrameHooks();
-
-    // 4. Tweens, then timed routines.
-    for (auto& s : frameSystems_) s.fn(time.deltaTime);
-    ResumeRoutines();
-
-    // 5. Destroys, then a requested scene load.
-    EndOfFrame();
 }
 
-void Engine::FixedStep() {
-    const float frameDelta = time.deltaTime;
+bool Engine::FixedStepDue() const {
+    constexpr double kEpsilon = 1e-7;
+    return time.fixedAccumulator + kEpsilon >= time.fixedDeltaTime;
+}
+
+void Engine::BeginFixedStep() {
+    frameDeltaTime_ = time.deltaTime;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
+}
+
+void Engine::RunFixedStepHooks() {
+    // Components added by these hooks wait for the next step; those destroyed
+    // at once by them leave a null behind (see Kill), compacted afterwards.
+    ++dispatching_;
     const size_t n = fixedList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = fixedList_[i];
-        if (!c->dying_ && c->started_ && c->isActiveAndEnabled()) c->OnFixedStep();
+        if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->OnFixedStep();
     }
-    for (auto& s : fixedSystems_) s.fn(time.fixedDeltaTime);
-    time.deltaTime = frameDelta;
+    EndDispatch();
+}
+
+void Engine::EndDispatch() {
+    if (--dispatching_ > 0 || !listsHaveHoles_) return;
+    listsHaveHoles_ = false;
+    auto hole = [](Component* c) { return c == nullptr; };
+    std::erase_if(frameList_, hole);
+    std::erase_if(fixedList_, hole);
+    std::erase_if(pendingStart_, hole);
+}
+
+void Engine::EndFixedStep() {
+    time.deltaTime = frameDeltaTime_;
     time.inFixedStep = false;
+    time.fixedAccumulator -= time.fixedDeltaTime;
+}
+
+void Engine::DropFixedStepSurplus(int steps) {
+    // A frame that needed more steps than allowed drops the surplus instead of
+    // carrying it into an ever-growing debt.
+    if (steps == time.maxFixedStepsPerFrame)
+        time.fixedAccumulator = std::min<double>(time.fixedAccumulator, time.fixedDeltaTime);
+    if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
 }
 
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
+    // Components added by the start hooks below wait for the next pass. A started
+    // entry becomes a hole; those not ready yet (inactive) stay where they are.
+    ++dispatching_;
     const size_t n = pendingStart_.size();
-    std::vector<Component*> waiting;
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->dying_ || c->started_) continue;
-        if (c->created_ && c->isActiveAndEnabled()) {
+        if (!c) continue;
+        if (c->dying_ || c->started_) {
+            pendingStart_[i] = nullptr;
+        } else if (c->created_ && c->isActiveAndEnabled()) {
+            pendingStart_[i] = nullptr;
             c->started_ = true;
             c->OnStart();
-        } else {
-            waiting.push_back(c);
         }
     }
-    // Components added by the start hooks above wait for the next pass.
-    waiting.insert(waiting.end(), pendingStart_.begin() + long(n), pendingStart_.end());
-    pendingStart_ = std::move(waiting);
+    listsHaveHoles_ = true;
+    EndDispatch();
 }
 
 void Engine::RunFrameHooks() {
+    ++dispatching_;
     const size_t n = frameList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = frameList_[i];
-        if (!c->dying_ && c->started_ && c->isActiveAndEnabled()) c->OnFrame();
+        if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->OnFrame();
     }
+    EndDispatch();
 }
 
 // ---------------------------------------------------------------- objects
@@ -240,10 +242,17 @@ void Engine::Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps
     }
     auto dying = [](Component* c) { return c == nullptr || c->dying_; };
     std::erase_if(allComponents_, dying);
-    std::erase_if(frameList_, dying);
-    std::erase_if(fixedList_, dying);
-    std::erase_if(pendingStart_, dying);
     std::erase_if(pendingCreate_, dying);
+    if (dispatching_ > 0) {
+        // A hook list is being walked by index: leave holes, compacted when the walk ends.
+        for (auto* list : {&frameList_, &fixedList_, &pendingStart_})
+            std::replace_if(list->begin(), list->end(), dying, nullptr);
+        listsHaveHoles_ = true;
+    } else {
+        std::erase_if(frameList_, dying);
+        std::erase_if(fixedList_, dying);
+        std::erase_if(pendingStart_, dying);
+    }
     // Components destroyed on their own, on objects that stay.
     for (Component* c : comps) {
         GameObject* owner = c->owner_;
@@ -342,30 +351,9 @@ bool Engine::LoadSceneNow(int index) {
     return ok;
 }
 
-// ---------------------------------------------------------------- systems
-
-int Engine::AddFixedStepSystem(int order, std::function<void(float)> system) {
-    const int id = nextSystemId_++;
-    fixedSystems_.push_back({id, order, std::move(system)});
-    std::stable_sort(fixedSystems_.begin(), fixedSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    return id;
-}
-
-int Engine::AddFrameSystem(int order, std::function<void(float)> system) {
-    const int id = nextSystemId_++;
-    frameSystems_.push_back({id, order, std::move(system)});
-    std::stable_sort(frameSystems_.begin(), frameSystems_.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    return id;
-}
-
-void Engine::RemoveSystem(int id) {
-    std::erase_if(fixedSystems_, [id](const System& s) { return s.id == id; });
-    std::erase_if(frameSystems_, [id](const System& s) { return s.id == id; });
-}
+// ---------------------------------------------------------------- listeners
 
 void Engine::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }
-
-void Engine::AddShutdownProbe(std::function<std::string()> probe) { shutdownProbes_.push_back(std::move(probe)); }
 
 // ---------------------------------------------------------------- routines
 
@@ -467,7 +455,7 @@ void Engine::Quit() {
         if (Component* c = r.Get(); c && c->created_) c->OnApplicationQuit();
 }
 
-void Engine::Clear() {
+void Engine::ClearObjects() {
     std::vector<GameObject*> objs;
     std::vector<Component*> comps;
     for (auto& o : objects_)
@@ -488,22 +476,10 @@ void Engine::Clear() {
     sceneLoads_ = 0;
     quitting_ = false;
     paused_ = false;
-    for (auto& l : resetListeners_) l();
 }
 
-void Engine::Shutdown() {
-#ifndef NDEBUG
-    // Tweens and routines still running at the end are dropped by Clear; in
-    // debug builds say so, since a leak shows itself this way.
-    if (size_t n = LiveRoutineCount(); n > 0) Log::Info(std::to_string(n) + " routines still running at shutdown");
-    for (auto& probe : shutdownProbes_)
-        if (std::string note = probe(); !note.empty()) Log::Info(note);
-#endif
-    Clear();
-#ifndef NDEBUG
-    if (Object::LiveCount() > 0)
-        Log::Warning(std::to_string(Object::LiveCount()) + " objects still alive at shutdown");
-#endif
+void Engine::RunResetListeners() {
+    for (auto& l : resetListeners_) l();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns every scene object, runs the frame loop in the contract's
-// order, keeps time, timed routines, destroys and scene loads.
+// order, keeps time, timed routines, destroys and scene loads. Tick, Clear and
+// Shutdown, which call the other systems by name, live in platform/frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@ class Engine {
 public:
     static Engine& Get();
 
-    // One frame of the loop (see Tick's body for the order). realSeconds is the
-    // wall time since the previous frame; headless runs pass a fixed value.
+    // One frame of the loop: its body (platform/frame/EngineFrame.cpp) is the
+    // frame order, step by step. realSeconds is the wall time since the previous
+    // frame; headless runs pass a fixed value.
     void Tick(float realSeconds);
     // While paused a tick samples input (the UI's presses still work), applies
     // destroys and scene loads those presses ask for, and steps nothing else: no
@@ -70,20 +72,13 @@ public:
     bool LoadSceneNow(int index);
     int SceneLoadCount() const { return sceneLoads_; }
 
-    // --- Systems the other platform folders plug into the frame ---------------
-    // Called once per fixed step after the fixed-step hooks (physics motion and
-    // contacts at order 100, painting at 200), lowest order first.
-    // Each returns an id for RemoveSystem.
-    int AddFixedStepSystem(int order, std::function<void(float dt)> system);
-    // Called once per frame after the frame hooks and before routines (tweens at 100).
-    int AddFrameSystem(int order, std::function<void(float dt)> system);
-    void RemoveSystem(int id);
-    // Called at the start of each frame to sample input.
-    void SetInputSampler(std::function<void()> sampler) { inputSampler_ = std::move(sampler); }
-    // Called whenever the engine is cleared (tests, shutdown) so that systems drop state.
+    // --- Hooks for code above the engine layer --------------------------------
+    // A driver from outside the game (the bot of the drawing shells): called once
+    // a frame after the frame systems, before routines resume. Empty for none.
+    void SetFrameDriver(std::function<void()> driver) { frameDriver_ = std::move(driver); }
+    // Called whenever the engine is cleared (tests, shutdown), after the engine
+    // layer's own systems have dropped their state, in the order added.
     void AddResetListener(std::function<void()> listener);
-    // Reports what a system still holds at shutdown ("" for nothing); debug builds log it.
-    void AddShutdownProbe(std::function<std::string()> probe);
 
     // --- Routines --------------------------------------------------------------
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -117,7 +112,13 @@ private:
         double remaining;
     };
 
-    void FixedStep();
+    void AdvanceTime(float realSeconds);
+    bool FixedStepDue() const;
+    void BeginFixedStep();
+    void RunFixedStepHooks();
+    void EndDispatch();
+    void EndFixedStep();
+    void DropFixedStepSurplus(int steps);
     void RunStarts();
     void RunFrameHooks();
     void ResumeRoutines();
@@ -127,6 +128,8 @@ private:
     void Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps);
     void RunCreate(Component* c);
     void UnloadScene();
+    void ClearObjects();
+    void RunResetListeners();
     bool StepRoutine(RoutineEntry& r);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -136,6 +139,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;
     int batchDepth_ = 0;
+    int dispatching_ = 0;          // hook lists being walked by index right now
+    bool listsHaveHoles_ = false;  // nulls left in them by destroys during a walk
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
@@ -149,17 +154,9 @@ private:
     int requestedScene_ = -1;
     int sceneLoads_ = 0;
 
-    struct System {
-        int id;
-        int order;
-        std::function<void(float)> fn;
-    };
-    std::vector<System> fixedSystems_;
-    std::vector<System> frameSystems_;
-    int nextSystemId_ = 1;
     std::vector<std::function<void()>> resetListeners_;
-    std::vector<std::function<std::string()>> shutdownProbes_;
-    std::function<void()> inputSampler_;
+    std::function<void()> frameDriver_;
+    float frameDeltaTime_ = 0.0f;  // the frame's deltaTime while a fixed step runs
     bool quitting_ = false;
     bool paused_ = false;
 };

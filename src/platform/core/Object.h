@@ -22,7 +22,9 @@ public:
 
     std::string name;
 
-    // Generation currently held by a slot (odd numbers never reused: bumped on release).
+    // Generation currently held by a slot. It is bumped when the slot's object is
+    // released, so a generation once released is never handed out again (short of
+    // 2^32 reuses of one slot); 0 is never a live generation.
     static uint32_t SlotGeneration(uint32_t slot) { return generations_[slot]; }
     // Number of live objects (for leak reports and tests).
     static size_t LiveCount() { return liveCount_; }

@@ -2,6 +2,7 @@
 // A liveness-checked reference to an Object (a scene object or a component).
 // Copying is cheap (pointer, slot, generation); Get() returns nullptr once the
 // object has been destroyed.
+#include <cassert>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -29,8 +30,14 @@ public:
     }
 
     T* Get() const { return (ptr_ && Object::SlotGeneration(slot_) == gen_) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a reference to an object that is gone is a bug in the
+    // caller: debug builds stop here; release builds read null.
+    T* operator->() const {
+        T* p = Get();
+        assert(p && "reached through a Ref to a destroyed or absent object");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/LiveList.h"
 #include "platform/media/Renderer.h"
+#include "platform/assets/Registry.h"
 
 namespace eng {
 
@@ -25,12 +26,6 @@ std::vector<Animation::ColorWriter>& Writers() {
     }};
     return writers;
 }
-
-// After the tweens (order 100), as the animation pass of an engine runs after scripts.
-const bool kRegistered = [] {
-    Engine::Get().AddFrameSystem(150, [](float dt) { Animation::UpdateAll(dt); });
-    return true;
-}();
 
 }  // namespace
 

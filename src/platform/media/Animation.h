@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/media/AnimationClip.h"
 
 namespace eng {

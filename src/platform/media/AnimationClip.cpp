@@ -1,24 +1,12 @@
 #include "platform/media/AnimationClip.h"
 
 #include <algorithm>
-#include <map>
 
-#include "platform/assets/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/assets/AssetCodec.h"
 
 namespace eng {
 
 namespace {
-
-std::map<std::string, AnimationClipPtr>& Cache() {
-    static std::map<std::string, AnimationClipPtr> cache;
-    return cache;
-}
-
-const bool kRegistered = [] {
-    Engine::Get().AddResetListener([] { Cache().clear(); });
-    return true;
-}();
 
 template <class Key, class V>
 V SampleKeys(const std::vector<Key>& keys, float t, V none) {
@@ -93,39 +81,12 @@ static bool ReadClip(const Json& v, AnimationClip& clip, LoadContext& ctx) {
 }
 
 AnimationClipPtr LoadAnimationClip(const std::string& path, LoadContext& ctx) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto json = AssetDatabase::Get().LoadJson(path, ctx);
-    if (!json) return nullptr;
-    auto clip = std::make_shared<AnimationClip>();
-    {
-        LoadContext::FileScope fs(ctx, path);
-        if (!ReadClip(*json, *clip, ctx)) return nullptr;
-    }
-    if (clip->name.empty()) clip->name = path;
-    cache[path] = clip;
-    return clip;
+    return LoadCachedAsset<AnimationClip>("clip", path, ReadClip, ctx);
 }
 
 bool FieldCodec<AnimationClipPtr>::Read(const Json& v, AnimationClipPtr& out, LoadContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (v.is_string()) {
-        AnimationClipPtr clip = LoadAnimationClip(v.get<std::string>(), ctx);
-        if (!clip) return false;
-        out = std::move(clip);
-        return true;
-    }
-    if (v.is_object()) {
-        auto clip = std::make_shared<AnimationClip>();
-        if (!ReadClip(v, *clip, ctx)) return false;
-        out = std::move(clip);
-        return true;
-    }
-    ctx.Fail("expected an animation clip path, a clip object or null");
-    return false;
+    return ReadAssetField(v, out, LoadAnimationClip, ReadClip, "expected an animation clip path, a clip object or null",
+                          ctx);
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 
 namespace eng {
 

@@ -1,23 +1,11 @@
 #include "platform/media/Material.h"
 
-#include <map>
 
-#include "platform/assets/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/assets/AssetCodec.h"
 
 namespace eng {
 
 namespace {
-
-std::map<std::string, MaterialPtr>& Cache() {
-    static std::map<std::string, MaterialPtr> cache;
-    return cache;
-}
-
-const bool kRegistered = [] {
-    Engine::Get().AddResetListener([] { Cache().clear(); });
-    return true;
-}();
 
 template <class V>
 V* FindIn(std::vector<std::pair<std::string, V>>& list, std::string_view key) {
@@ -149,39 +137,11 @@ bool ReadMaterial(const Json& v, Material& out, LoadContext& ctx) {
 }
 
 MaterialPtr LoadMaterial(const std::string& path, LoadContext& ctx) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto json = AssetDatabase::Get().LoadJson(path, ctx);
-    if (!json) return nullptr;
-    auto m = std::make_shared<Material>();
-    {
-        LoadContext::FileScope fs(ctx, path);
-        if (!ReadMaterial(*json, *m, ctx)) return nullptr;
-    }
-    if (m->name.empty()) m->name = path;
-    cache[path] = m;
-    return m;
+    return LoadCachedAsset<Material>("material", path, ReadMaterial, ctx);
 }
 
 bool FieldCodec<MaterialPtr>::Read(const Json& v, MaterialPtr& out, LoadContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (v.is_string()) {
-        MaterialPtr m = LoadMaterial(v.get<std::string>(), ctx);
-        if (!m) return false;
-        out = std::move(m);
-        return true;
-    }
-    if (v.is_object()) {
-        auto m = std::make_shared<Material>();
-        if (!ReadMaterial(v, *m, ctx)) return false;
-        out = std::move(m);
-        return true;
-    }
-    ctx.Fail("expected a material path, a material object or null");
-    return false;
+    return ReadAssetField(v, out, LoadMaterial, ReadMaterial, "expected a material path, a material object or null", ctx);
 }
 
 }  // namespace eng

@@ -1,24 +1,12 @@
 #include "platform/media/MeshAsset.h"
 
-#include <map>
 
-#include "platform/assets/AssetDatabase.h"
-#include "platform/core/Engine.h"
+#include "platform/assets/AssetCodec.h"
 #include "platform/media/Primitives.h"
 
 namespace eng {
 
 namespace {
-
-std::map<std::string, MeshPtr>& Cache() {
-    static std::map<std::string, MeshPtr> cache;
-    return cache;
-}
-
-const bool kRegistered = [] {
-    Engine::Get().AddResetListener([] { Cache().clear(); });
-    return true;
-}();
 
 constexpr const char* kBuiltinPrefix = "builtin:";
 
@@ -81,49 +69,25 @@ bool ReadMesh(const Json& v, Mesh& out, LoadContext& ctx) {
 }
 
 MeshPtr LoadMesh(const std::string& path, LoadContext& ctx) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    MeshPtr mesh;
-    if (path.rfind(kBuiltinPrefix, 0) == 0) {
-        const std::string name = path.substr(std::string(kBuiltinPrefix).size());
-        mesh = MakePrimitive(name);
-        if (!mesh) {
-            std::string known;
-            for (auto& n : PrimitiveNames()) known += (known.empty() ? "" : ", ") + n;
-            ctx.Fail("unknown built-in mesh \"" + name + "\" (known: " + known + ")");
-            return nullptr;
-        }
-    } else {
-        auto json = AssetDatabase::Get().LoadJson(path, ctx);
-        if (!json) return nullptr;
-        mesh = std::make_shared<Mesh>();
-        LoadContext::FileScope fs(ctx, path);
-        if (!ReadMesh(*json, *mesh, ctx)) return nullptr;
-        if (mesh->name.empty()) mesh->name = path;
+    if (path.rfind(kBuiltinPrefix, 0) != 0) return LoadCachedAsset<Mesh>("mesh", path, ReadMesh, ctx);
+    AssetDatabase& db = AssetDatabase::Get();
+    const std::string key = "mesh:" + path;
+    if (auto cached = db.FindCached(key)) return std::static_pointer_cast<Mesh>(cached);
+    const std::string name = path.substr(std::string(kBuiltinPrefix).size());
+    MeshPtr mesh = MakePrimitive(name);
+    if (!mesh) {
+        std::string known;
+        for (auto& n : PrimitiveNames()) known += (known.empty() ? "" : ", ") + n;
+        ctx.Fail("unknown built-in mesh \"" + name + "\" (known: " + known + ")");
+        return nullptr;
     }
-    cache[path] = mesh;
+    db.StoreCached(key, mesh);
     return mesh;
 }
 
 bool FieldCodec<MeshPtr>::Read(const Json& v, MeshPtr& out, LoadContext& ctx) {
-    if (v.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (v.is_string()) {
-        MeshPtr m = LoadMesh(v.get<std::string>(), ctx);
-        if (!m) return false;
-        out = std::move(m);
-        return true;
-    }
-    if (v.is_object()) {
-        auto m = std::make_shared<Mesh>();
-        if (!ReadMesh(v, *m, ctx)) return false;
-        out = std::move(m);
-        return true;
-    }
-    ctx.Fail("expected a mesh path (\"builtin:box\", \"meshes/x.json\"), a mesh object or null");
-    return false;
+    return ReadAssetField(v, out, LoadMesh, ReadMesh,
+                          "expected a mesh path (\"builtin:box\", \"meshes/x.json\"), a mesh object or null", ctx);
 }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // asset); `mesh()` gives this object its own copy on first use, so that changing
 // it leaves every other user of the asset alone.
 #include "platform/core/Component.h"
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/media/Mesh.h"
 
 namespace eng {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/media/PaintSystem.h"
+#include "platform/assets/Registry.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 // (1 paints fully at once, 0 not at all).
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 namespace eng {

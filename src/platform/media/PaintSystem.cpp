@@ -135,21 +135,6 @@ void ForEachNear(const glm::vec3& c, float r, F&& f) {
     for (PaintableTexture* t : st.oversized) visit(t);
 }
 
-// After physics (order 100), as the painting library runs after the physics step.
-const bool kRegistered = [] {
-    Engine::Get().AddFixedStepSystem(200, [](float) { PaintSystem::Step(); });
-    Engine::Get().AddResetListener([] {
-        PaintState& st = State();
-        for (PaintableTexture* t : st.textures.items()) t->index.inGrid = false;
-        st.grid.clear();
-        st.oversized.clear();
-        st.pending.clear();
-        for (PaintableTexture* t : st.textures.items()) st.pending.push_back(t);
-        st.cursor = 0;
-    });
-    return true;
-}();
-
 }  // namespace
 
 void PaintSystem::Register(PaintableTexture* t) {
@@ -226,6 +211,16 @@ void PaintSystem::Step() {
             if (t.isActiveAndEnabled()) PaintInto(t, c, r, strength);
         });
     }
+}
+
+void PaintSystem::Reset() {
+    PaintState& st = State();
+    for (PaintableTexture* t : st.textures.items()) t->index.inGrid = false;
+    st.grid.clear();
+    st.oversized.clear();
+    st.pending.clear();
+    for (PaintableTexture* t : st.textures.items()) st.pending.push_back(t);
+    st.cursor = 0;
 }
 
 }  // namespace eng

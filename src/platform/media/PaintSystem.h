@@ -14,8 +14,10 @@ class PaintSphere;
 
 class PaintSystem {
 public:
-    // One painting step (the engine runs it each fixed step).
+    // One painting step (the engine runs it each fixed step, after physics).
     static void Step();
+    // Drops the grid and queues every texture to be placed again (the engine does on Clear).
+    static void Reset();
     // Paints a sphere (world centre and radius) into one texture with `strength`
     // 0..1, whether or not the texture is enabled; returns the texels touched.
     static int PaintInto(PaintableTexture& texture, const glm::vec3& center, float radius, float strength);

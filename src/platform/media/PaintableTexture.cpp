@@ -6,6 +6,7 @@
 #include "platform/media/MeshFilter.h"
 #include "platform/media/PaintSystem.h"
 #include "platform/core/Log.h"
+#include "platform/assets/Registry.h"
 
 namespace eng {
 

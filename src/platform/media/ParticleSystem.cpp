@@ -34,14 +34,9 @@ uint64_t SplitMix(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// After the frame hooks and the tweens (order 100), like a renderer-side simulation.
-const bool kRegistered = [] {
-    Engine::Get().AddFrameSystem(150, [](float dt) { ParticleSystem::UpdateAll(dt); });
-    Engine::Get().AddResetListener([] { SeedCounter() = 0; });
-    return true;
-}();
-
 }  // namespace
+
+void ParticleSystem::ResetSeeds() { SeedCounter() = 0; }
 
 void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
     f.Add("time", &ParticleBurst::time);

@@ -106,8 +106,10 @@ public:
     void OnCreate() override;
     static void Describe(Fields<ParticleSystem>& f);
 
-    // Called once per frame by the media frame system.
+    // Advances every active effect; the engine calls it once per frame.
     static void UpdateAll(float dt);
+    // Starts the per-effect random streams over (the engine does on Clear).
+    static void ResetSeeds();
 
 private:
     void PlaySelf();

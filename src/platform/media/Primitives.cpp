@@ -70,6 +70,25 @@ void AddDisc(Mesh& m, float y, float radius, int segments, bool up) {
         m.triangles.insert(m.triangles.end(), {centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i)});
 }
 
+// A ring between two radii at height y, facing up or down.
+void AddAnnulus(Mesh& m, float y, float inner, float outer, int segments, bool up) {
+    const glm::vec3 n(0, up ? 1.0f : -1.0f, 0);
+    AddGrid(m, segments, 1, [&](float u, float v) {
+        const float a = 2 * kPi * u;
+        const float r = inner + (outer - inner) * v;
+        return SurfacePoint{glm::vec3(std::sin(a) * r, y, std::cos(a) * r), n};
+    });
+}
+
+// The wall of a cylinder of `radius` from y0 to y1, facing out (or in).
+void AddWall(Mesh& m, float radius, float y0, float y1, int segments, bool outward) {
+    AddGrid(m, segments, 1, [&](float u, float v) {
+        const float a = 2 * kPi * u;
+        glm::vec3 n(std::sin(a), 0, std::cos(a));
+        return SurfacePoint{n * radius + glm::vec3(0, y0 + (y1 - y0) * v, 0), outward ? n : -n};
+    });
+}
+
 // Sphere of radius r whose upper half is lifted by `stretch` and lower half lowered by it.
 void AddRoundBody(Mesh& m, float r, float stretch, int segments, int rings) {
     auto point = [=](float u, float lat) {
@@ -108,7 +127,7 @@ MeshPtr Finish(MeshPtr m, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& PrimitiveNames() {
-    static const std::vector<std::string> names = {"box", "plane", "quad", "sphere", "cylinder", "capsule"};
+    static const std::vector<std::string> names = {"box", "plane", "quad", "sphere", "cylinder", "capsule", "bucket", "ring"};
     return names;
 }
 
@@ -137,6 +156,19 @@ MeshPtr MakePrimitive(const std::string& name) {
         });
         AddDisc(*m, 1.0f, 0.5f, 24, true);
         AddDisc(*m, -1.0f, 0.5f, 24, false);
+    } else if (name == "bucket") {
+        // The cylinder's size, open at the top: a wall with an inside, a floor and a lip.
+        AddWall(*m, 0.5f, -1.0f, 1.0f, 24, true);
+        AddWall(*m, 0.45f, -0.9f, 1.0f, 24, false);
+        AddAnnulus(*m, 1.0f, 0.45f, 0.5f, 24, true);
+        AddDisc(*m, -1.0f, 0.5f, 24, false);
+        AddDisc(*m, -0.9f, 0.45f, 24, true);
+    } else if (name == "ring") {
+        // A short tube the cylinder's size, open both ways: rims and hoops.
+        AddWall(*m, 0.5f, -1.0f, 1.0f, 24, true);
+        AddWall(*m, 0.42f, -1.0f, 1.0f, 24, false);
+        AddAnnulus(*m, 1.0f, 0.42f, 0.5f, 24, true);
+        AddAnnulus(*m, -1.0f, 0.42f, 0.5f, 24, false);
     } else if (name == "capsule") {
         AddRoundBody(*m, 0.5f, 0.5f, 24, 8);
     } else {

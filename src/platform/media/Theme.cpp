@@ -13,21 +13,22 @@ namespace eng {
 
 namespace {
 // Theme files: each replacement must name a material the game has.
-const bool kThemeFilesChecked = (RegisterAssetValidator("themes",
-                                                        [](const std::string& path, LoadContext& ctx) {
-                                                            std::shared_ptr<Theme> theme;
-                                                            FieldCodec<std::shared_ptr<Theme>>::Read(path, theme, ctx);
-                                                            if (!theme) return;
-                                                            for (size_t i = 0; i < theme->materials.size(); ++i) {
-                                                                const std::string& m = theme->materials[i].replaces;
-                                                                std::error_code ec;
-                                                                if (!std::filesystem::is_regular_file(
-                                                                        AssetDatabase::Get().FullPath(m), ec))
-                                                                    ctx.FailAt(path, "/materials/" + std::to_string(i) + "/replaces",
-                                                                               "no material \"" + m + "\"");
-                                                            }
-                                                        }),
-                                 true);
+const bool kThemeFilesChecked =
+    (RegisterAssetValidator(
+         "themes",
+         [](const std::string& path, LoadContext& ctx) {
+             std::shared_ptr<Theme> theme;
+             FieldCodec<std::shared_ptr<Theme>>::Read(path, theme, ctx);
+             if (!theme) return;
+             for (size_t i = 0; i < theme->materials.size(); ++i) {
+                 const std::string& m = theme->materials[i].replaces;
+                 std::error_code ec;
+                 if (!std::filesystem::is_regular_file(AssetDatabase::Get().FullPath(m), ec))
+                     ctx.FailAt(path, "/materials/" + std::to_string(i) + "/replaces",
+                                "no material \"" + m + "\"");
+             }
+         }),
+     true);
 }  // namespace
 
 void Theme::Replacement::Describe(Fields<Replacement>& f) {
@@ -69,7 +70,8 @@ void Theme::Apply() const {
         }
         bool anyOwned = false;
         for (int i = 0; i < int(slots.size()); ++i) anyOwned = anyOwned || r->OwnsMaterial(i);
-        // Own copies were changed in place; a renderer that has one keeps its other slots as they are.
+        // Own copies were changed in place; a renderer that has one keeps its other slots as they
+        // are.
         if (!anyOwned) r->SetSharedMaterials(std::move(slots));
     }
     if (!hasSky) return;

@@ -9,10 +9,9 @@
 //   {"sky": [r,g,b,a],
 //    "materials": [{"replaces": "materials/track_ground.json",
 //                   "material": {"shader": "Toon/Hybrid", "color": [..]}}]}
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/DataAsset.h"
 #include "platform/media/Material.h"
@@ -20,7 +19,7 @@
 namespace eng {
 
 class Theme : public DataAsset {
-public:
+  public:
     struct Replacement {
         std::string replaces;  // the asset path of the material it stands in for
         MaterialPtr material;
@@ -37,7 +36,7 @@ public:
     // sky on the main camera. Nothing else changes.
     void Apply() const;
 
-private:
+  private:
     void SetSky(glm::vec4 c) {
         sky = c;
         hasSky = true;

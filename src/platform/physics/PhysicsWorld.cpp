@@ -24,21 +24,22 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 namespace {
-// Physics runs after the fixed-step hooks (order 100) and drops its state with the engine's.
-const bool kInstalled = [] {
-    Engine::Get().AddFixedStepSystem(100, [](float dt) { PhysicsWorld::Get().Step(dt); });
-    Engine::Get().AddResetListener([] { PhysicsWorld::Get().Reset(); });
-    return true;
-}();
-
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-constexpr size_t kPoseBytes = 2 * sizeof(glm::vec3) + sizeof(glm::quat);
+// Float by float, the same bits: a NaN that stays put is no change, and a zero
+// that changes sign is one (the shape is rebuilt from exactly what it reads).
+bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
-// The transform's local position, rotation and scale are declared in a row, in
-// one access section, all of 4-byte floats: 40 bytes with no gap.
-bool PoseBytesEqual(const Transform& t, const glm::vec3& snapshot) {
-    return std::memcmp(&t.localPosition, &snapshot, kPoseBytes) == 0;
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    for (int i = 0; i < V::length(); ++i)
+        if (!SameBits(a[i], b[i])) return false;
+    return true;
 }
 }  // namespace
 
@@ -188,12 +189,9 @@ bool PhysicsWorld::CheckNode(int n) {
         node.dirty = true;
         return true;
     }
-    // The local pose is 10 floats in a row on both sides: compare the bytes
-    // (a NaN that stays put is then no change either).
-    static_assert(offsetof(Node, lr) == offsetof(Node, lp) + sizeof(glm::vec3) &&
-                  offsetof(Node, ls) == offsetof(Node, lr) + sizeof(glm::quat));
     bool dirty = false;
-    if (!PoseBytesEqual(*t, node.lp)) {
+    if (!SameBits(t->localPosition, node.lp) || !SameBits(t->localRotation, node.lr) ||
+        !SameBits(t->localScale, node.ls)) {
         node.lp = t->localPosition;
         node.lr = t->localRotation;
         node.ls = t->localScale;

@@ -5,7 +5,7 @@
 // defaults below apply.
 #include <glm/glm.hpp>
 
-#include "platform/assets/Registry.h"
+#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 namespace eng {

@@ -12,8 +12,9 @@ namespace eng {
 
 class PaintableTexture;
 
-// The textures the renderer makes itself.
-enum class DrawTexture { White, ShadowBlob };
+// The textures the renderer makes itself: a plain white, the shadow blob and
+// the patterns materials name (BuiltinTextures).
+enum class DrawTexture { White, ShadowBlob, TrackTiles, HazardStripes, Checker };
 
 struct MeshDraw {
     MeshPtr mesh;
@@ -43,6 +44,12 @@ struct MeshDraw {
     // negative (the inside ones, and by default both, take `color`).
     glm::vec4 outsideColor{-1.0f};
     bool transparent = false;
+    // Only the faces turned away from the camera: an outline drawn as a slightly
+    // larger copy behind the object.
+    bool backFaces = false;
+    // A mirroring model matrix (negative scale on an odd number of axes) turns the
+    // winding round; the pass culls the other way for it.
+    bool mirrored = false;
 };
 
 struct DrawList {

@@ -49,7 +49,8 @@ GlTexture BlobTexture() {
 
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.twoSided == b.twoSided &&
-           (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None);
+           (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None) && a.backFaces == b.backFaces &&
+           a.mirrored == b.mirrored;
 }
 }  // namespace
 
@@ -70,6 +71,9 @@ void MeshPass::Program::Begin(const CameraView& view) const {
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
     glUniform3fv(s.Uniform("uLightDirection"), 1, glm::value_ptr(light));
     glUniform3fv(s.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    // The camera looks along its +z: the view matrix's third row, in world space.
+    const glm::vec3 forward = glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    glUniform3fv(s.Uniform("uCameraForward"), 1, glm::value_ptr(forward));
     glUniform3fv(s.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
     glUniform1f(s.Uniform("uFogAmount"), 0.85f);
     glUniform2f(s.Uniform("uFogRange"), 45.0f, 140.0f);
@@ -82,6 +86,7 @@ bool MeshPass::Init(std::string* error) {
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
     blob_ = BlobTexture();
+    patterns_.Init();
     return true;
 }
 
@@ -92,6 +97,7 @@ void MeshPass::Release() {
     white_.Reset();
     black_.Reset();
     blob_.Reset();
+    patterns_.Release();
     masks_.Clear();
 }
 
@@ -101,6 +107,8 @@ GLuint MeshPass::TextureName(DrawTexture t) const {
             return blob_.id();
         case DrawTexture::White:
             break;
+        default:
+            return patterns_.Find(t);
     }
     return 0;
 }
@@ -134,6 +142,8 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
         if (a->texture != b->texture) return a->texture < b->texture;
         if (a->mask != b->mask) return a->mask < b->mask;
         if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
+        if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
+        if (x->mirrored != y->mirrored) return x->mirrored < y->mirrored;
         return a->distance < b->distance;
     });
     struct Run {
@@ -238,6 +248,8 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : white_.id());
     glEnable(GL_CULL_FACE);
+    // Mirrored models wind the other way round; outlines show only their far faces.
+    if (first.draw->mirrored) glFrontFace(GL_CCW);
     const long triangles = long(gpu->indexCount / 3) * long(run.size());
     if (first.draw->twoSided) {
         // Inside faces first, so that the blended outside lies over them.
@@ -248,7 +260,10 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
         stats.triangles += triangles;
         Upload(run, true);
     }
+    if (first.draw->backFaces) glCullFace(GL_FRONT);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+    if (first.draw->backFaces) glCullFace(GL_BACK);
+    if (first.draw->mirrored) glFrontFace(GL_CW);
     stats.drawCalls += 1;
     stats.triangles += triangles;
     stats.instances += int(run.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/BuiltinTextures.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/GpuMeshCache.h"
@@ -55,6 +56,7 @@ private:
     Program clipped_;  // liquid cut at its level, glass cut below it
     GlBuffer instanceBuffer_;
     GlTexture white_, black_, blob_;
+    BuiltinTextures patterns_;
     PaintMaskTextures masks_;
     std::vector<float> instanceData_;
     std::vector<Item> items_;

@@ -11,6 +11,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/PaintableTexture.h"
 #include "platform/media/Primitives.h"
+#include "platform/render/BuiltinTextures.h"
 #include "platform/render/Frustum.h"
 
 namespace eng {
@@ -48,6 +49,28 @@ const MeshPtr& UnitCylinder() {
     return m;
 }
 
+// A dark copy of the object, `width` world units larger on every side, showing
+// only its far faces: an outline that keeps the object apart from a ground of
+// its own colour.
+void AddOutline(const MeshDraw& d, float width, DrawList& out) {
+    const Bounds& b = d.mesh->bounds;
+    glm::vec3 k(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float worldHalf = b.extents[i] * glm::length(glm::vec3(d.model[i]));
+        if (worldHalf < 1e-3f) return;  // grown to nothing: no outline either
+        k[i] = 1.0f + width / worldHalf;
+    }
+    MeshDraw o = d;
+    o.model = d.model * glm::translate(glm::mat4(1.0f), b.center) * glm::scale(glm::mat4(1.0f), k) *
+              glm::translate(glm::mat4(1.0f), -b.center);
+    o.color = glm::vec4(glm::vec3(d.color) * 0.42f, 1.0f);
+    o.texture = DrawTexture::White;
+    o.paint = nullptr;
+    o.unlit = 1.0f;
+    o.backFaces = true;
+    out.meshes.push_back(std::move(o));
+}
+
 }  // namespace
 
 SceneCollector::SceneCollector() : blobMesh_(MakeFloorQuad()) {}
@@ -74,6 +97,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         if (mat) {
             d.color = mat->color();
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
+            if (!mat->mainTexture.empty()) d.texture = BuiltinTextureNamed(mat->mainTexture);
         }
         d.transparent = shader->transparent;
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;
@@ -92,6 +116,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
                                                                 : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
             d.maskColor.a = 1.0f;
         }
+        d.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent) AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
         out.meshes.push_back(std::move(d));
     }
 
@@ -117,6 +143,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         MeshDraw glass;
         glass.mesh = mesh;
         glass.model = model;
+        glass.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         glass.color = glassColor;
         glass.transparent = true;
         if (level > 0.0f) {
@@ -127,6 +154,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             fill.clip = MeshDraw::Clip::Above;
             fill.clipHeight = surfaceHeight;
             fill.twoSided = true;
+            fill.mirrored = glass.mirrored;
             fill.transparent = true;
             fill.outsideColor = GlassOver(fill.color, glassColor);
             out.meshes.push_back(std::move(fill));

@@ -19,6 +19,7 @@ layout(location = 12) in vec4 iShade;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
 out vec3 vWorld;
@@ -45,12 +46,15 @@ void main() {
     float band = smoothstep(0.42, 0.62, halfLambert);
     vec3 light = mix(iShade.rgb, vec3(0.92), band) + 0.08 * halfLambert;
     vec3 sky = mix(vec3(0.86, 0.88, 0.98), vec3(1.0, 0.99, 0.96), n.y * 0.5 + 0.5);
-    vec3 toCamera = normalize(uCameraPosition - vWorld);
-    float facing = 1.0 - max(dot(n, toCamera), 0.0);
+    // Rim and fog from the view direction and the depth along it: both are the
+    // same across a flat face or vary linearly over it, so a long ground strip
+    // drawn as one quad gets them right from its far-away corners.
+    float facing = 1.0 - max(-dot(n, uCameraForward), 0.0);
     float lit = 1.0 - iParams.x;
     vLight = mix(vec3(1.0), light * sky, lit);
     vRim = facing * facing * facing * iShade.a * lit;
-    vFog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
+    float depth = dot(vWorld - uCameraPosition, uCameraForward);
+    vFog = clamp((depth - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -72,6 +76,15 @@ in float vRim;
 in float vFog;
 in vec2 vClip;
 out vec4 fragColor;
+// The paint mask, blurred over a texel or so: cleaned paths get soft edges
+// instead of the mask's texel steps.
+float CleanAmount(vec2 uv) {
+    vec2 t = 1.5 / vec2(textureSize(uMask, 0));
+    float m = texture(uMask, uv).r * 0.4 +
+              (texture(uMask, uv + t).r + texture(uMask, uv - t).r + texture(uMask, uv + vec2(t.x, -t.y)).r +
+               texture(uMask, uv + vec2(-t.x, t.y)).r) * 0.15;
+    return smoothstep(0.08, 0.9, m);
+}
 void main() {
 #ifdef CLIP
     // The cut program only: a discard anywhere in a program costs every draw
@@ -81,7 +94,7 @@ void main() {
 #endif
     vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
-    if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, texture(uMask, vMaskUv).r * vMaskColor.a);
+    if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, CleanAmount(vMaskUv) * vMaskColor.a);
 #ifdef CLIP
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
@@ -209,6 +222,12 @@ void main() {
         float d = texture(uFont, vUv).r;
         float w = max(fwidth(d), 0.02);
         float alpha = smoothstep(0.5 - w, 0.5 + w, d);
+        if (vBox.x > 0.0) {
+            // Outlined: a ring about 3.5 atlas pixels wide in the grey vBox.y, at alpha vBox.x.
+            float ring = smoothstep(0.2 - w, 0.2 + w, d);
+            fragColor = vec4(mix(vec3(vBox.y), vColor.rgb, alpha), max(vColor.a * alpha, vBox.x * ring));
+            return;
+        }
         fragColor = vec4(vColor.rgb, vColor.a * alpha);
         return;
     }

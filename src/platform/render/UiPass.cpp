@@ -129,13 +129,14 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
 }
 
 void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
-                  float mode) {
+                  float mode, glm::vec2 extra) {
     const glm::vec3 p[4] = {Map(f, a), Map(f, {b.x, a.y}), Map(f, b), Map(f, {a.x, b.y})};
     // Glyph rows run down the atlas while the box's y runs up.
     const glm::vec2 uv[4] = {{uvA.x, uvB.y}, {uvB.x, uvB.y}, {uvB.x, uvA.y}, {uvA.x, uvA.y}};
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.insert(vertices_.end(),
-                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode, 0.0f, 0.0f});
+                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode, extra.x,
+                          extra.y});
     ++quads_;
 }
 
@@ -225,7 +226,11 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
                 const TextLayoutResult& layout = LayoutOf(*text, f.size);
-                for (const GlyphQuad& q : layout.quads) Quad(f, q.min, q.max, q.uvMin, q.uvMax, text->color, kGlyph);
+                // The outline is one grey (its mean) with the label's own fading on top.
+                const glm::vec4& o = text->outlineColor;
+                const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
+                for (const GlyphQuad& q : layout.quads)
+                    Quad(f, q.min, q.max, q.uvMin, q.uvMax, text->color, kGlyph, outline);
             }
         }
     }

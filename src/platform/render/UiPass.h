@@ -64,7 +64,9 @@ private:
     glm::vec3 Map(const Frame& f, glm::vec2 p) const;
     bool MakeFrame(const GameObject& go, bool world, Frame& f) const;
     void DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre);
-    void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, float mode);
+    // `extra` goes to the box attribute (glyphs: the outline's alpha and grey).
+    void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, float mode,
+              glm::vec2 extra = glm::vec2(0.0f));
     // One triangle of an image, given in its box; `mode` picks a plain colour or a sprite shape.
     void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode);
     void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);

@@ -74,8 +74,7 @@ AnalyticsState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kInstalled = (Engine::Get().AddResetListener([] { Analytics::Reset(); }),
-                                          StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled = (StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
 
 }  // namespace
 

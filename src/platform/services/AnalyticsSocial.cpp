@@ -12,8 +12,6 @@ namespace {
 
 bool g_initialized = false;
 
-[[maybe_unused]] const bool kResetOnClear = (Engine::Get().AddResetListener([] { SocialSdk::Reset(); }), true);
-
 }  // namespace
 
 bool SocialSdk::IsInitialized() { return g_initialized; }

@@ -34,8 +34,7 @@ void Tell(const char* request) {
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
-[[maybe_unused]] const bool kInstalled = (Engine::Get().AddResetListener([] { Haptics::Reset(); }),
-                                          StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled = (StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
 
 }  // namespace
 

@@ -38,8 +38,6 @@ struct InputState {
     std::vector<std::string> traceReleases;
 
     std::shared_ptr<const InputTrace> trace;
-    std::vector<std::function<void()>> listeners;
-    bool installed = false;
 };
 
 InputState& S() {
@@ -93,9 +91,6 @@ void Queue(QueuedEvent e) {
     if (e.kind == QueuedEvent::Kind::PointerUp) s.queuedHeld = false;
     s.queue.push_back(std::move(e));
 }
-
-// Registered before main so that every engine samples input without the shell's help.
-[[maybe_unused]] const bool kInstalled = (Input::Install(), true);
 
 }  // namespace
 
@@ -164,14 +159,6 @@ void Input::ApplyTraceEvent(const TraceEvent& e) {
     }
 }
 
-void Input::Install() {
-    InputState& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::Get().SetInputSampler([] { Input::Sample(); });
-    Engine::Get().AddResetListener([] { Input::Reset(); });
-}
-
 void Input::Sample() {
     InputState& s = S();
     s.pointerDown = false;
@@ -203,11 +190,7 @@ void Input::Sample() {
     if (s.trace)
         for (const TraceEvent& e : s.trace->EventsAt(t.frameCount + t.pausedFrames)) ApplyTraceEvent(e);
     s.queuedHeld = s.pointerHeld;
-
-    for (auto& l : s.listeners) l();
 }
-
-void Input::AddSampleListener(std::function<void()> listener) { S().listeners.push_back(std::move(listener)); }
 
 void Input::Reset() {
     InputState& s = S();

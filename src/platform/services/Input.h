@@ -71,12 +71,9 @@ public:
     static void ApplyTraceEvent(const TraceEvent& event);
 
     // --- Frame loop ---------------------------------------------------------------
-    // Registers the sampler with the engine (done at start-up; safe to call again).
-    static void Install();
-    // Ends the previous frame's edges, then applies queued and scripted events.
+    // Ends the previous frame's edges, then applies queued and scripted events
+    // (the engine calls it first thing each frame).
     static void Sample();
-    // Called after every sample, in the order added (the UI's event handling).
-    static void AddSampleListener(std::function<void()> listener);
     // Forgets pointer, keys and queued events; keeps the screen size and the trace.
     static void Reset();
 };

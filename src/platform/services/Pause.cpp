@@ -25,13 +25,7 @@ PauseState& S() {
     return state;
 }
 
-// Escape (or a phone's back key) pauses, and resumes from the pause.
-void HandleKeys() {
-    if (Input::KeyDown("escape") || Input::KeyDown("back")) Pause::Toggle();
-}
-
-[[maybe_unused]] const bool kInstalled = (Input::AddSampleListener(HandleKeys),
-                                          StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled = (StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
 
 }  // namespace
 
@@ -45,6 +39,10 @@ void Pause::Set(bool paused) {
 }
 
 bool Pause::IsPaused() { return Engine::Get().IsPaused(); }
+
+void Pause::ReadKeys() {
+    if (Input::KeyDown("escape") || Input::KeyDown("back")) Toggle();
+}
 
 int Pause::AddListener(std::function<void(bool)> listener) {
     const int id = S().nextId++;

@@ -7,17 +7,19 @@
 // A change takes effect from the next tick. The pause is not the time scale,
 // which belongs to the game.
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace eng {
 
 class Pause {
-public:
+  public:
     // Pauses or resumes; listeners hear of a change (not of a repeat).
     static void Set(bool paused);
     static void Toggle() { Set(!IsPaused()); }
     static bool IsPaused();
+    // Escape (or a phone's back key) pauses, and resumes from the pause; the
+    // engine calls it each tick right after sampling input.
+    static void ReadKeys();
 
     // Called with the new state after every change (the pause panel shows itself).
     // Returns an id for RemoveListener.

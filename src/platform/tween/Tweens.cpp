@@ -1,5 +1,4 @@
-// Tween factories, control by id and target, the handle's setters, and the
-// hook into the engine's frame (tweens at frame-system order 100).
+// Tween factories, control by id and target, and the handle's setters.
 #include "platform/tween/Tweens.h"
 
 #include <cmath>
@@ -12,16 +11,6 @@
 namespace eng {
 
 namespace {
-
-const bool kRegistered = [] {
-    Engine::Get().AddFrameSystem(100, [](float dt) { TweenStore::Get().Update(dt); });
-    Engine::Get().AddResetListener([] { TweenStore::Get().Clear(); });
-    Engine::Get().AddShutdownProbe([] {
-        const size_t n = Tweens::Count();
-        return n ? std::to_string(n) + " tweens still running at shutdown" : std::string();
-    });
-    return true;
-}();
 
 float SafeDuration(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
 

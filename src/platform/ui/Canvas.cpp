@@ -13,7 +13,8 @@ void Canvas::Describe(Fields<Canvas>& f) {
     f.Add("renderMode", &Canvas::renderMode)
         .Add("referenceResolution", &Canvas::referenceResolution)
         .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Add("sortOrder", &Canvas::sortOrder);
+        .Add("sortOrder", &Canvas::sortOrder)
+        .Add("safeMargin", &Canvas::safeMargin);
 }
 
 float Canvas::ScaleFactor() const {
@@ -27,7 +28,12 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::CanvasRect() const {
-    if (IsScreenSpace()) return {{0.0f, 0.0f}, Input::ScreenSize() / ScaleFactor()};
+    if (IsScreenSpace()) {
+        const glm::vec2 size = Input::ScreenSize() / ScaleFactor();
+        const float beyond = size.y - size.x * 16.0f / 9.0f;
+        const float inset = safeMargin > 0.0f && beyond > 0.0f ? std::min(safeMargin, beyond * 0.5f) : 0.0f;
+        return {{0.0f, inset}, {size.x, size.y - inset}};
+    }
     glm::vec2 size = referenceResolution;
     glm::vec2 pivot{0.5f, 0.5f};
     if (const UIRect* r = GetComponent<UIRect>()) {

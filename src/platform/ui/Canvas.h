@@ -28,6 +28,10 @@ public:
     // 0 keeps the reference width on every screen, 1 the reference height; between
     // blends the two (logarithmically, so halfway treats wider and taller alike).
     float matchWidthOrHeight = 0.0f;
+    // Screen space: canvas units kept clear at the top and at the bottom on screens
+    // taller than 9:16 (notches, rounded corners, home bars), at most half of the
+    // height beyond 9:16 each; the layout fills what is left.
+    float safeMargin = 0.0f;
     // Screen space: higher sort orders draw (and take presses) on top.
     int sortOrder = 0;
 
@@ -35,7 +39,7 @@ public:
     // Pixels per canvas unit on the current screen (1 for world space).
     float ScaleFactor() const;
     // The canvas's own rectangle in canvas units: from (0, 0) to the screen's size
-    // in canvas units for screen space; from its UIRect (or the reference
+    // in canvas units for screen space (less the safe margins); from its UIRect (or the reference
     // resolution, centred) for world space.
     Rect CanvasRect() const;
     // The nearest enclosing canvas that is not nested in another (or this one).

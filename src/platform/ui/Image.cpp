@@ -4,8 +4,21 @@
 #include <cmath>
 
 #include "platform/assets/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/Animation.h"
 
 namespace eng {
+
+namespace {
+// Authored colour keys on a UI object colour its image.
+const bool kColorKeys = (Animation::AddColorWriter([](GameObject& go, const glm::vec4& c) {
+                             Image* widget = go.GetComponent<Image>();
+                             if (!widget) return false;
+                             widget->color = c;
+                             return true;
+                         }),
+                         true);
+}  // namespace
 
 void Image::SetFillAmount(float value) {
     if (std::isfinite(value)) fillAmount_ = std::clamp(value, 0.0f, 1.0f);

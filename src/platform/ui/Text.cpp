@@ -1,9 +1,22 @@
 #include "platform/ui/Text.h"
 
 #include "platform/assets/Registry.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/media/Animation.h"
 
 namespace eng {
+
+namespace {
+// Authored colour keys on a UI object colour its label.
+const bool kColorKeys = (Animation::AddColorWriter([](GameObject& go, const glm::vec4& c) {
+                             Text* widget = go.GetComponent<Text>();
+                             if (!widget) return false;
+                             widget->color = c;
+                             return true;
+                         }),
+                         true);
+}  // namespace
 
 void Text::SetFontSize(int value) {
     if (value < 0) {
@@ -18,6 +31,7 @@ void Text::Describe(Fields<Text>& f) {
         .Add("color", &Text::color)
         .Add("fontSize", &Text::fontSize)
         .Add("alignment", &Text::alignment)
+        .Add("outlineColor", &Text::outlineColor)
         .Add("raycastTarget", &Text::raycastTarget);
 }
 

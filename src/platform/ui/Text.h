@@ -27,6 +27,9 @@ public:
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
     int fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // A ring drawn around every glyph so that the label reads over any
+    // background; drawn in its grey (the mean of r, g, b) at its alpha, none when 0.
+    glm::vec4 outlineColor{0.0f};
     bool raycastTarget = false;
 
     void SetText(const std::string& value) { text = value; }

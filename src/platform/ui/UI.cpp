@@ -59,9 +59,6 @@ Button* ButtonOf(const GameObject* hit) {
     return nullptr;
 }
 
-[[maybe_unused]] const bool kInstalled = (Input::AddSampleListener([] { UI::ProcessInput(); }),
-                                          Engine::Get().AddResetListener([] { UI::Reset(); }), true);
-
 }  // namespace
 
 bool UI::PointerOverControl() { return S().overControl; }

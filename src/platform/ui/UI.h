@@ -32,7 +32,8 @@ public:
     // false, with a warning, when there is none or it is not interactable.
     static bool PressByName(const std::string& objectName);
 
-    // Handles this frame's pointer events and named presses (the input layer calls it).
+    // Handles this frame's pointer events and named presses (the engine calls it
+    // right after sampling input).
     static void ProcessInput();
     static void Reset();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "framework/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
@@ -43,16 +44,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertAngleTest,
                          ::testing::Values(ConvertCase{270, -90}, ConvertCase{180, 180}, ConvertCase{180.5f, -179.5f},
                                            ConvertCase{-90, -90}, ConvertCase{720, 360}));
 
-TEST(GetMousePositionTest, GivesThePointerAsFractionsOfTheScreen) {
-    eng::Engine::Get().Clear();
-    eng::Input::SetScreenSize(1080, 1920);
+class GetMousePositionTest : public EngineFixture {};
+
+TEST_F(GetMousePositionTest, GivesThePointerAsFractionsOfTheScreen) {
     eng::Input::QueuePointerDown({540, 960});
     eng::Input::Sample();
     EXPECT_EQ(GameManagerBase::GetMousePosition(), glm::vec2(0.5f, 0.5f));
     eng::Input::QueuePointerMove({270, 1920});
     eng::Input::Sample();
     EXPECT_EQ(GameManagerBase::GetMousePosition(), glm::vec2(0.25f, 1.0f));
-    eng::Engine::Get().Clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "framework/Singleton.h"
 
 using namespace eng;
@@ -14,14 +15,8 @@ public:
     void OnCreate() override { seen = TimeLike::Instance(); }  // asks under the lock
 };
 
-class SingletonTest : public ::testing::Test {
+class SingletonTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Engine::Get().Clear();
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void TearDown() override { Engine::Get().Clear(); }
     size_t ObjectCount() { return Engine::Get().AllObjects().size(); }
 };
 

@@ -8,22 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "framework/EX_Level.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 
-class SpineTest : public ::testing::Test {
+class SpineTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
-        eng::Prefs::OpenInMemory();
-    }
-    void TearDown() override { eng::Engine::Get().Clear(); }
-
     static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/template.json") {
         auto t = std::make_shared<eng::Template>();
         t->path = path;

@@ -3,6 +3,7 @@
 // in-memory store, a game manager in Play and helpers for pointer input.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "framework/EX_GameManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -11,19 +12,14 @@
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public EngineFixture {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
+        EngineFixture::SetUp();
         ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
-        eng::Input::Reset();
-        eng::Input::SetScreenSize(1080, 1920);
     }
-    void TearDown() override { eng::Engine::Get().Clear(); }
 
     // Builds the player (its creation restore reads the store as it is now).
     PlayerController* MakePlayer(const glm::vec3& position = glm::vec3(0.0f)) {

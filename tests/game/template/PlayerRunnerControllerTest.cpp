@@ -16,7 +16,6 @@ class PlayerRunnerControllerTest : public SpineTest {
 protected:
     void SetUp() override {
         SpineTest::SetUp();
-        Input::Install();
         Input::SetScreenSize(1000, 2000);
         Engine& e = Engine::Get();
         gm = e.CreateObject("Game")->AddComponent<EX_GameManager>();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "tools/SetGround.h"
@@ -14,18 +15,17 @@ namespace {
 
 using OJson = nlohmann::ordered_json;
 
-class SetGroundTool : public ::testing::Test {
+class SetGroundTool : public EngineFixture {
 protected:
     void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
+        EngineFixture::SetUp();
         file = (std::filesystem::temp_directory_path() /
                 ("set_ground_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json"))
                    .string();
     }
     void TearDown() override {
         std::filesystem::remove(file);
-        eng::Engine::Get().Clear();
+        EngineFixture::TearDown();
     }
     void Write(const std::string& text) { std::ofstream(file) << text; }
     std::string Text() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/MeshFilter.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-class SoapGroundTest : public ::testing::Test {
+class SoapGroundTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-    }
-    void TearDown() override { eng::Engine::Get().Clear(); }
     SoapGround* Make(SoapGroundType type) {
         eng::LoadContext ctx("test");
         auto tpl = eng::LoadTemplate("templates/soap_ground_size.json", ctx);
@@ -54,7 +50,9 @@ TEST_P(GroundStart, SignFollowsTheKind) {
         EXPECT_FALSE(g->_signText->gameObject().activeSelf());
         EXPECT_TRUE(g->_moneyIcon->gameObject().activeSelf());
     }
-    if (c.type == SoapGroundType::Null) EXPECT_EQ(g->_signText->text, before);
+    if (c.type == SoapGroundType::Null) {
+        EXPECT_EQ(g->_signText->text, before);
+    }
     for (int piece = 0; piece < 2; ++piece)
         EXPECT_EQ(SignMaterial(*g, piece), c.signMaterial < 0 ? sign : g->_signMaterials[c.signMaterial]);
     EXPECT_EQ(OwnMaterial(*g), patch);  // start never changes the patch's material

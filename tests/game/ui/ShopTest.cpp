@@ -117,7 +117,9 @@ TEST_F(ShopTest, BuyingEachUpgradeWithJustEnoughMoney) {
         EXPECT_NEAR(player->_carvingStrength, strength + (i == 1 ? 0.1f : 0.0f), 1e-6f);
         EXPECT_EQ(Prefs::HasKey("力量"), i == 1);
         EXPECT_EQ(Prefs::HasKey("尺寸"), i == 2);
-        if (i == 2) EXPECT_NEAR(Prefs::GetFloat("尺寸"), 1.1f, 1e-6f);
+        if (i == 2) {
+            EXPECT_NEAR(Prefs::GetFloat("尺寸"), 1.1f, 1e-6f);
+        }
         // Every entry is refreshed: the others are now out of reach.
         for (int j = 0; j < 3; ++j) EXPECT_TRUE(Entry(j).DisabledButton->activeSelf());
     }

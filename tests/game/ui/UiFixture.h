@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_Level.h"
 #include "framework/EX_LevelManager.h"
@@ -24,7 +25,7 @@
 #include "ui/CheatManager.h"
 #include "ui/EX_UIManager.h"
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineFixture {
 public:
     static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/ui.json") {
         auto t = std::make_shared<eng::Template>();
@@ -37,14 +38,9 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
+        EngineFixture::SetUp();
         ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
-        eng::Input::Reset();
-        eng::Input::SetScreenSize(1080, 1920);
     }
-    void TearDown() override { eng::Engine::Get().Clear(); }
 
     static eng::TemplateRef Load(const std::string& path) {
         eng::LoadContext ctx("test");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <list>
 
+#include "EngineFixture.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
@@ -66,13 +67,11 @@ struct eng::EnumNames<Mood> {
 
 namespace {
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         RegisterComponent<Probe>("Probe");
-        Engine::Get().Clear();
-        Log::SetEcho(false);
-        Log::Clear();
         root = fs::temp_directory_path() / ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -81,8 +80,8 @@ protected:
         AssetDatabase::Get().SetRoot(root.string());
     }
     void TearDown() override {
-        Engine::Get().Clear();
         fs::remove_all(root);
+        EngineFixture::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());

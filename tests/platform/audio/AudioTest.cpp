@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -27,21 +26,23 @@ struct DeviceLog {
 };
 
 class RecordingDevice : public AudioDevice {
-public:
+  public:
     explicit RecordingDevice(DeviceLog* log) : log_(log) {}
-    void Load(const std::string& name, const SoundClip&) override { log_->calls.push_back("load " + name); }
+    void Load(const std::string& name, const SoundClip&) override {
+        log_->calls.push_back("load " + name);
+    }
     void Play(int, const std::string& name, float, float, bool loop) override {
         log_->calls.push_back(std::string(loop ? "loop " : "play ") + name);
     }
     void Stop(int) override { log_->calls.push_back("stop"); }
     void SetPaused(bool paused) override { log_->calls.push_back(paused ? "pause" : "resume"); }
 
-private:
+  private:
     DeviceLog* log_;
 };
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Engine::Get().Clear();

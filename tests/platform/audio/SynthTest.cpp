@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/Synth.h"
@@ -38,8 +37,10 @@ TEST(Synth, EverySetPeaksAtItsLevelAndNeverAboveMinusOneDb) {
         float peakDb;
     };
     const Case cases[] = {
-        {R"({"seconds": 0.2, "peak": -1, "layers": [{"wave": "square", "freq": 100, "gain": 4}]})", -1.0f},
-        {R"({"seconds": 0.2, "peak": -12, "layers": [{"wave": "sine", "freq": 440, "freqEnd": 880}]})", -12.0f},
+        {R"({"seconds": 0.2, "peak": -1, "layers": [{"wave": "square", "freq": 100, "gain": 4}]})",
+         -1.0f},
+        {R"({"seconds": 0.2, "peak": -12, "layers": [{"wave": "sine", "freq": 440, "freqEnd": 880}]})",
+         -12.0f},
         {kNoisy, -6.0f},
         // Layers that add up far past full scale are scaled down, not clipped.
         {R"({"seconds": 0.1, "layers": [{"wave": "saw", "freq": 200, "gain": 4}, {"wave": "saw", "freq": 200, "gain": 4}]})",

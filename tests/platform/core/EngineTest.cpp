@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tweens.h"
 
 using namespace eng;
 
@@ -25,30 +29,66 @@ public:
 
 class Plain : public Component {};
 
-class EngineTest : public ::testing::Test {
+// Tells every system it can see in the frame: contacts, a tween, a routine.
+class Witness : public Component {
+public:
+    float value = 0.0f;
+    void OnStart() override {
+        Tweens::To(&value, 1.0f, 10.0f, this).OnUpdate([] { g_calls.push_back("tween"); });
+        StartRoutine(EveryFrame());
+    }
+    void OnTriggerEnter(Collider&) override { g_calls.push_back("contact"); }
+    void OnTriggerStay(Collider&) override { g_calls.push_back("contact"); }
+    Routine EveryFrame() {
+        for (;;) {
+            co_await WaitFrame();
+            g_calls.push_back("routine");
+        }
+    }
+};
+
+// Counts fixed steps and what deltaTime reads inside them.
+class StepCounter : public Component {
+public:
+    int steps = 0;
+    float seen = -1.0f;
+    void OnFixedStep() override {
+        ++steps;
+        seen = Time::deltaTime();
+    }
+};
+
+class EngineTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Get().Clear();
+        EngineFixture::SetUp();
         g_calls.clear();
-        Log::Clear();
-        Log::SetEcho(false);
     }
-    void TearDown() override { Engine::Get().Clear(); }
     Engine& e = Engine::Get();
 };
 
 TEST_F(EngineTest, FrameOrderRunsFixedThenStartThenFrameHooks) {
-    const int physics = e.AddFixedStepSystem(100, [](float) { g_calls.push_back("physics"); });
-    const int tweens = e.AddFrameSystem(100, [](float) { g_calls.push_back("tweens"); });
     e.CreateObject("a")->AddComponent<Recorder>();
     e.CreateObject("b")->AddComponent<Recorder>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "b.create"}));
     g_calls.clear();
     e.Tick(0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "physics", "a.frame",
-                                                 "b.frame", "tweens"}));
-    e.RemoveSystem(physics);
-    e.RemoveSystem(tweens);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.frame", "b.frame"}));
+}
+
+TEST_F(EngineTest, EachSystemRunsAtItsPlaceInTheFrame) {
+    GameObject* a = e.CreateObject("a");
+    a->AddComponent<Recorder>();
+    a->AddComponent<Witness>();
+    a->AddComponent<BoxCollider>()->isTrigger = true;
+    a->AddComponent<Rigidbody>();
+    e.CreateObject("gate")->AddComponent<BoxCollider>()->isTrigger = true;
+    e.SetFrameDriver([] { g_calls.push_back("driver"); });
+    e.Tick(0.02f);  // starts; the routine waits for the next frame
+    g_calls.clear();
+    e.Tick(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.fixed", "contact", "a.frame", "tween", "driver", "routine"}));
+    e.SetFrameDriver({});
 }
 
 TEST_F(EngineTest, BatchedCreationRunsHooksInHierarchyOrderAfterEverythingExists) {
@@ -73,15 +113,10 @@ class FixedSteps : public EngineTest, public ::testing::WithParamInterface<Fixed
 
 TEST_P(FixedSteps, CountMatchesScaledTime) {
     const FixedCase c = GetParam();
-    int steps = 0;
-    const int counter = e.AddFixedStepSystem(1000, [&](float dt) {
-        EXPECT_FLOAT_EQ(dt, 0.02f);
-        ++steps;
-    });
+    StepCounter* counter = e.CreateObject("counter")->AddComponent<StepCounter>();
     e.time.timeScale = c.timeScale;
     for (int i = 0; i < c.frames; ++i) e.Tick(c.frameTime);
-    EXPECT_EQ(steps, c.expectedSteps);
-    e.RemoveSystem(counter);
+    EXPECT_EQ(counter->steps, c.expectedSteps);
     e.Clear();
 }
 
@@ -101,13 +136,10 @@ TEST_F(EngineTest, FrameTimeIsCappedAndScaled) {
 }
 
 TEST_F(EngineTest, DeltaTimeInsideFixedStepIsTheFixedStep) {
-    float seen = -1;
-    const int probe = e.AddFixedStepSystem(1001, [&](float) { seen = Time::deltaTime(); });
+    StepCounter* probe = e.CreateObject("probe")->AddComponent<StepCounter>();
     e.Tick(0.05f);
-    EXPECT_FLOAT_EQ(seen, 0.02f);
+    EXPECT_FLOAT_EQ(probe->seen, 0.02f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
-    e.RemoveSystem(probe);
-    e.Clear();
 }
 
 TEST_F(EngineTest, DestroyedReferencesReadNoneAfterEndOfFrame) {
@@ -230,6 +262,75 @@ TEST_F(EngineTest, QuitTellsEveryComponentOnce) {
     e.Quit();
     e.Quit();
     EXPECT_EQ(g_calls, std::vector<std::string>{"a.quit"});
+}
+
+// Destroys the named victim at once from its own hook, frame or fixed step.
+class Killer : public Component {
+public:
+    std::string victim;
+    bool inFixedStep = false;
+    void OnFrame() override {
+        if (!inFixedStep) KillVictim();
+    }
+    void OnFixedStep() override {
+        if (inFixedStep) KillVictim();
+    }
+    void KillVictim() {
+        if (GameObject* v = Engine::Get().FindObject(victim)) Engine::Get().DestroyImmediate(v);
+    }
+};
+
+struct KillCase {
+    const char* name;
+    bool inFixedStep;
+    const char* victim;
+    std::vector<std::string> expected;
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class DestroyDuringHooks : public EngineTest, public ::testing::WithParamInterface<KillCase> {};
+
+// Whichever side of the killer the victim stands, every other component gets
+// its hook exactly once and the victim none after it is gone.
+TEST_P(DestroyDuringHooks, EveryOtherComponentRunsOnce) {
+    const KillCase& c = GetParam();
+    for (const char* n : {"a", "b"}) e.CreateObject(n)->AddComponent<Recorder>();
+    Killer* k = e.CreateObject("killer")->AddComponent<Killer>();
+    for (const char* n : {"c", "d"}) e.CreateObject(n)->AddComponent<Recorder>();
+    e.Tick(0.0f);  // creation and start, no fixed step
+    k->victim = c.victim;
+    k->inFixedStep = c.inFixedStep;
+    g_calls.clear();
+    e.Tick(0.02f);
+    EXPECT_EQ(g_calls, c.expected);
+    g_calls.clear();
+    e.Tick(0.02f);  // the lists are whole again
+    EXPECT_EQ(g_calls.size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestroyDuringHooks,
+    ::testing::Values(
+        KillCase{"FrameBefore", false, "a",
+                 {"a.fixed", "b.fixed", "c.fixed", "d.fixed", "a.frame", "b.frame", "a.destroy", "c.frame", "d.frame"}},
+        KillCase{"FrameAfter", false, "c",
+                 {"a.fixed", "b.fixed", "c.fixed", "d.fixed", "a.frame", "b.frame", "c.destroy", "d.frame"}},
+        KillCase{"FixedBefore", true, "b",
+                 {"a.fixed", "b.fixed", "b.destroy", "c.fixed", "d.fixed", "a.frame", "c.frame", "d.frame"}},
+        KillCase{"FixedAfter", true, "d",
+                 {"a.fixed", "b.fixed", "d.destroy", "c.fixed", "a.frame", "b.frame", "c.frame"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, ReachingThroughADeadRefStopsDebugBuilds) {
+    Ref<Recorder> r(e.CreateObject("a")->AddComponent<Recorder>());
+    e.DestroyImmediate(&r->gameObject());
+    EXPECT_FALSE(r);
+    EXPECT_DEBUG_DEATH(
+        {
+            Recorder* p = r.operator->();
+            EXPECT_EQ(p, nullptr);
+        },
+        "destroyed or absent");
 }
 
 TEST_F(EngineTest, HooksAreOptIn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 
 using namespace eng;
@@ -33,18 +34,17 @@ struct WaitCase {
     long expectedFrame;  // -1: never within 200 frames
 };
 
-class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
+class RoutineTest : public EngineFixture {};
+class RoutineWaits : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaits, ResumeAtTheRightFrame) {
     const WaitCase c = GetParam();
     Engine& e = Engine::Get();
-    e.Clear();
     Waiter* w = e.CreateObject("w")->AddComponent<Waiter>();
     e.time.timeScale = c.timeScale;
     w->StartRoutine(c.real ? w->WaitReal(c.seconds) : w->WaitGame(c.seconds));
     for (int i = 0; i < 200 && w->resumedAtFrame < 0; ++i) e.Tick(0.02f);
     EXPECT_EQ(w->resumedAtFrame, c.expectedFrame);
-    e.Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutineWaits,
@@ -52,9 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineWaits,
                                            WaitCase{false, 0, 1.0, -1}, WaitCase{true, 0, 1.0, 50},
                                            WaitCase{true, 3, 1.0, 50}, WaitCase{false, 1, 0.0, 1}));
 
-TEST(Routine, RunsAtOnceUntilItsFirstWaitAndStops) {
+TEST_F(RoutineTest, RunsAtOnceUntilItsFirstWaitAndStops) {
     Engine& e = Engine::Get();
-    e.Clear();
     Waiter* w = e.CreateObject("w")->AddComponent<Waiter>();
     RoutineHandle h = w->StartRoutine(w->EveryFrame());
     EXPECT_EQ(w->steps, 1);
@@ -65,10 +64,9 @@ TEST(Routine, RunsAtOnceUntilItsFirstWaitAndStops) {
     e.Tick(0.01f);
     EXPECT_EQ(w->steps, 3);
     EXPECT_EQ(e.LiveRoutineCount(), 0u);
-    e.Clear();
 }
 
-TEST(Routine, EndsQuietlyWithItsObject) {
+TEST_F(RoutineTest, EndsQuietlyWithItsObject) {
     Engine& e = Engine::Get();
     for (bool destroy : {true, false}) {
         e.Clear();
@@ -86,7 +84,6 @@ TEST(Routine, EndsQuietlyWithItsObject) {
             EXPECT_EQ(w->steps, 1);
         }
     }
-    e.Clear();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 
 using namespace eng;
@@ -27,9 +28,10 @@ TEST(Euler, RoundTripsWithinZeroTo360) {
     ExpectNear(QuatToEuler(EulerToQuat({0, -11.108f, 0})), {0, 348.892f, 0}, 2e-3f);
 }
 
-TEST(Transform, WorldPoseThroughParents) {
+class TransformTest : public EngineFixture {};
+
+TEST_F(TransformTest, WorldPoseThroughParents) {
     Engine& e = Engine::Get();
-    e.Clear();
     GameObject* p = e.CreateObject("p");
     p->transform().localPosition = {10, 0, 0};
     p->transform().SetLocalEulerAngles({0, 90, 0});
@@ -45,7 +47,6 @@ TEST(Transform, WorldPoseThroughParents) {
     c->transform().SetParent(&p->transform(), false);
     ExpectNear(c->transform().localPosition, {10, 0, 4});
     EXPECT_EQ(p->transform().Find("c"), &c->transform());
-    e.Clear();
 }
 
 }  // namespace

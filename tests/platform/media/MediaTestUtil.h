@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "EngineFixture.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
@@ -44,17 +45,11 @@ inline std::string Joined(const eng::LoadContext& ctx) {
 }
 
 // A clean engine with the log captured quietly.
-class EngineTest : public ::testing::Test {
+class EngineTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
-    }
     void TearDown() override {
-        eng::Engine::Get().Clear();
-        eng::Log::Clear();
         eng::Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     eng::GameObject* Make(const std::string& name = "obj") { return eng::Engine::Get().CreateObject(name); }
     static void Frame(float dt = 1.0f / 60) { eng::Engine::Get().Tick(dt); }

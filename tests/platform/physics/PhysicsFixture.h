@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -41,15 +42,8 @@ private:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        eng::Engine::Get().Clear();
-        eng::Log::SetEcho(false);
-        eng::Log::Clear();
-    }
-    void TearDown() override { eng::Engine::Get().Clear(); }
-
     eng::GameObject* Make(const std::string& name, glm::vec3 pos, eng::Transform* parent = nullptr) {
         eng::GameObject* go = eng::Engine::Get().CreateObject(name, parent);
         go->transform().localPosition = pos;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsPublisher.h"
@@ -17,12 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        Engine::Get().Clear();
+        EngineFixture::SetUp();
         AnalyticsSettings::Set({});
         dir_ = fs::temp_directory_path() / ("sudsrun_analytics_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -31,6 +30,7 @@ protected:
         Analytics::SetEventsPath("");
         fs::remove_all(dir_);
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     static std::vector<nlohmann::ordered_json> ReadLines(const fs::path& p) {
         std::vector<nlohmann::ordered_json> out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Haptics.h"
 #include "platform/core/Log.h"
@@ -9,16 +10,12 @@ using namespace eng;
 
 namespace {
 
-class HapticsTest : public ::testing::Test {
+class HapticsTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        Engine::Get().Clear();
-    }
     void TearDown() override {
         Haptics::SetDevice(nullptr);
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
@@ -9,19 +10,12 @@ using namespace eng;
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        Input::StopTrace();
-        Input::SetScreenSize(1080, 1920);
-        Engine::Get().Clear();
-    }
     void TearDown() override {
-        Input::StopTrace();
         Input::SetScreenSize(1080, 1920);
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     static void Play(const std::string& text) {
         auto r = InputTrace::Parse(text);

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Routine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
 #include "platform/core/Log.h"
 #include "platform/services/Pause.h"
+#include "platform/tween/Tweens.h"
 
 using namespace eng;
 
@@ -31,19 +33,16 @@ public:
     }
 };
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Engine::Get().Clear();
-        Input::StopTrace();
+        EngineFixture::SetUp();
         g_frames = g_fixed = g_resumes = 0;
         e.CreateObject("stepper")->AddComponent<Stepper>();
     }
     void TearDown() override {
-        Input::StopTrace();
-        Engine::Get().Clear();
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
     Engine& e = Engine::Get();
 };
@@ -54,7 +53,8 @@ TEST_F(PauseTest, PausedTicksStepNothingButStillSampleInput) {
     const double time = e.time.time, unscaled = e.time.unscaledTime;
     const long count = e.time.frameCount;
     int tweenSteps = 0;
-    const int system = e.AddFrameSystem(100, [&](float) { ++tweenSteps; });
+    float value = 0.0f;
+    Tweens::To(&value, 1.0f, 10.0f).OnUpdate([&] { ++tweenSteps; });
 
     Pause::Set(true);
     Input::QueuePointerDown({10.0f, 10.0f});
@@ -74,7 +74,6 @@ TEST_F(PauseTest, PausedTicksStepNothingButStillSampleInput) {
     EXPECT_EQ(g_frames, frames + 1);
     EXPECT_EQ(tweenSteps, 1);
     EXPECT_EQ(e.time.frameCount, count + 1);
-    e.RemoveSystem(system);
 }
 
 TEST_F(PauseTest, EscapeInATracePausesAndResumesCountingPausedTicks) {

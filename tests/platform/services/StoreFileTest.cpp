@@ -246,7 +246,9 @@ TEST(StoreFile, SaveAndItsFoldersArePrivateWhateverTheUmask) {
 }
 
 // A child writes increasing values, acknowledging each once Set returned true,
-// and is killed at a random moment (opening, recovering or mid-write). Nothing
+// and is killed at a random moment: every other round after a random number of
+// acknowledged writes (mid-write, however loaded the machine is), the rounds
+// between after a random time (often while opening or recovering). Nothing
 // acknowledged may be missing afterwards and the file must stay sound.
 TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
     Log::SetEcho(false);
@@ -274,17 +276,28 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
             }
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+        int roundAck = stored;
+        // Reads one acknowledgement; false at the end of the pipe.
+        auto readAck = [&] {
+            int ack = 0;
+            if (::read(fds[0], &ack, sizeof ack) != sizeof ack) return false;
+            EXPECT_EQ(ack, roundAck + 1) << "acknowledgements must follow the stored counter";
+            roundAck = ack;
+            lastAck = ack;
+            return true;
+        };
+        if (round % 2 == 0) {
+            const int writes = std::uniform_int_distribution<int>(1, 50)(rng);
+            for (int i = 0; i < writes && readAck(); ++i) {
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        int roundAck = stored;
-        int ack = 0;
-        while (::read(fds[0], &ack, sizeof ack) == sizeof ack) {
-            ASSERT_EQ(ack, roundAck + 1) << "acknowledgements must follow the stored counter";
-            roundAck = ack;
-            lastAck = ack;
+        while (readAck()) {
         }
         ::close(fds[0]);
         roundsWithWrites += roundAck > stored;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
@@ -26,21 +27,17 @@ struct ClickTarget : Component {
 
 struct DerivedTarget : ClickTarget {};
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         RegisterComponent<ClickTarget>("UITestClickTarget");
-        Log::SetEcho(false);
-        Log::Clear();
-        Input::StopTrace();
-        Input::SetScreenSize(1080, 1920);
-        Engine::Get().Clear();
         canvas_ = Engine::Get().CreateObject("Canvas");
         canvas_->AddComponent<Canvas>();
     }
     void TearDown() override {
-        Input::StopTrace();
         Log::SetEcho(true);
+        EngineFixture::TearDown();
     }
 
     // A button covering [x0, x1] x [y0, y1] pixels on the 1080 x 1920 canvas.

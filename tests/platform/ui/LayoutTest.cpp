@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Canvas.h"
@@ -9,11 +10,8 @@ using namespace eng;
 
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public EngineFixture {
 protected:
-    void SetUp() override { Engine::Get().Clear(); }
-    void TearDown() override { Input::SetScreenSize(1080, 1920); }
-
     GameObject* MakeCanvas(float match = 0.0f) {
         GameObject* go = Engine::Get().CreateObject("Canvas");
         Canvas* c = go->AddComponent<Canvas>();

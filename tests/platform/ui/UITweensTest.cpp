@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -11,18 +12,20 @@ using namespace eng;
 
 namespace {
 
-class UITweensTest : public ::testing::Test {
+class UITweensTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Get().Clear();
-        Tweens::KillAll();
+        EngineFixture::SetUp();
         go_ = Engine::Get().CreateObject("w");
         text_ = go_->AddComponent<Text>();
         image_ = go_->AddComponent<Image>();
         rect_ = go_->AddComponent<UIRect>();
         slider_ = go_->AddComponent<Slider>();
     }
-    void TearDown() override { Tweens::KillAll(); }
+    void TearDown() override {
+        Tweens::KillAll();
+        EngineFixture::TearDown();
+    }
     // Frames of 0.05 s; the tween starts at the first update after creation.
     static void Run(int frames) {
         for (int i = 0; i < frames; ++i) Engine::Get().Tick(0.05f);

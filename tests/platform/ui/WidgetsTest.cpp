@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -33,9 +34,8 @@ Component* Load(GameObject* go, const std::string& type, const std::string& json
     return raw;
 }
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public EngineFixture {
 protected:
-    void SetUp() override { Engine::Get().Clear(); }
 };
 
 TEST_F(WidgetsTest, FieldsLoadByTheirNames) {

@@ -9,6 +9,13 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
