@@ -33,7 +33,7 @@ void AssetDatabase::StoreCached(const std::string& key, std::shared_ptr<void> ob
 
 AssetDatabase& AssetDatabase::Get() {
     static AssetDatabase db;
-    if (db.root_.empty()) db.SetRoot(std::string(SUDSRUN_SOURCE_DIR) + "/assets");
+    if (db.root_.empty()) db.SetRoot(std::string(SUDSRUN_ASSETS_DIR));
     return db;
 }
 

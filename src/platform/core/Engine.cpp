@@ -436,7 +436,7 @@ void Engine::ResumeRoutines() {
             routines_[i].handle = {};
         }
     }
-    std::erase_if(routines_, [](const RoutineEntry& r) {
+    std::erase_if(routines_, [](RoutineEntry& r) {
         if (r.handle && !r.owner.Get()) {
             r.handle.destroy();
             return true;

@@ -3,9 +3,10 @@
 // Routine that co_awaits WaitFrame, WaitSeconds (game time) or WaitRealSeconds
 // (unscaled time). Start it with Component::StartRoutine; it runs at once up to
 // its first wait and is resumed after the frame's tweens (engine frame order).
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "platform/core/Compat.h"
 
 namespace eng {
 
@@ -17,13 +18,13 @@ public:
         WaitKind wait = WaitKind::None;
         double remaining = 0.0;
         long frame = 0;  // frame in which the wait began; it never ends in that frame
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -68,7 +68,7 @@ std::string FontAtlas::FindDefaultFont() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("SUDSRUN_FONT"); env && *env && fs::exists(env)) return env;
     const char* candidates[] = {
-        SUDSRUN_SOURCE_DIR "/assets/fonts/game.ttf",
+        SUDSRUN_ASSETS_DIR "/fonts/game.ttf",
         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
         "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

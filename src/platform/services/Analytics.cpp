@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -67,6 +68,7 @@ struct EventsFile {
 struct AnalyticsState {
     std::deque<AnalyticsEvent> events;
     EventsFile file;
+    std::function<void(const std::string&)> lineSink;
 };
 
 AnalyticsState& S() {
@@ -93,7 +95,9 @@ void Analytics::Record(const std::string& service, const std::string& name, Anal
     e.service = service;
     e.name = name;
     e.fields = fields.is_object() ? std::move(fields) : AnalyticsParams::object();
-    S().file.Write(e.ToJson().dump());
+    const std::string line = e.ToJson().dump();
+    S().file.Write(line);
+    if (S().lineSink) S().lineSink(line);
     if (S().events.size() >= kKeptEvents) S().events.pop_front();
     S().events.push_back(std::move(e));
 }
@@ -126,5 +130,11 @@ void Analytics::SetEventsPath(const std::string& path, bool truncate) {
 
 const std::string& Analytics::EventsPath() { return S().file.path; }
 bool Analytics::EventsFileHealthy() { return !S().file.failed; }
+
+}  // namespace eng
+
+namespace eng {
+
+void Analytics::SetLineSink(std::function<void(const std::string&)> sink) { S().lineSink = std::move(sink); }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // gives one: one event a line, {"frame": n, "service": ..., "name": ..., "fields": {...}}.
 // An events file that cannot be written logs one warning and the game goes on.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     static const std::string& EventsPath();
     // Whether the events file is being written (false after a failure).
     static bool EventsFileHealthy();
+    // Also hands each event's line (the events file's form) to `sink`, e.g. the
+    // browser console; empty for none. Kept across Reset.
+    static void SetLineSink(std::function<void(const std::string&)> sink);
 };
 
 }  // namespace eng

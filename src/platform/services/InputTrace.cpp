@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Compat.h"
+
 namespace eng {
 
 namespace {
@@ -70,7 +72,7 @@ bool ParseFrame(const std::string& tok, long& out) {
 }
 
 bool ParseFraction(const std::string& tok, float& out) {
-    auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), out);
+    auto [p, ec] = FromChars(tok.data(), tok.data() + tok.size(), out);
     return ec == std::errc() && p == tok.data() + tok.size() && std::isfinite(out);
 }
 

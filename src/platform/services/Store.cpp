@@ -3,11 +3,20 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#if defined(SUDSRUN_STORE_BROWSER)
+#include "platform/services/StoreBrowser.h"
+#else
 #include "platform/services/StoreFile.h"
+#endif
 
 namespace eng {
 
+// The backend is chosen at build time: the web build has no SQLite.
+#if defined(SUDSRUN_STORE_BROWSER)
+Store::Store() : Store(std::make_unique<StoreBrowser>()) {}
+#else
 Store::Store() : Store(std::make_unique<StoreFile>()) {}
+#endif
 
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {}
 

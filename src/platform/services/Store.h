@@ -25,7 +25,8 @@ namespace eng {
 
 class Store {
 public:
-    // The SQLite file backend unless another is given.
+    // The build's backend (the SQLite file; the browser's storage on the web)
+    // unless another is given.
     Store();
     explicit Store(std::unique_ptr<StoreBackend> backend);
     ~Store();

@@ -1,8 +1,9 @@
 #include "platform/services/StoreValue.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/core/Compat.h"
 
 namespace eng {
 
@@ -31,7 +32,7 @@ std::string StoreEntry::ValueText() const {
 bool SameStoredValue(const StoreValue& a, const StoreValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return BitCast<std::uint32_t>(*fa) == BitCast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 

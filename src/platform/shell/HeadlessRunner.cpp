@@ -28,7 +28,7 @@ namespace sudsrun {
 namespace fs = std::filesystem;
 
 std::string DefaultAssetsDir(const Options& o) {
-    return o.assetsDir.empty() ? std::string(SUDSRUN_SOURCE_DIR) + "/assets" : o.assetsDir;
+    return o.assetsDir.empty() ? std::string(SUDSRUN_ASSETS_DIR) : o.assetsDir;
 }
 
 namespace {
@@ -105,7 +105,7 @@ std::string StartGame(const Options& o) {
     // Events go beside the save unless told otherwise; the save may be in memory.
     // The file starts with what the scene load sent.
     std::string events = o.eventsPath;
-    if (events.empty() && savePath != ":memory:") {
+    if (events.empty() && o.eventsBesideSave && savePath != ":memory:") {
         const size_t slash = savePath.find_last_of('/');
         events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
     }

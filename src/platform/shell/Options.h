@@ -15,6 +15,9 @@ struct Options {
     std::string inputTrace;
     std::string savePath;
     std::string eventsPath;
+    // Without --events, events go to "events.jsonl" beside a save file (the web
+    // shell's save is the page's storage: its events go to the console instead).
+    bool eventsBesideSave = true;
     std::string assetsDir;
     std::optional<unsigned> seed;
     std::string dumpState;  // file, or "-" for standard output

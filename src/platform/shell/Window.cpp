@@ -9,10 +9,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
-#include "platform/render/GameRenderer.h"
 #include "platform/services/Input.h"
 #include "platform/core/Log.h"
 #include "platform/services/Pause.h"
+#include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace sudsrun {
@@ -160,7 +160,7 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
 }  // namespace
 
 struct WindowedGame::State {
-    eng::GameRenderer renderer;
+    GameFrame frame;
     std::chrono::steady_clock::time_point last;
     int swapInterval = -2;
     bool pointerHeld = false;
@@ -174,12 +174,12 @@ std::string WindowedGame::Open(const Options& o, int width, int height, const en
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
-    std::string err;
-    if (!state_->renderer.Init(&err)) {
+    std::string err = state_->frame.Init();
+    if (!err.empty()) {
         Close();
         return err;
     }
-    state_->renderer.SetRenderScale(scale);
+    state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
     if (err = StartGame(o); !err.empty()) {
         Close();
@@ -201,8 +201,6 @@ bool WindowedGame::RunFrame() {
     State& s = *state_;
     if (!PumpEvents(window_, s.pointerHeld)) return false;
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
-    if (w > 0 && h > 0 && (w != eng::Input::ScreenWidth() || h != eng::Input::ScreenHeight()))
-        eng::Input::SetScreenSize(w, h);
     // A set target frame rate paces the loop itself; otherwise the display does.
     const int target = eng::Time::targetFrameRate();
     const int wantInterval = target > 0 ? 0 : 1;
@@ -214,13 +212,11 @@ bool WindowedGame::RunFrame() {
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - s.last).count();
     s.last = now;
-    eng::Engine::Get().Tick(dt);
-    s.renderer.Advance(eng::Time::deltaTime());
-    s.renderer.Render(w, h);
+    s.frame.Frame(dt, w, h);
     window_.Swap();
     // The frame's own work, the swap included (a software GL draws there), the
     // pacing sleep not.
-    s.renderer.ReportFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
+    s.frame.renderer().ReportFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
     ++frames_;
     if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(1.0 / target)));
@@ -229,7 +225,7 @@ bool WindowedGame::RunFrame() {
 
 void WindowedGame::Close() {
     if (state_) {
-        state_->renderer.Shutdown();
+        state_->frame.Shutdown();
         eng::Audio::SetDevice(nullptr);
         if (state_->started) StopGame();
         state_.reset();

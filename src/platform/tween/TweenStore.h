@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Compat.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tweens.h"
 
@@ -146,4 +147,4 @@ int TweenStore::ForEachLive(Fn&& fn) {
 
 }  // namespace eng
 
-static_assert(sizeof(eng::TweenHot) == 32, "the hot record is sized for two per cache line");
+static_assert(!eng::kPointers64 || sizeof(eng::TweenHot) == 32, "the hot record is sized for two per cache line");

@@ -1,0 +1,25 @@
+#pragma once
+// One frame of the game, the same in every drawing shell (the native window
+// and the web page): the screen size goes to input, the engine steps by the
+// frame's real time and the renderer draws the scene at the drawable size.
+// No sleeping and no event polling in here: each shell does that around it.
+#include <string>
+
+#include "platform/render/GameRenderer.h"
+
+namespace sudsrun {
+
+class GameFrame {
+  public:
+    // Needs a current GL context; an error text on failure.
+    std::string Init();
+    void Shutdown();
+    // Steps the game by `dt` real seconds and draws it at width × height pixels.
+    void Frame(float dt, int width, int height);
+    eng::GameRenderer& renderer() { return renderer_; }
+
+  private:
+    eng::GameRenderer renderer_;
+};
+
+}  // namespace sudsrun

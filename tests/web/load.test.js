@@ -1,0 +1,72 @@
+// The page loads in a phone's browser and draws the start screen with WebGL 2.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness.js");
+
+h.skipUnlessBuilt();
+
+// Reads the drawn frame back: distinct colours over a sparse grid of pixels.
+function readBack(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const gl = canvas.getContext("webgl2");
+    const w = gl.drawingBufferWidth, hh = gl.drawingBufferHeight;
+    const px = new Uint8Array(w * hh * 4);
+    gl.readPixels(0, 0, w, hh, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    const colours = new Set();
+    for (let i = 0; i < px.length; i += 4 * 101) colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    const r = canvas.getBoundingClientRect();
+    return {
+      webgl2: gl instanceof WebGL2RenderingContext, width: w, height: hh, colours: colours.size,
+      left: r.left, cssWidth: r.width, loading: !document.getElementById("loading").hidden,
+      firstFrameMs: window.sudsrunFirstFrameAt,
+    };
+  });
+}
+
+test("the start screen is drawn with WebGL 2 at the phone's pixel ratio, with no console error", async () => {
+  await h.withPhone({}, async ({ page, errors, url }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    await page.waitForTimeout(200);
+    const seen = await readBack(page);
+    assert.ok(seen.webgl2, "the canvas holds a WebGL 2 context");
+    assert.equal(seen.width, Math.round(h.PHONE.width * h.PHONE.deviceScaleFactor));
+    assert.equal(seen.height, Math.round(h.PHONE.height * h.PHONE.deviceScaleFactor));
+    assert.ok(seen.colours > 40, `a drawn frame, not a blank one (${seen.colours} colours)`);
+    assert.equal(seen.loading, false, "the loading indicator is gone");
+    const s = await h.state(page);
+    assert.equal(s.state, 1, "the level waits for its start (Pause)");
+    for (const panel of ["shop", "start"]) assert.ok(s.ui.panels.includes(panel), `${panel} shows`);
+    assert.deepEqual(errors, []);
+    console.log(`# first frame ${seen.firstFrameMs.toFixed(0)} ms after navigation`);
+  });
+});
+
+test("a desktop window shows the portrait game centred with bars, at most 1080 pixels wide", async () => {
+  await h.withPhone({}, async ({ page, url }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    await page.setViewportSize({ width: 1280, height: 800 });
+    const s = await h.until(page, (x) => x.height === 1920, 5000, "the canvas to follow the resize");
+    const seen = await readBack(page);
+    assert.equal(Math.round(seen.cssWidth), 450, "9:16 of the height");
+    assert.equal(Math.round(seen.left), (1280 - 450) / 2, "centred");
+    assert.equal(s.width, 1080, "the pixel ratio is capped at 1080 pixels across");
+  });
+});
+
+test("a browser without WebGL 2 gets a plain message", async () => {
+  const noWebGl2 = () => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+    };
+  };
+  await h.withPhone({ init: [noWebGl2] }, async ({ page, url }) => {
+    await page.goto(url);
+    await page.waitForSelector("#message:not([hidden])", { timeout: 10000 });
+    assert.match(await page.textContent("#message"), /needs a browser with WebGL 2/);
+  });
+});
