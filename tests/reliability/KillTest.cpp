@@ -210,14 +210,18 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
             ::_exit(127);
         }
         ::close(fds[1]);
-        // Now and then during its start, mostly among its actions.
-        const int wait = std::uniform_int_distribution<int>(0, 9)(rng) == 0
-                             ? std::uniform_int_distribution<int>(0, 40)(rng)
-                             : std::uniform_int_distribution<int>(40, 250)(rng);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-        ::kill(child, SIGKILL);
         std::string out;
         char buf[65536];
+        // One round in ten is killed while the game starts; the others once it
+        // has started (however long that takes on this build), among its actions.
+        if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(rng)));
+        } else {
+            for (ssize_t n; out.find('\n') == std::string::npos && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+                out.append(buf, size_t(n));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 150)(rng)));
+        }
+        ::kill(child, SIGKILL);
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
         ::close(fds[0]);
         int status = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,11 @@ const std::string& LookAssets() {
                 o["components"][0]["levels"] = {"levels/look_dirt.json", "levels/look_pour.json",
                                                 "levels/look_wall.json"};
         std::ofstream(out / "scenes/game.json") << scene.dump(2);
+        static const fs::path kept = out;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(kept, ec);
+        });
         return out.string();
     }();
     return dir;
@@ -93,6 +99,7 @@ class GameLookTest : public RenderTest {
     void TearDown() override {
         if (started_) sudsrun::StopGame();
         fs::remove(save_);
+        fs::remove(save_ + ".events");
         RenderTest::TearDown();
     }
     // Starts the game at a catalogue level of the fixtures, with the squeegee tier stored first.
