@@ -1,14 +1,14 @@
 // Engine core: an empty frame over many objects, and a manager lookup.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Engine.h"
 #include "framework/Singleton.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 class Idle : public eng::Component {
-public:
+  public:
     void OnFrame() override { benchmark::DoNotOptimize(this); }
 };
 

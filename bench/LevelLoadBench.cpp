@@ -9,10 +9,10 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 
 namespace {
@@ -53,7 +53,12 @@ void BM_LevelLoadFirst(benchmark::State& state) {
     }
     Reset();
 }
-BENCHMARK(BM_LevelLoadFirst)->Arg(0)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LevelLoadFirst)
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_LevelLoadNext(benchmark::State& state) {
     eng::Log::SetEcho(false);

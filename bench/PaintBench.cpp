@@ -1,15 +1,15 @@
 // Cost of one painting step: one paint sphere over a paint mask of growing size
 // (the same brush footprint in texels), over one ground of fixed size whose mask
 // grows (the footprint grows with it), and among many grounds.
-#include <cmath>
-
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/PaintSphere.h"
 #include "platform/media/PaintSystem.h"
 #include "platform/media/PaintableTexture.h"
-#include "platform/core/Log.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ void Run(benchmark::State& state, Scene s) {
 }
 
 // Texels of 1 cm: the brush covers about the same 2,800 texels at every mask size.
-void BM_PaintStep(benchmark::State& state) { Run(state, Build(int(state.range(0)), 0.01f)); }
+void BM_PaintStep(benchmark::State& state) {
+    Run(state, Build(int(state.range(0)), 0.01f));
+}
 BENCHMARK(BM_PaintStep)->Arg(128)->Arg(512)->Arg(2048);
 
 // One 1.28-unit ground whatever the mask size: the footprint in texels grows with the mask.
@@ -64,7 +66,9 @@ void BM_PaintStepFixedGround(benchmark::State& state) {
 BENCHMARK(BM_PaintStepFixedGround)->Arg(128)->Arg(512)->Arg(2048);
 
 // One brush among many grounds along the track.
-void BM_PaintStepManyGrounds(benchmark::State& state) { Run(state, Build(512, 0.01f, int(state.range(0)))); }
+void BM_PaintStepManyGrounds(benchmark::State& state) {
+    Run(state, Build(512, 0.01f, int(state.range(0))));
+}
 BENCHMARK(BM_PaintStepManyGrounds)->Arg(10)->Arg(1000)->Arg(10000);
 
 }  // namespace

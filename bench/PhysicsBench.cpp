@@ -1,11 +1,12 @@
 // Physics figures: a downward ground ray in a full level, and one fixed step of
 // a moving body among a thousand static colliders.
+#include <benchmark/benchmark.h>
+
 #include <random>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Log.h"
 
 using namespace eng;
 
@@ -59,9 +59,15 @@ void BuildLevel() {
         o->transform().localPosition = {across(rng), up(rng), along(rng)};
         o->transform().SetLocalEulerAngles({0, float(i * 37 % 360), 0});
         switch (i % 3) {
-            case 0: o->AddComponent<BoxCollider>()->SetSize({1.5f, 1, 0.5f}); break;
-            case 1: o->AddComponent<SphereCollider>()->SetRadius(0.4f); break;
-            default: o->AddComponent<CapsuleCollider>()->SetHeight(1.5f); break;
+            case 0:
+                o->AddComponent<BoxCollider>()->SetSize({1.5f, 1, 0.5f});
+                break;
+            case 1:
+                o->AddComponent<SphereCollider>()->SetRadius(0.4f);
+                break;
+            default:
+                o->AddComponent<CapsuleCollider>()->SetHeight(1.5f);
+                break;
         }
         o->GetComponent<Collider>()->isTrigger = i % 2 == 0;
     }
@@ -77,7 +83,8 @@ void BM_RaycastLevel(benchmark::State& state) {
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         RaycastHit hit;
-        hits += Physics::Raycast(origins[i++ & 1023], {0, -1, 0}, 10, LayerMask::Layer(kGroundLayer), hit);
+        hits += Physics::Raycast(origins[i++ & 1023], {0, -1, 0}, 10,
+                                 LayerMask::Layer(kGroundLayer), hit);
         benchmark::DoNotOptimize(hit);
     }
     if (hits != size_t(state.iterations())) state.SkipWithError("a ground ray missed");
@@ -98,9 +105,15 @@ void BM_ContactsStep(benchmark::State& state) {
         GameObject* o = Engine::Get().CreateObject("thing", &level->transform());
         o->transform().localPosition = {float(i % 10) * 2 - 9, 0, float(i / 10) * 2};
         switch (i % 3) {
-            case 0: o->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f}); break;
-            case 1: o->AddComponent<SphereCollider>()->SetRadius(0.4f); break;
-            default: o->AddComponent<CapsuleCollider>()->SetHeight(0.8f); break;
+            case 0:
+                o->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+                break;
+            case 1:
+                o->AddComponent<SphereCollider>()->SetRadius(0.4f);
+                break;
+            default:
+                o->AddComponent<CapsuleCollider>()->SetHeight(0.8f);
+                break;
         }
         o->GetComponent<Collider>()->SetCenter({0, 0, 0});
         o->GetComponent<Collider>()->isTrigger = true;
@@ -109,11 +122,13 @@ void BM_ContactsStep(benchmark::State& state) {
     player->AddComponent<BoxCollider>()->isTrigger = true;
     player->AddComponent<CapsuleCollider>();
     auto* body = player->AddComponent<Rigidbody>();
-    body->constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
+    body->constraints =
+        RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
     Engine::Get().Tick(0.02f);
     for (auto _ : state) {
         body->velocity = {0, 0, 10};
-        if (player->transform().localPosition.z > 198) player->transform().localPosition = {1, 0, 0};
+        if (player->transform().localPosition.z > 198)
+            player->transform().localPosition = {1, 0, 0};
         Engine::Get().Tick(0.02f);
     }
     state.counters["pairs"] = double(PhysicsWorld::Get().PairCount());

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
 
@@ -46,7 +46,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
     state.counters["instances"] = renderer.lastFrame().meshInstances;
     state.counters["particles"] = renderer.lastFrame().particles;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     target.Release();
     renderer.Shutdown();
     sudsrun::StopGame();

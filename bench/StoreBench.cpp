@@ -13,9 +13,10 @@ namespace {
 
 // A save file in a fresh temporary folder, removed afterwards.
 class TempSave {
-public:
+  public:
     TempSave() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sudsrun-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sudsrun-bench-XXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
     }
     ~TempSave() {
@@ -24,7 +25,7 @@ public:
     }
     std::string Path() const { return folder_ + "/save.db"; }
 
-private:
+  private:
     std::string folder_;
 };
 
@@ -33,9 +34,10 @@ struct Key {
     const char* name;
     bool isFloat;
 };
-const Key kKeys[] = {{"level", false},      {"Money", true},     {"Income", true},         {"IncomeLevel", false},
-                     {"力量Level", false},  {"尺寸Level", false}, {"尺寸", true},           {"力量", true},
-                     {"CurrentSqueegee", false}, {"CheatPanelOn", false}, {"CheatSpeedBtn", false}};
+const Key kKeys[] = {{"level", false},        {"Money", true},         {"Income", true},
+                     {"IncomeLevel", false},  {"力量Level", false},    {"尺寸Level", false},
+                     {"尺寸", true},          {"力量", true},          {"CurrentSqueegee", false},
+                     {"CheatPanelOn", false}, {"CheatSpeedBtn", false}};
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void BM_StoreRead(benchmark::State& state) {
@@ -47,14 +49,18 @@ void BM_StoreRead(benchmark::State& state) {
         return;
     }
     for (size_t i = 0; i < kKeyCount; ++i) {
-        if (kKeys[i].isFloat) store.SetFloat(kKeys[i].name, 1.5f * static_cast<float>(i));
-        else store.SetInt(kKeys[i].name, static_cast<int>(i));
+        if (kKeys[i].isFloat)
+            store.SetFloat(kKeys[i].name, 1.5f * static_cast<float>(i));
+        else
+            store.SetInt(kKeys[i].name, static_cast<int>(i));
     }
     size_t i = 0;
     for (auto _ : state) {
         const Key& key = kKeys[i++ % kKeyCount];
-        if (key.isFloat) benchmark::DoNotOptimize(store.GetFloat(key.name, 1.0f));
-        else benchmark::DoNotOptimize(store.GetInt(key.name, 0));
+        if (key.isFloat)
+            benchmark::DoNotOptimize(store.GetFloat(key.name, 1.0f));
+        else
+            benchmark::DoNotOptimize(store.GetInt(key.name, 0));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

@@ -2,12 +2,11 @@
 // tween layer, the plain loop one would write by hand for the same job, and
 // tweeny. Tweens last 60 s and start over when they reach the end, so every
 // step does real work. Read ns_per_tween side by side from one run.
-#include <cstdint>  // tweeny's headers lean on it without including it
+#include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include <cstdint>  // tweeny's headers lean on it without including it
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "tools/PlayLevels.h"
 

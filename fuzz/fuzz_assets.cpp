@@ -32,8 +32,11 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Kind {
     const char* file;  // where the fuzzed bytes go in the asset folder
 };
-const Kind kKinds[] = {{"templates/fuzz.json"}, {"scenes/fuzz.json"}, {"levels/fuzz.json"},
-                       {"materials/fuzz.json"}, {"themes/fuzz.json"}};
+const Kind kKinds[] = {{"templates/fuzz.json"},
+                       {"scenes/fuzz.json"},
+                       {"levels/fuzz.json"},
+                       {"materials/fuzz.json"},
+                       {"themes/fuzz.json"}};
 constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 
 std::string Setup() {
@@ -58,9 +61,10 @@ void Run(int frames) {
 eng::TemplateRef DrawnWith(const std::string& material) {
     auto t = std::make_shared<eng::Template>();
     t->path = "templates/fuzz-drawn.json";
-    t->root = std::make_shared<const nlohmann::json>(nlohmann::json{
-        {"components",
-         {{{"type", "MeshFilter"}, {"mesh", "builtin:cube"}}, {{"type", "MeshRenderer"}, {"material", material}}}}});
+    t->root = std::make_shared<const nlohmann::json>(
+        nlohmann::json{{"components",
+                        {{{"type", "MeshFilter"}, {"mesh", "builtin:cube"}},
+                         {{"type", "MeshRenderer"}, {"material", material}}}}});
     return t;
 }
 
@@ -95,12 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eng::ValidateScene(kKinds[kind].file, ctx);
             if (!ctx.ok()) break;
             eng::LoadContext list("fuzz-build.json");
-            if (eng::InstallBuildList(list, "fuzz-build.json") && engine.LoadSceneNow(0)) Run(kFrames);
+            if (eng::InstallBuildList(list, "fuzz-build.json") && engine.LoadSceneNow(0))
+                Run(kFrames);
             break;
         }
         case 2: {
             std::shared_ptr<EX_Level> level;
-            if (eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(nlohmann::json(kKinds[kind].file), level, ctx) &&
+            if (eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(nlohmann::json(kKinds[kind].file),
+                                                                 level, ctx) &&
                 ctx.ok() && level && level->levelPrefab)
                 BuildAndRun(level->levelPrefab);
             break;
@@ -113,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::ofstream(root + "/levels/fuzz-themed.json")
                 << R"({ "levelPrefab": "templates/tracks/level_01.json", "theme": "themes/fuzz.json" })";
             std::shared_ptr<EX_Level> level;
-            if (eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(nlohmann::json("levels/fuzz-themed.json"), level,
-                                                                   ctx) &&
+            if (eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(
+                    nlohmann::json("levels/fuzz-themed.json"), level, ctx) &&
                 ctx.ok() && level) {
                 engine.BeginCreate();
                 level->InitiliazeLevel();

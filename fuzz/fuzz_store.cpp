@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         eng::Log::SetEcho(getenv("FUZZ_ECHO") != nullptr);
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("sudsrun-fuzz-store-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         return dir.string();

@@ -3,11 +3,10 @@
 #pragma once
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>

@@ -26,7 +26,7 @@ inline void ResetEngineState() {
 }  // namespace test_support
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         test_support::ResetEngineState();

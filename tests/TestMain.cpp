@@ -2,6 +2,7 @@
 // game's own main does, and the engine is reset after every test, whatever its
 // fixture did or failed to do.
 #include <gtest/gtest.h>
+
 #include "EngineFixture.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"

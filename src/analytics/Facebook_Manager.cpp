@@ -17,8 +17,8 @@ void Facebook_Manager::OnCreate() {
         eng::SocialSdk::Init([] { eng::SocialSdk::ActivateApp(); });
 }
 
-void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name, const std::string& Level_Type,
-                                             int32_t Currency) {
+void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name,
+                                             const std::string& Level_Type, int32_t Currency) {
     eng::AnalyticsParams params = eng::AnalyticsParams::object();
     params["fb_level"] = Level_Name;
     params["fb_content_type"] = Level_Type;
@@ -26,8 +26,9 @@ void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name, cons
     eng::SocialSdk::LogAppEvent("fb_mobile_level_achieved", std::nullopt, params);
 }
 
-void Facebook_Manager::LogRevivePanel(const std::string& Level_Name, const std::string& Level_Type, int32_t Currency,
-                                      int32_t Score, int32_t Time_Spent, const std::string& Obstacle) {
+void Facebook_Manager::LogRevivePanel(const std::string& Level_Name, const std::string& Level_Type,
+                                      int32_t Currency, int32_t Score, int32_t Time_Spent,
+                                      const std::string& Obstacle) {
     eng::AnalyticsParams params = eng::AnalyticsParams::object();
     params["fb_level"] = Level_Name;
     params["fb_content_type"] = Level_Type;
@@ -35,8 +36,9 @@ void Facebook_Manager::LogRevivePanel(const std::string& Level_Name, const std::
     eng::SocialSdk::LogAppEvent("Level_End", std::nullopt, params);
 }
 
-void Facebook_Manager::LogGameOver(const std::string& Level_Name, const std::string& Level_Type, int32_t Currency,
-                                   int32_t Score, int32_t Time_Spent, const std::string& Obstacle) {
+void Facebook_Manager::LogGameOver(const std::string& Level_Name, const std::string& Level_Type,
+                                   int32_t Currency, int32_t Score, int32_t Time_Spent,
+                                   const std::string& Obstacle) {
     eng::AnalyticsParams params = eng::AnalyticsParams::object();
     params["fb_level"] = Level_Name;
     params["fb_content_type"] = Level_Type;

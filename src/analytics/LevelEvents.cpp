@@ -4,8 +4,14 @@
 
 namespace LevelEvents {
 
-void Started(int shownLevelNumber) { eng::PublisherAnalytics::LevelStarted(shownLevelNumber); }
-void Completed(int shownLevelNumber) { eng::PublisherAnalytics::LevelCompleted(shownLevelNumber); }
-void Failed(int shownLevelNumber) { eng::PublisherAnalytics::LevelFailed(shownLevelNumber); }
+void Started(int shownLevelNumber) {
+    eng::PublisherAnalytics::LevelStarted(shownLevelNumber);
+}
+void Completed(int shownLevelNumber) {
+    eng::PublisherAnalytics::LevelCompleted(shownLevelNumber);
+}
+void Failed(int shownLevelNumber) {
+    eng::PublisherAnalytics::LevelFailed(shownLevelNumber);
+}
 
 }  // namespace LevelEvents

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
-#include "platform/assets/Template.h"
 
 namespace ParticleTweens {
 
-void DoRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id) {
+void DoRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+            const std::string& id) {
     eng::Tweens::Kill(eng::TweenId(id));
     eng::ParticleSystem* ps = particle.Get();
     if (!ps) return;
@@ -26,7 +27,8 @@ void DoRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, 
         .SetId(eng::TweenId(id));
 }
 
-void DoBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id) {
+void DoBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+             const std::string& id) {
     eng::Tweens::Kill(eng::TweenId(id));
     eng::ParticleSystem* ps = particle.Get();
     if (!ps) return;

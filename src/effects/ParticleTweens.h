@@ -3,9 +3,8 @@
 // and of its first burst's count. Animated changes run under a tween id: a new
 // one under the same id stops the running one where it stands. Every write
 // leaves the value a constant, whatever curve or range it was before.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/assets/TemplateRef.h"
 #include "platform/core/Ref.h"
@@ -14,9 +13,11 @@
 namespace ParticleTweens {
 
 // Tweens the emission rate from its current value to endValue over `time` seconds (out-quad).
-void DoRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id);
+void DoRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+            const std::string& id);
 // Tweens burst 0's count; the burst's other settings stay as they are at the call.
-void DoBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id);
+void DoBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+             const std::string& id);
 // Moves the rate clamp(time, 0, 1) of the way to endValue at once. Allocates nothing.
 void LerpRate(eng::ParticleSystem* particle, float endValue, float time);
 // Moves burst 0's count clamp(time, 0, 1) of the way to endValue at once. Allocates nothing.

@@ -1,7 +1,8 @@
 #include "framework/CameraFollow.h"
-#include "platform/assets/Registry.h"
 
 #include <algorithm>
+
+#include "platform/assets/Registry.h"
 
 void CameraFollow::Describe(eng::Fields<CameraFollow>& f) {
     f.Add("target", &CameraFollow::target).Add("smoothedSpeed", &CameraFollow::smoothedSpeed);

@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 
 class CameraFollow : public eng::Component {
-public:
+  public:
     static void Describe(eng::Fields<CameraFollow>& f);
 
     // What the camera follows (set in the scene).

@@ -8,12 +8,12 @@
 #include "framework/SortNearestFirst.h"
 #include "framework/StoredNumbers.h"
 #include "phases/SecondPhaseController.h"
+#include "platform/assets/Registry.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
 #include "ui/StageUIManager.h"
-#include "platform/assets/Registry.h"
 
 namespace {
 
@@ -35,10 +35,12 @@ const bool kDumpParts = [] {
     });
     // A dump only looks: it never opens the store itself.
     eng::StateDump::Add("Money", [] {
-        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f)) : nlohmann::json();
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f))
+                                    : nlohmann::json();
     });
     eng::StateDump::Add("Income", [] {
-        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f)) : nlohmann::json();
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f))
+                                    : nlohmann::json();
     });
     eng::StateDump::Add("LevelEarnedMoney", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
@@ -61,16 +63,22 @@ void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
 constexpr float kMostMoney = 1e15f;
 constexpr float kMostIncome = 1000.0f;
 
-float EX_GameManager::Money() const { return StoredNumbers::Read("Money", 0.0f, -kMostMoney, kMostMoney); }
+float EX_GameManager::Money() const {
+    return StoredNumbers::Read("Money", 0.0f, -kMostMoney, kMostMoney);
+}
 
 void EX_GameManager::Money(float value) {
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetMoney(value, ui->MoneyText.Get());
     eng::Prefs::SetFloat("Money", value);
 }
 
-float EX_GameManager::Income() const { return StoredNumbers::Read("Income", 1.0f, 0.0f, kMostIncome); }
+float EX_GameManager::Income() const {
+    return StoredNumbers::Read("Income", 1.0f, 0.0f, kMostIncome);
+}
 
-void EX_GameManager::Income(float value) { eng::Prefs::SetFloat("Income", value); }
+void EX_GameManager::Income(float value) {
+    eng::Prefs::SetFloat("Income", value);
+}
 
 void EX_GameManager::OnCreate() {
     // Shows the stored balance before the first frame and writes both keys
@@ -87,9 +95,13 @@ void EX_GameManager::Start() {
         SortNearestFirst(SecondPhases, player->transform().position());
 }
 
-void EX_GameManager::Update() { GameManager::Update(); }
+void EX_GameManager::Update() {
+    GameManager::Update();
+}
 
-void EX_GameManager::Perfect() { GameManager::Perfect(); }
+void EX_GameManager::Perfect() {
+    GameManager::Perfect();
+}
 
 void EX_GameManager::Win() {
     if (state == STATE::Lose || state == STATE::Win) return;
@@ -123,21 +135,23 @@ void EX_GameManager::GameStart() {
     if (::PlayerController* player = PlayerController.Get()) player->StartRun();
 }
 
-void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
-                                    const std::string& id) {
+void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue,
+                                    float time, const std::string& id) {
     ParticleTweens::DoRate(particle, endValue, time, id);
 }
 
-void EX_GameManager::DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
-                                     const std::string& id) {
+void EX_GameManager::DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue,
+                                     float time, const std::string& id) {
     ParticleTweens::DoBurst(particle, endValue, time, id);
 }
 
-void EX_GameManager::LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+void EX_GameManager::LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue,
+                                      float time) {
     ParticleTweens::LerpRate(particle.Get(), endValue, time);
 }
 
-void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time) {
+void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue,
+                                       float time) {
     ParticleTweens::LerpBurst(particle.Get(), endValue, time);
 }
 
@@ -145,6 +159,10 @@ void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::v
     ParticleTweens::Spawn(particle, position);
 }
 
-void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) { Ragdoll::Enable(characterParent); }
+void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) {
+    Ragdoll::Enable(characterParent);
+}
 
-void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) { Ragdoll::Disable(characterParent); }
+void EX_GameManager::CharacterUnRagdoll(eng::Transform* characterParent) {
+    Ragdoll::Disable(characterParent);
+}

@@ -2,11 +2,10 @@
 // This game's manager: level events, the level's second-phase walls, stages,
 // the start of a run and the payout after a win; the wallet (Money, Income)
 // and the particle/ragdoll helpers. Reached as EX_GameManager::Instance().
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "framework/GameManager.h"
 #include "platform/assets/FieldsFwd.h"
@@ -20,19 +19,19 @@ namespace eng {
 class ParticleSystem;
 class Template;
 using TemplateRef = std::shared_ptr<const Template>;
-}
+}  // namespace eng
 
 class EX_GameManager : public GameManager<EX_GameManager> {
-public:
+  public:
     static void Describe(eng::Fields<EX_GameManager>& f);
 
     // Number of stages of the level (set in the scene).
     int stageCount = 0;
 
-private:
+  private:
     int currentStageIndex = 0;
 
-public:
+  public:
     // The player of this level (set in the scene).
     eng::Ref<::PlayerController> PlayerController;
     // Earned in this level, already times Income; banked after a win.
@@ -71,9 +70,11 @@ public:
     // --- Particle helpers: animated changes run under a tween id; a later call
     // with the same id replaces the running one where it stands. -------------
     // Tweens the emission rate over time to endValue in `time` seconds.
-    void DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id);
+    void DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                        const std::string& id);
     // Tweens burst 0's count to endValue in `time` seconds.
-    void DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time, const std::string& id);
+    void DoParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time,
+                         const std::string& id);
     // Moves the emission rate clamp(time, 0, 1) of the way to endValue at once.
     void LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time);
     // Moves burst 0's count clamp(time, 0, 1) of the way to endValue at once.

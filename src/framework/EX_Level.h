@@ -6,7 +6,7 @@
 #include "platform/media/Theme.h"
 
 class EX_Level : public Level {
-public:
+  public:
     static void Describe(eng::Fields<EX_Level>& f);
 
     // The level's track (grounds, gates, obstacles, buckets, walls, finish).

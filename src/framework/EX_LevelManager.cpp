@@ -1,14 +1,16 @@
 #include "framework/EX_LevelManager.h"
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/assets/Registry.h"
 
 void EX_LevelManager::Describe(eng::Fields<EX_LevelManager>& f) {
     f.Base<LevelManager<EX_LevelManager, EX_Level>>();
 }
 
-EX_LevelManager::LevelPtr EX_LevelManager::LoadLevel(int index) { return LevelManager::LoadLevel(index); }
+EX_LevelManager::LevelPtr EX_LevelManager::LoadLevel(int index) {
+    return LevelManager::LoadLevel(index);
+}
 
 void EX_LevelManager::OnCreate() {
     const int n = eng::Prefs::GetInt("level", 0);

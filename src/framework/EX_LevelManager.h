@@ -6,7 +6,7 @@
 #include "platform/assets/FieldsFwd.h"
 
 class EX_LevelManager : public LevelManager<EX_LevelManager, EX_Level> {
-public:
+  public:
     static void Describe(eng::Fields<EX_LevelManager>& f);
 
     // Level number of the running level, from 0 (shown and reported plus 1).

@@ -3,7 +3,9 @@
 #include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 
-void EX_TimeManager::OnCreate() { eng::Time::SetTargetFrameRate(60); }
+void EX_TimeManager::OnCreate() {
+    eng::Time::SetTargetFrameRate(60);
+}
 
 void EX_TimeManager::Delay(float seconds, std::function<void()> step) {
     StartRoutine(DelayCoroutine(seconds, std::move(step)));

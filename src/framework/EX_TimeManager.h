@@ -9,13 +9,13 @@
 #include "platform/core/Routine.h"
 
 class EX_TimeManager : public Singleton<EX_TimeManager> {
-public:
+  public:
     // Runs `step` once, `seconds` of game time from now. Several delays may run at once.
     void Delay(float seconds, std::function<void()> step);
 
     // Target frame rate 60.
     void OnCreate() override;
 
-private:
+  private:
     eng::Routine DelayCoroutine(float seconds, std::function<void()> step);
 };

@@ -26,10 +26,10 @@
 #include "track/TriggerEvents.h"
 #include "ui/CheatManager.h"
 #include "ui/EX_UIManager.h"
+#include "ui/LevelProgress.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsMenu.h"
 #include "ui/StageUIManager.h"
-#include "ui/LevelProgress.h"
 #include "ui/StartControl.h"
 #include "ui/TutorialHint.h"
 

@@ -13,10 +13,13 @@
 
 glm::vec2 GameManagerBase::GetMousePosition() {
     const glm::vec2 pointer = eng::Input::PointerPosition();
-    return {pointer.x / float(eng::Input::ScreenWidth()), pointer.y / float(eng::Input::ScreenHeight())};
+    return {pointer.x / float(eng::Input::ScreenWidth()),
+            pointer.y / float(eng::Input::ScreenHeight())};
 }
 
-float GameManagerBase::ConvertAngle(float _angle) { return _angle > 180.0f ? _angle - 360.0f : _angle; }
+float GameManagerBase::ConvertAngle(float _angle) {
+    return _angle > 180.0f ? _angle - 360.0f : _angle;
+}
 
 namespace {
 // The angle on the circle, in [0, 360].
@@ -24,8 +27,12 @@ float Wrap(float x) {
     const float w = x - 360.0f * std::floor(x / 360.0f);
     return std::clamp(w, 0.0f, 360.0f);
 }
-bool Upper(float x) { return x > 180.0f; }
-float Half(float x) { return Upper(x) ? x - 180.0f : x; }
+bool Upper(float x) {
+    return x > 180.0f;
+}
+float Half(float x) {
+    return Upper(x) ? x - 180.0f : x;
+}
 }  // namespace
 
 float GameManagerBase::ClampAngle(float angle, float min, float max) {
@@ -43,7 +50,9 @@ std::string GameManagerBase::ReturnMoneyText(float Money, const std::string& for
     return MoneyFormat::Suffixed(Money, format);
 }
 
-std::string GameManagerBase::ReturnMoneyText(float Money) { return ReturnMoneyText(Money, "F1"); }
+std::string GameManagerBase::ReturnMoneyText(float Money) {
+    return ReturnMoneyText(Money, "F1");
+}
 
 void GameManagerBase::StoreNextLevelNumber() {
     if (EX_LevelManager* levels = EX_LevelManager::Instance())

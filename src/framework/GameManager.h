@@ -11,7 +11,7 @@
 enum class STATE : int32_t { Play = 0, Pause = 1, Lose = 2, Win = 3 };
 
 class GameManagerBase {
-public:
+  public:
     // The pointer's position as fractions of the screen (0..1 on screen).
     static glm::vec2 GetMousePosition();
     // `_angle` - 360 above 180, else unchanged.
@@ -22,7 +22,7 @@ public:
     static std::string ReturnMoneyText(float Money, const std::string& format);
     static std::string ReturnMoneyText(float Money);
 
-protected:
+  protected:
     // Stores the running level's number + 1 under "level": the next scene load
     // plays the next level.
     static void StoreNextLevelNumber();
@@ -35,7 +35,7 @@ protected:
 
 template <class T>
 class GameManager : public Singleton<T>, public GameManagerBase {
-public:
+  public:
     using STATE = ::STATE;
 
     STATE state = STATE::Pause;

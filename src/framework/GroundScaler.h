@@ -4,6 +4,6 @@
 #include "platform/core/Component.h"
 
 class GroundScaler : public eng::Component {
-public:
+  public:
     void OnStart() override;
 };

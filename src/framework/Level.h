@@ -3,7 +3,7 @@
 #include "platform/assets/DataAsset.h"
 
 class Level : public eng::DataAsset {
-public:
+  public:
     // Builds the level in the scene; the base level has nothing to build.
     virtual void InitiliazeLevel() {}
 };

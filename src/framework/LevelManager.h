@@ -16,7 +16,7 @@ template <class TBase, class TLevel>
 class LevelManager : public Singleton<TBase> {
     static_assert(std::is_base_of_v<Level, TLevel>);
 
-public:
+  public:
     using LevelPtr = std::shared_ptr<TLevel>;
 
     // Entry `index`, remembered as the current level; nothing (and an error
@@ -52,7 +52,7 @@ public:
     // The catalogue as the scene sets it (tools and tests build it in code).
     void SetLevels(std::vector<LevelPtr> catalogue) { levels = std::move(catalogue); }
 
-private:
+  private:
     // The catalogue, in play order (set in the scene).
     std::vector<LevelPtr> levels;
     LevelPtr _currentLevel;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/Log.h"
 #include "platform/core/Gcc12Quirks.h"
+#include "platform/core/Log.h"
 
 namespace MoneyFormat {
 
@@ -12,7 +12,8 @@ namespace {
 
 // Decimals of an "Fn" format, or -1 for any other format.
 int Decimals(const std::string& format) {
-    if (format.size() == 2 && (format[0] == 'F' || format[0] == 'f') && format[1] >= '0' && format[1] <= '9')
+    if (format.size() == 2 && (format[0] == 'F' || format[0] == 'f') && format[1] >= '0' &&
+        format[1] <= '9')
         return format[1] - '0';
     return -1;
 }
@@ -29,7 +30,8 @@ std::string FixedDigits(float value, int decimals) {
     std::snprintf(buffer, sizeof buffer, "%.0Lf", std::fabs(scaled));
     std::string digits = buffer;
     if (decimals > 0) {
-        if (int(digits.size()) <= decimals) digits.insert(0, size_t(decimals + 1 - int(digits.size())), '0');
+        if (int(digits.size()) <= decimals)
+            digits.insert(0, size_t(decimals + 1 - int(digits.size())), '0');
         digits.insert(digits.size() - size_t(decimals), ".");
     }
     return (scaled < 0 ? "-" : "") + digits;
@@ -52,7 +54,9 @@ std::string Compact(float money) {
     return FixedDigits(money, 0);
 }
 
-std::string CompactDollar(float value) { return "$" + Compact(value); }
+std::string CompactDollar(float value) {
+    return "$" + Compact(value);
+}
 
 std::string Suffixed(float money, const std::string& format) {
     if (money > 1e12f) return "$" + Fixed(money / 1e12f, format) + "T";

@@ -10,6 +10,8 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-void OnEngineClear(void (*reset)()) { eng::Engine::Get().AddResetListener(reset); }
+void OnEngineClear(void (*reset)()) {
+    eng::Engine::Get().AddResetListener(reset);
+}
 
 }  // namespace singleton_detail

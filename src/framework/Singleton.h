@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #include "platform/core/Engine.h"
-#include "platform/core/ReentrantLock.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReentrantLock.h"
 
 namespace singleton_detail {
 // The C++ name of a type, as written in the code (e.g. "EX_GameManager").
@@ -21,7 +21,7 @@ void OnEngineClear(void (*reset)());
 
 template <class T>
 class Singleton : public eng::Component {
-public:
+  public:
     // The manager of type T, or nullptr once the application has begun to quit.
     static T* Instance() {
         HookReset();
@@ -37,7 +37,8 @@ public:
             eng::Engine& engine = eng::Engine::Get();
             m_Instance = engine.FindFirstActive<T>();
             if (!m_Instance) {
-                eng::GameObject* go = engine.CreateObject(singleton_detail::TypeName(typeid(T)) + " (Singleton)");
+                eng::GameObject* go =
+                    engine.CreateObject(singleton_detail::TypeName(typeid(T)) + " (Singleton)");
                 engine.DontDestroyOnLoad(go);
                 m_Instance = go->AddComponent<T>();
             }
@@ -52,9 +53,10 @@ public:
         m_ShuttingDown = true;
     }
 
-private:
+  private:
     static void HookReset() {
-        static const bool hooked = (singleton_detail::OnEngineClear([] { m_ShuttingDown = false; }), true);
+        static const bool hooked =
+            (singleton_detail::OnEngineClear([] { m_ShuttingDown = false; }), true);
         (void)hooked;
     }
 

@@ -22,8 +22,8 @@ float Read(std::string_view key, float fallback, float lo, float hi) {
     if (warned.find(key) == warned.end()) {
         warned.emplace(key);
         char range[96];
-        std::snprintf(range, sizeof range, "%.9g is outside %g..%g; using %g", double(value), double(lo), double(hi),
-                      double(fallback));
+        std::snprintf(range, sizeof range, "%.9g is outside %g..%g; using %g", double(value),
+                      double(lo), double(hi), double(fallback));
         eng::Log::Warning("stored " + std::string(key) + " " + range);
     }
     return fallback;

@@ -12,7 +12,7 @@
 #include "track/I_Interactable.h"
 
 class Finish : public eng::Component, public I_Interactable {
-public:
+  public:
     eng::Ref<eng::GameObject> _finishBucket;  // holds the liquid and an authored animation
     eng::Ref<eng::GameObject> _soapDebris;    // tagged "SoapDebris"
     eng::Ref<eng::ParticleSystem> _bucketFoamParticle;

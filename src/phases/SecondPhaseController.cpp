@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "framework/EX_GameManager.h"
-#include "track/LiquidTweens.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/Finish.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Material.h"
@@ -15,8 +16,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UITweens.h"
 #include "player/PlayerController.h"
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
+#include "track/LiquidTweens.h"
 
 void SecondPhaseController::Describe(eng::Fields<SecondPhaseController>& f) {
     f.Add("_squeegeeLevel", &SecondPhaseController::_squeegeeLevel)
@@ -32,7 +32,9 @@ void SecondPhaseController::Describe(eng::Fields<SecondPhaseController>& f) {
         .Add("_squeegeesList", &SecondPhaseController::_squeegeesList);
 }
 
-void SecondPhaseController::OnCreate() { EX_GameManager::Instance()->SecondPhases.emplace_back(this); }
+void SecondPhaseController::OnCreate() {
+    EX_GameManager::Instance()->SecondPhases.emplace_back(this);
+}
 
 eng::LiquidVolume* SecondPhaseController::Liquid() const {
     return _bucket ? _bucket->GetComponentInChildren<eng::LiquidVolume>(true) : nullptr;
@@ -75,8 +77,10 @@ void SecondPhaseController::FillBucket(const glm::vec4& col, float soapAmount) {
         const float a = liquid->level();
         LiquidTweens::Rise(*liquid, _bucketFoamParticle, a + soapAmount, -0.035f, 1.0f, id);
         const std::string& n = gameObject().name;
-        gm->DoParticleBurst(_bucketFoamParticle, (a + soapAmount) * 10.0f, 0.5f, n + "BucketFoamBurst");
-        gm->DoParticleRate(_bucketBubblesParticle, (a + soapAmount) * 25.0f, 0.5f, n + "BucketBubblesRate");
+        gm->DoParticleBurst(_bucketFoamParticle, (a + soapAmount) * 10.0f, 0.5f,
+                            n + "BucketFoamBurst");
+        gm->DoParticleRate(_bucketBubblesParticle, (a + soapAmount) * 25.0f, 0.5f,
+                           n + "BucketBubblesRate");
         LiquidTweens::TurnColor(*liquid, col, 0.5f);
     }
     if (::Finish* finish = gm->Finish.Get()) finish->FillFinishBucket(col, soapAmount);
@@ -90,17 +94,20 @@ void SecondPhaseController::SqueegeeLevelUp(float exp) {
     if (_currentExp >= needed) {
         const float remain = _currentExp - needed;
         eng::Ref<SecondPhaseController> self = this;
-        eng::UITweens::FillAmount(*_expFill, _currentExp / needed, 0.2f).OnComplete([self, remain, needed] {
-            if (!self || !self->_expFill) return;
-            self->_expFill->SetFillAmount(0.0f);
-            self->_currentExp = remain;
-            if (remain > 0.0f) eng::UITweens::FillAmount(*self->_expFill, remain / needed, 0.2f);
-            self->_squeegeeLevel += 1;
-            if (self->_levelText)
-                if (auto* animation = self->_levelText->gameObject().GetComponentInParent<eng::Animation>())
-                    animation->Play();
-            self->SetSqueegee();
-        });
+        eng::UITweens::FillAmount(*_expFill, _currentExp / needed, 0.2f)
+            .OnComplete([self, remain, needed] {
+                if (!self || !self->_expFill) return;
+                self->_expFill->SetFillAmount(0.0f);
+                self->_currentExp = remain;
+                if (remain > 0.0f)
+                    eng::UITweens::FillAmount(*self->_expFill, remain / needed, 0.2f);
+                self->_squeegeeLevel += 1;
+                if (self->_levelText)
+                    if (auto* animation =
+                            self->_levelText->gameObject().GetComponentInParent<eng::Animation>())
+                        animation->Play();
+                self->SetSqueegee();
+            });
     } else {
         eng::UITweens::FillAmount(*_expFill, _currentExp / needed, 0.5f);
     }
@@ -109,8 +116,9 @@ void SecondPhaseController::SqueegeeLevelUp(float exp) {
 void SecondPhaseController::Interact(PlayerController* player) {
     EX_GameManager* gm = EX_GameManager::Instance();
     auto& walls = gm->SecondPhases;
-    walls.erase(std::remove_if(walls.begin(), walls.end(),
-                               [this](const eng::Ref<SecondPhaseController>& w) { return w.Get() == this; }),
+    walls.erase(std::remove_if(
+                    walls.begin(), walls.end(),
+                    [this](const eng::Ref<SecondPhaseController>& w) { return w.Get() == this; }),
                 walls.end());
     if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(false);
     if (!player) return;

@@ -4,10 +4,9 @@
 // levels its squeegee up; when the player touches it, it hands the player its
 // tier, moves the player and the camera onto the wall and, one second later,
 // arms its "PhaseEnd" trigger.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/Registry.h"
 #include "platform/assets/TemplateRef.h"
@@ -20,7 +19,7 @@
 #include "track/I_Interactable.h"
 
 class SecondPhaseController : public eng::Component, public I_Interactable {
-public:
+  public:
     // One level of the wall's squeegee (not the player's tier record).
     struct Squeegees {
         eng::Ref<eng::GameObject> Squeegee;  // the model shown on the wall at this level
@@ -28,11 +27,13 @@ public:
         float NeededExp = 1.0f;              // experience to leave this level
 
         static void Describe(eng::Fields<Squeegees>& f) {
-            f.Add("Squeegee", &Squeegees::Squeegee).Add("Tier", &Squeegees::Tier).Add("NeededExp", &Squeegees::NeededExp);
+            f.Add("Squeegee", &Squeegees::Squeegee)
+                .Add("Tier", &Squeegees::Tier)
+                .Add("NeededExp", &Squeegees::NeededExp);
         }
     };
 
-    int _squeegeeLevel = 1;               // 1-based
+    int _squeegeeLevel = 1;                // 1-based
     eng::Ref<eng::GameObject> _playerPos;  // stand point on the wall
     eng::Ref<eng::GameObject> ExitGround;
     eng::TemplateRef _particle;  // burst where the squeegee stood when taken
@@ -40,8 +41,8 @@ public:
     eng::Ref<eng::ParticleSystem> _bucketBubblesParticle;
     eng::Ref<eng::Image> _expFill;  // the object two levels up is the bar's display
     eng::Ref<eng::Text> _levelText;
-    eng::Ref<eng::GameObject> _bucket;    // holds the liquid and an authored animation
-    eng::Ref<eng::GameObject> _phaseEnd;  // its collider is armed 1 s after the wall is taken
+    eng::Ref<eng::GameObject> _bucket;      // holds the liquid and an authored animation
+    eng::Ref<eng::GameObject> _phaseEnd;    // its collider is armed 1 s after the wall is taken
     std::vector<Squeegees> _squeegeesList;  // lowest first
     Squeegees _currentSqueegee;
     float _currentExp = 0.0f;

@@ -1,8 +1,8 @@
 #include "phases/SecondPhaseHint.h"
 
 #include "framework/EX_GameManager.h"
-#include "player/PlayerController.h"
 #include "platform/assets/Registry.h"
+#include "player/PlayerController.h"
 
 void SecondPhaseHint::Describe(eng::Fields<SecondPhaseHint>& f) {
     f.Add("_hint", &SecondPhaseHint::_hint)
@@ -16,5 +16,6 @@ void SecondPhaseHint::Show() {
 
 void SecondPhaseHint::StartSecondPhaseButton() {
     if (_hint) _hint->SetActive(false);
-    if (PlayerController* player = EX_GameManager::Instance()->PlayerController.Get()) player->StartSecondPhase();
+    if (PlayerController* player = EX_GameManager::Instance()->PlayerController.Get())
+        player->StartSecondPhase();
 }

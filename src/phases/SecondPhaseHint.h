@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 
 class SecondPhaseHint : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> _hint;  // the hint's panel, hidden until shown
 
     // Bound to the wall's trigger (the player takes the wall).

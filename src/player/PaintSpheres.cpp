@@ -3,12 +3,12 @@
 #include <glm/glm.hpp>
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "player/PlayerController.h"
-#include "platform/assets/Registry.h"
 
 void PaintSpheres::OnStart() {
     EX_GameManager* gm = EX_GameManager::Instance();
@@ -24,7 +24,9 @@ void PaintSpheres::MeshDeformation() {
     const glm::vec3 p = self.position();
     const glm::vec3 origin(p.x, p.y + 0.5f * self.localScale.y, p.z);
     eng::RaycastHit hit;
-    if (!eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, eng::Physics::Infinity, _soapGroundLayer, hit)) return;
+    if (!eng::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, eng::Physics::Infinity,
+                               _soapGroundLayer, hit))
+        return;
     auto* filter = hit.gameObject ? hit.gameObject->GetComponent<eng::MeshFilter>() : nullptr;
     if (!filter) return;
     // The ground's own copy: other grounds sharing the mesh asset keep theirs.
@@ -42,7 +44,8 @@ void PaintSpheres::MeshDeformation() {
             chosenPoint = w;
         }
     }
-    const glm::vec3 newPoint(chosenPoint.x, chosenPoint.y + (-0.1f - chosenPoint.y) * 0.01f, chosenPoint.z);
+    const glm::vec3 newPoint(chosenPoint.x, chosenPoint.y + (-0.1f - chosenPoint.y) * 0.01f,
+                             chosenPoint.z);
     mesh->vertices[chosen] = ground.InverseTransformPoint(newPoint);
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
@@ -50,4 +53,6 @@ void PaintSpheres::MeshDeformation() {
     mesh->MarkChanged();
 }
 
-void PaintSpheres::Describe(eng::Fields<PaintSpheres>& f) { f.Add("_soapGroundLayer", &PaintSpheres::_soapGroundLayer); }
+void PaintSpheres::Describe(eng::Fields<PaintSpheres>& f) {
+    f.Add("_soapGroundLayer", &PaintSpheres::_soapGroundLayer);
+}

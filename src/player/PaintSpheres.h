@@ -7,7 +7,7 @@
 #include "platform/physics/LayerMask.h"
 
 class PaintSpheres : public eng::Component {
-public:
+  public:
     // Copied from the player's SoapGroundLayer at start.
     eng::LayerMask _soapGroundLayer;
 

@@ -7,14 +7,14 @@
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/Haptics.h"
-#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
-#include "platform/core/Time.h"
 #include "track/I_Interactable.h"
 #include "track/Money.h"
 #include "track/SoapGround.h"
@@ -33,7 +33,8 @@ eng::Transform* MainCamera() {
 
 I_Interactable* FindInteractable(eng::GameObject& go) {
     for (const auto& c : go.components())
-        if (auto* i = dynamic_cast<I_Interactable*>(c.get()); i && !c->IsDestroyRequested()) return i;
+        if (auto* i = dynamic_cast<I_Interactable*>(c.get()); i && !c->IsDestroyRequested())
+            return i;
     return nullptr;
 }
 
@@ -50,7 +51,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (!otherObject) return;
 
     if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
-        if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>()) ExitPhase(&phase->transform());
+        if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>())
+            ExitPhase(&phase->transform());
 
     if (otherObject->CompareTag("Money"))
         if (auto* money = otherObject->GetComponent<Money>()) money->Collect();
@@ -58,7 +60,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
 
     if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>(); ground && ground->Type == SoapGroundType::Dirt)
+        if (auto* ground = otherObject->GetComponent<SoapGround>();
+            ground && ground->Type == SoapGroundType::Dirt)
             TakeDirtSnapshot(*ground);
 }
 
@@ -68,7 +71,8 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
     DisableCollider(debris);
     eng::Tweens::Scale(debris.transform(), 0.0f, 1.0f);
     glm::vec4 colour(1.0f);
-    if (auto* r = debris.GetComponent<eng::Renderer>(); r && r->sharedMaterial()) colour = r->material()->color();
+    if (auto* r = debris.GetComponent<eng::Renderer>(); r && r->sharedMaterial())
+        colour = r->material()->color();
     GrowSoaps(colour);
     _currentSoapAmount = FinishSoapAmount;
 }
@@ -84,7 +88,8 @@ void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
 }
 
 void PlayerController::OnCollisionEnter(const eng::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("Wall")) HitWall(collision.transform);
+    if (collision.gameObject && collision.gameObject->CompareTag("Wall"))
+        HitWall(collision.transform);
 }
 
 void PlayerController::HitWall(eng::Transform* wall) {
@@ -118,7 +123,8 @@ void PlayerController::KickBack(eng::GameObject* obstacle) {
         .OnComplete([self, cameraObject] {
             if (cameraObject) {
                 eng::Transform& cam = cameraObject->transform();
-                eng::Tweens::LocalMoveAxis(cam, 2, kRunViewPosition.z, 0.5f).SetEase(eng::Ease::Linear);
+                eng::Tweens::LocalMoveAxis(cam, 2, kRunViewPosition.z, 0.5f)
+                    .SetEase(eng::Ease::Linear);
                 eng::Tweens::LocalRotate(cam, kRunViewRotation, 0.5f);
             }
             if (self) self->_obstacle = false;
@@ -145,7 +151,8 @@ void PlayerController::PassSecondPhase(int tier) {
     if (tier >= 1 && tier <= int(_squeegees.size()))
         SetSqueegee(_squeegees[tier - 1]);
     else
-        eng::Log::Warning("PassSecondPhase: tier " + std::to_string(tier) + " is not one of the player's tiers");
+        eng::Log::Warning("PassSecondPhase: tier " + std::to_string(tier) +
+                          " is not one of the player's tiers");
     if (_foamParticle) {
         _foamParticle->gameObject().SetActive(true);
         if (_foamParticle->burstCount() > 0) {
@@ -166,7 +173,9 @@ void PlayerController::StartSecondPhase() {
 }
 
 void PlayerController::ExitPhase(eng::Transform* phase) {
-    if (_rb) _rb->constraints = eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;
+    if (_rb)
+        _rb->constraints =
+            eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;
     // The wall section stays where it is: its z now is its z then.
     const float exitZ = (phase ? phase->position().z : transform().position().z) + 35.0f;
     eng::Ref<PlayerController> self = this;

@@ -3,10 +3,9 @@
 // It holds the whole player record (movement values, references to the
 // character's parts, the active squeegee tier and the run-time flags) that the
 // player's operations, spread over the player/ files by concern, share.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/FieldsFwd.h"
 #include "platform/assets/TemplateRef.h"
@@ -26,7 +25,7 @@ struct Collision;
 }  // namespace eng
 
 class PlayerController : public eng::Component {
-public:
+  public:
     // MOVEMENT VARIABLES
     float _speedForward = 0.0f;
     float _onSoapSpeedForward = 0.0f;
@@ -39,8 +38,8 @@ public:
     float _yRotClamp = 0.0f;  // degrees either side of straight ahead
     float _xPosClamp = 0.0f;
     // SOAP VARIABLES
-    eng::LayerMask SoapGroundLayer;  // what the ground and wall rays hit
-    eng::Ref<eng::GameObject> _soapParent;       // children 0 and 1: the column anchors
+    eng::LayerMask SoapGroundLayer;         // what the ground and wall rays hit
+    eng::Ref<eng::GameObject> _soapParent;  // children 0 and 1: the column anchors
     eng::Ref<eng::GameObject> _particlesParent;
     eng::Ref<eng::GameObject> _needSoapUi;
     std::vector<Squeegees> _squeegees;  // tiers, lowest first
@@ -175,7 +174,7 @@ public:
 
     static void Describe(eng::Fields<PlayerController>& f);
 
-private:
+  private:
     void RestoreSqueegee();
     void GroundRay();
     void WallStep();

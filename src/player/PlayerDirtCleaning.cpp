@@ -52,7 +52,8 @@ void PlayerController::ClearDirt(eng::PaintableTexture* ground) {
     }
     ShrinkStackOnDirt(ratio);
 
-    if (_dirtParticle && !_dirtParticle->gameObject().activeSelf()) _dirtParticle->gameObject().SetActive(true);
+    if (_dirtParticle && !_dirtParticle->gameObject().activeSelf())
+        _dirtParticle->gameObject().SetActive(true);
     gm->LerpParticleRate(_dirtParticle, 0.0f, dt / 5.0f);
 }
 

@@ -5,6 +5,8 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/media/Renderer.h"
@@ -15,8 +17,6 @@
 #include "player/PlayerController.h"
 #include "track/SoapGround.h"
 #include "ui/CheatManager.h"
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
 
 namespace {
 
@@ -42,9 +42,13 @@ glm::vec3 PointerFraction() {
 
 }  // namespace
 
-void PlayerController::OnCreate() { RestoreSqueegee(); }
+void PlayerController::OnCreate() {
+    RestoreSqueegee();
+}
 
-void PlayerController::OnStart() { _rb = GetComponent<eng::Rigidbody>(); }
+void PlayerController::OnStart() {
+    _rb = GetComponent<eng::Rigidbody>();
+}
 
 void PlayerController::StartRun() {
     _pos1 = PointerFraction();
@@ -79,7 +83,8 @@ void PlayerController::OnFrame() {
             pos.x += d * s * dt * -1000.0f;
             root.SetPosition(pos);
             glm::vec3 e = root.localEulerAngles();
-            e.y = GameManagerBase::ClampAngle(e.y + d * _rotationSens * dt * -1000.0f, -_yRotClamp, _yRotClamp);
+            e.y = GameManagerBase::ClampAngle(e.y + d * _rotationSens * dt * -1000.0f, -_yRotClamp,
+                                              _yRotClamp);
             root.SetLocalEulerAngles(e);
         } else {
             glm::vec3 pos = root.position();
@@ -87,8 +92,8 @@ void PlayerController::OnFrame() {
             root.SetPosition(pos);
             if (root.childCount() > 0) {
                 eng::Transform* body = root.GetChild(0);
-                float yaw = GameManagerBase::ClampAngle(body->localEulerAngles().y + d * _rotationSens * dt * 1000.0f,
-                                                        -15.0f, 15.0f);
+                float yaw = GameManagerBase::ClampAngle(
+                    body->localEulerAngles().y + d * _rotationSens * dt * 1000.0f, -15.0f, 15.0f);
                 body->SetLocalEulerAngles({0.0f, yaw, 0.0f});
             }
         }
@@ -122,8 +127,8 @@ void PlayerController::WallStep() {
     eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
     if (!squeegee) return;
     eng::RaycastHit hit;
-    const bool onWall =
-        eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f}, 10.0f, SoapGroundLayer, hit);
+    const bool onWall = eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f},
+                                              10.0f, SoapGroundLayer, hit);
     if (onWall && !_moneyCoroutine) {
         const glm::vec3 r = root.position();
         StartMoneyRoutine({1.0f, r.y, r.z}, {0.0f, -90.0f, 0.0f}, 0.5f, false);

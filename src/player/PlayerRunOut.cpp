@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
@@ -12,9 +13,9 @@
 #include "player/PlayerController.h"
 #include "player/SoapEffectScale.h"
 #include "ui/EX_UIManager.h"
-#include "platform/assets/Template.h"
 
-void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent) {
+void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time,
+                                         bool parent) {
     if (_moneyCoroutine) return;
     _moneyCoroutine = StartRoutine(EarnMoneyCoroutine(pos, rot, time, parent));
 }
@@ -24,11 +25,13 @@ void PlayerController::StartSparkleRoutine(const glm::vec3& pos, const glm::vec3
     _sparkleCoroutine = StartRoutine(InstSparkleCoroutine(pos, rot, time));
 }
 
-eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time, bool parent) {
+eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time,
+                                                  bool parent) {
     EX_GameManager* gm = EX_GameManager::Instance();
     const float earned = _currentSqueegee.MoneyEarn * gm->Income();
 
-    if (eng::GameObject* label = _earnMoneyUi ? eng::Instantiate(_earnMoneyUi, pos, eng::EulerToQuat(rot)) : nullptr) {
+    if (eng::GameObject* label =
+            _earnMoneyUi ? eng::Instantiate(_earnMoneyUi, pos, eng::EulerToQuat(rot)) : nullptr) {
         if (parent) {
             label->transform().SetParent(&transform(), true);
             label->transform().localPosition = {0.0f, 2.0f, 0.0f};
@@ -71,8 +74,9 @@ eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, 
 eng::Routine PlayerController::InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot, float time) {
     co_await eng::WaitRealSeconds(time);
 
-    if (eng::GameObject* patch =
-            _sparkleAreaParticle ? eng::Instantiate(_sparkleAreaParticle, pos, eng::EulerToQuat(rot)) : nullptr) {
+    if (eng::GameObject* patch = _sparkleAreaParticle ? eng::Instantiate(_sparkleAreaParticle, pos,
+                                                                         eng::EulerToQuat(rot))
+                                                      : nullptr) {
         if (auto* effect = patch->GetComponentInChildren<eng::ParticleSystem>(true))
             effect->shape.scale = {_currentSqueegee.FoamParticleScale, 0.25f, 0.25f};
         eng::Engine::Get().Destroy(patch, 5.0f);

@@ -3,18 +3,19 @@
 #include <string>
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
-#include "platform/assets/Template.h"
 
 namespace {
 
 // Gives every renderer in an effect copy the given material.
 void PaintCopy(eng::GameObject* copy, const eng::MaterialPtr& material) {
     if (!copy || !material) return;
-    for (eng::Renderer* r : copy->GetComponentsInChildren<eng::Renderer>(true)) r->SetSharedMaterial(material);
+    for (eng::Renderer* r : copy->GetComponentsInChildren<eng::Renderer>(true))
+        r->SetSharedMaterial(material);
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ void PlayerController::EmptyColumn(int c, eng::Transform* bucket) {
             eng::Tweens::Scale(mid->transform(), 0.0f, 0.5f).OnComplete([self] {
                 if (self) self->ResetSoapStack();
             });
-        EX_GameManager::Instance()->DoParticleBurst(bubbles0, 0.0f, 0.5f, "PlayerBubblesBurst1" + digit);
+        EX_GameManager::Instance()->DoParticleBurst(bubbles0, 0.0f, 0.5f,
+                                                    "PlayerBubblesBurst1" + digit);
         self->SetParticleSimulationSpeed(bubbles0.Get(), 3.0f);
     };
 
@@ -134,8 +136,10 @@ void PlayerController::LoseSoapObstacle() {
             eng::Renderer* look = side->GetComponentInChildren<eng::Renderer>(true);
             burst(at, look ? look->material() : nullptr);
             eng::Tweens::Scale(s, 0.0f, 0.5f);
-            gm->DoParticleBurst(soap.BubblesParticles[1], 0.0f, 0.5f, "PlayerBubblesBurst2" + digit);
-            gm->DoParticleBurst(soap.BubblesParticles[2], 0.0f, 0.5f, "PlayerBubblesBurst3" + digit);
+            gm->DoParticleBurst(soap.BubblesParticles[1], 0.0f, 0.5f,
+                                "PlayerBubblesBurst2" + digit);
+            gm->DoParticleBurst(soap.BubblesParticles[2], 0.0f, 0.5f,
+                                "PlayerBubblesBurst3" + digit);
             gm->DoParticleRate(soap.SoapParticles[0], 0.0f, 0.5f, "PlayerSoapRate1" + digit);
             gm->DoParticleRate(soap.SoapParticles[1], 0.0f, 0.5f, "PlayerSoapRate2" + digit);
         }
@@ -146,7 +150,9 @@ void PlayerController::LoseSoapObstacle() {
         burst(mid.position(), look ? look->material() : nullptr);
         eng::Tweens::Scale(mid, mid.localScale * 0.5f, 0.5f);
         const auto& bubbles0 = soap.BubblesParticles[0];
-        const float half = bubbles0 && bubbles0->burstCount() > 0 ? bubbles0->GetBurst(0).count.AsConstant() * 0.5f : 0.0f;
+        const float half = bubbles0 && bubbles0->burstCount() > 0
+                               ? bubbles0->GetBurst(0).count.AsConstant() * 0.5f
+                               : 0.0f;
         gm->DoParticleBurst(bubbles0, half, 0.5f, "PlayerBubblesBurst1" + digit);
     }
 }

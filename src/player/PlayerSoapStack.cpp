@@ -14,8 +14,12 @@
 
 namespace {
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 eng::Transform* Anchor(const eng::Ref<eng::GameObject>& soapParent, int index) {
     if (!soapParent || soapParent->transform().childCount() <= index) return nullptr;
@@ -23,7 +27,8 @@ eng::Transform* Anchor(const eng::Ref<eng::GameObject>& soapParent, int index) {
 }
 
 void PlaceParentAt(const eng::Ref<eng::ParticleSystem>& effect, const eng::Transform& anchor) {
-    if (effect && effect->transform().parent()) effect->transform().parent()->localPosition = anchor.localPosition;
+    if (effect && effect->transform().parent())
+        effect->transform().parent()->localPosition = anchor.localPosition;
 }
 
 // A block's own material (the object's copy, made on first use).
@@ -60,7 +65,8 @@ float PlayerController::CalculateSoapAmount() const {
 
 Soaps& PlayerController::FindSoap(SoapGroundType soapType) {
     Soaps& first = _soaps[0];
-    Soaps& chosen = (first.SoapType == SoapGroundType::Null || first.SoapType == soapType) ? first : _soaps[1];
+    Soaps& chosen =
+        (first.SoapType == SoapGroundType::Null || first.SoapType == soapType) ? first : _soaps[1];
     chosen.SoapType = soapType;
     return chosen;
 }
@@ -100,7 +106,8 @@ void PlayerController::CollectSoap(Soaps& soap) {
 
     if (!soap.SideSoaps[0]->activeSelf())
         for (auto& side : soap.SideSoaps) side->SetActive(true);
-    const glm::vec3 sideScale = Lerp(soap.SideSoaps[0]->transform().localScale, T.SideSoapsScale, k);
+    const glm::vec3 sideScale =
+        Lerp(soap.SideSoaps[0]->transform().localScale, T.SideSoapsScale, k);
     for (auto& side : soap.SideSoaps) side->transform().localScale = sideScale;
 
     if (sideScale.x < T.SideSoapsScale.x - 0.1f) return;
@@ -113,7 +120,8 @@ void PlayerController::CollectSoap(Soaps& soap) {
     for (auto& stream : soap.SoapParticles) {
         gm->LerpParticleRate(stream, 7.0f, s);
         if (!stream || !midMaterial) continue;
-        if (auto* r = stream->GetComponent<eng::Renderer>()) r->material()->SetColor("_Color", midMaterial->color());
+        if (auto* r = stream->GetComponent<eng::Renderer>())
+            r->material()->SetColor("_Color", midMaterial->color());
     }
 }
 
@@ -131,7 +139,8 @@ void PlayerController::SetSoapColor(Soaps& soap, const glm::vec4& col) {
 
 void PlayerController::GrowSoaps(const glm::vec4& col) {
     EX_GameManager* gm = EX_GameManager::Instance();
-    for (int c = 0; c < int(_soaps.size()) && c < int(_currentSqueegee.CollectingSoaps.size()); ++c) {
+    for (int c = 0; c < int(_soaps.size()) && c < int(_currentSqueegee.CollectingSoaps.size());
+         ++c) {
         Soaps& soap = _soaps[c];
         const CollectingSoap& T = _currentSqueegee.CollectingSoaps[c];
         const std::string digit = std::to_string(c);
@@ -149,9 +158,11 @@ void PlayerController::GrowSoaps(const glm::vec4& col) {
         gm->DoParticleBurst(soap.BubblesParticles[2], 3.0f, 1.0f, "PlayerBubblesBurst3" + digit);
         for (int i = 0; i < 2; ++i) {
             auto& stream = soap.SoapParticles[i];
-            gm->DoParticleRate(stream, 7.0f, 1.0f, (i == 0 ? "PlayerSoapRate1" : "PlayerSoapRate2") + digit);
+            gm->DoParticleRate(stream, 7.0f, 1.0f,
+                               (i == 0 ? "PlayerSoapRate1" : "PlayerSoapRate2") + digit);
             if (stream)
-                if (auto* r = stream->GetComponent<eng::Renderer>()) r->material()->SetColor("_Color", col);
+                if (auto* r = stream->GetComponent<eng::Renderer>())
+                    r->material()->SetColor("_Color", col);
         }
     }
 }
@@ -161,9 +172,11 @@ void PlayerController::NeedSoap() {
     if (!hint) return;
     if (!_needSoap) {
         eng::Ref<eng::GameObject> ref = hint;
-        eng::Tweens::Scale(hint->transform(), 0.0f, 0.5f).SetEase(eng::Ease::InBack).OnComplete([ref] {
-            if (ref) ref->SetActive(false);
-        });
+        eng::Tweens::Scale(hint->transform(), 0.0f, 0.5f)
+            .SetEase(eng::Ease::InBack)
+            .OnComplete([ref] {
+                if (ref) ref->SetActive(false);
+            });
         return;
     }
     if (!hint->activeSelf()) {

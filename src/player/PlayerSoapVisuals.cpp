@@ -18,8 +18,8 @@ void SetParentLocalPosition(const eng::Ref<eng::ParticleSystem>& effect, const g
 }
 
 // Puts an effect at a side soap's marker (child 0), turned after the block's own yaw.
-void PlaceAtMarker(const eng::Ref<eng::ParticleSystem>& effect, const eng::Ref<eng::GameObject>& side, float pitch,
-                   float extraYaw) {
+void PlaceAtMarker(const eng::Ref<eng::ParticleSystem>& effect,
+                   const eng::Ref<eng::GameObject>& side, float pitch, float extraYaw) {
     if (!effect || !side) return;
     eng::Transform& s = side->transform();
     const glm::vec3 marker = s.childCount() > 0 ? s.GetChild(0)->position() : s.position();
@@ -55,7 +55,8 @@ void PlayerController::SetSoapTransforms() {
 void PlayerController::SetParticlesTransforms() {
     const auto& L = _currentSqueegee.CollectingSoaps;
     const glm::vec3 parentPos = _soapParent->transform().localPosition;
-    if (_particlesParent) _particlesParent->transform().localPosition = {parentPos.x, 0.6f, parentPos.z};
+    if (_particlesParent)
+        _particlesParent->transform().localPosition = {parentPos.x, 0.6f, parentPos.z};
 
     auto placeColumnAnchors = [this](int c) {
         eng::Transform* anchor = Anchor(_soapParent, c);
@@ -64,7 +65,9 @@ void PlayerController::SetParticlesTransforms() {
             SetParentLocalPosition(soap.SoapParticles[0], anchor->localPosition);
             SetParentLocalPosition(soap.BubblesParticles[0], anchor->localPosition);
         }
-        if (soap.BubblesParticles[0]) soap.BubblesParticles[0]->transform().localPosition = soap.MidSoap->transform().localPosition;
+        if (soap.BubblesParticles[0])
+            soap.BubblesParticles[0]->transform().localPosition =
+                soap.MidSoap->transform().localPosition;
     };
 
     placeColumnAnchors(0);

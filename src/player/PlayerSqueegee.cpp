@@ -1,22 +1,21 @@
 // Squeegee tiers, size (which gathers experience towards the next tier) and
 // strength, their floating labels, and the restore from the store at creation.
 #include <algorithm>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "framework/EX_GameManager.h"
 #include "framework/StoredNumbers.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/Animation.h"
 #include "platform/media/PaintSphere.h"
-#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
-#include "platform/assets/Template.h"
 
 namespace {
 // The player's size animations and the shop's punch, stopped and found by these.
@@ -39,7 +38,8 @@ void PlayerController::RestoreSqueegee() {
     const int i = std::clamp(stored, 0, last);
     if (i != stored)
         eng::Log::Warning("PlayerController: stored CurrentSqueegee " + std::to_string(stored) +
-                          " is not a tier (0.." + std::to_string(last) + "); using tier " + std::to_string(i));
+                          " is not a tier (0.." + std::to_string(last) + "); using tier " +
+                          std::to_string(i));
     SetSqueegee(_squeegees[i]);
 }
 
@@ -56,7 +56,8 @@ void PlayerController::SetSqueegee(const Squeegees& squeegee) {
     if (_currentSqueegee.Squeegee) _currentSqueegee.Squeegee->SetActive(true);
     if (_hand) {
         eng::Transform& hand = _hand->transform();
-        hand.localPosition = {hand.localPosition.x, _currentSqueegee.HandPosY, hand.localPosition.z};
+        hand.localPosition = {hand.localPosition.x, _currentSqueegee.HandPosY,
+                              hand.localPosition.z};
         hand.localScale = glm::vec3(_currentSqueegee.HandScale);
     }
     SetSoapTransforms();
@@ -93,7 +94,8 @@ void PlayerController::SetSize(float value, bool save) {
     // The animation writes the scale under the shop's punch, whichever of the
     // two runs first in a frame.
     eng::Tweens::To<glm::vec3>(
-        this, [self] { return self ? self->transform().localScale - self->_sizePunch : glm::vec3(0.0f); },
+        this,
+        [self] { return self ? self->transform().localScale - self->_sizePunch : glm::vec3(0.0f); },
         [self](glm::vec3 v) {
             if (self) self->transform().localScale = v + self->_sizePunch;
         },
@@ -117,7 +119,8 @@ void PlayerController::SetSize(float value, bool save) {
     }
 }
 
-void PlayerController::PunchScale(const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+void PlayerController::PunchScale(const glm::vec3& punch, float duration, int vibrato,
+                                  float elasticity) {
     // Back to the start of the previous punch, then the new one.
     eng::Tweens::Kill(eng::TweenId(kSizePunchTweenId));
     transform().localScale -= _sizePunch;
@@ -179,9 +182,13 @@ void PlayerController::ShowUpLabel(const eng::TemplateRef& label, const glm::vec
         });
 }
 
-void PlayerController::SizeUpUi() { ShowUpLabel(_sizeUpUi, {1.0f, 0.0f, 0.0f}); }
+void PlayerController::SizeUpUi() {
+    ShowUpLabel(_sizeUpUi, {1.0f, 0.0f, 0.0f});
+}
 
-void PlayerController::StrengthUpUi() { ShowUpLabel(_strengthUpUi, {-1.25f, 0.0f, 0.0f}); }
+void PlayerController::StrengthUpUi() {
+    ShowUpLabel(_strengthUpUi, {-1.25f, 0.0f, 0.0f});
+}
 
 void PlayerController::SetPaintSpheres() {
     for (auto& sphere : _currentSqueegee.PaintSpheres)

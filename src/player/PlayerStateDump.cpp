@@ -14,7 +14,8 @@ nlohmann::json DumpPlayer() {
     const glm::vec3 pos = t.position();
     nlohmann::json soaps = nlohmann::json::array();
     for (const Soaps& s : p->_soaps)
-        soaps.push_back({{"SoapType", SoapGroundTypeName(s.SoapType)}, {"SoapAmount", s.SoapAmount}});
+        soaps.push_back(
+            {{"SoapType", SoapGroundTypeName(s.SoapType)}, {"SoapAmount", s.SoapAmount}});
     return {{"position", {pos.x, pos.y, pos.z}},
             {"yaw", t.localEulerAngles().y},
             {"size", t.localScale.x},

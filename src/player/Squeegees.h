@@ -18,7 +18,7 @@ struct Squeegees {
     float SoapsParentPosZ = 0.0f;
     float FoamParticleScale = 0.0f;
     float FoamParticleBurst = 0.0f;
-    float MoneyEarn = 0.0f;  // per money tick, before income
+    float MoneyEarn = 0.0f;                       // per money tick, before income
     std::vector<CollectingSoap> CollectingSoaps;  // one per soap column
     std::vector<eng::Ref<eng::PaintSphere>> PaintSpheres;
 

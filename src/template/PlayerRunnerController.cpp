@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Input.h"
-#include "platform/assets/Registry.h"
 
 void PlayerRunnerController::Describe(eng::Fields<PlayerRunnerController>& f) {
     f.Add("autoCentering", &PlayerRunnerController::autoCentering)
@@ -21,7 +21,9 @@ void PlayerRunnerController::Describe(eng::Fields<PlayerRunnerController>& f) {
 }
 
 namespace {
-glm::vec3 Pointer() { return glm::vec3(GameManagerBase::GetMousePosition(), 0.0f); }
+glm::vec3 Pointer() {
+    return glm::vec3(GameManagerBase::GetMousePosition(), 0.0f);
+}
 
 // Signed turn from `current` to `target` the shorter way round, in [-180, 180].
 float DeltaAngle(float current, float target) {
@@ -57,8 +59,8 @@ void PlayerRunnerController::OnFrame() {
         const float d = pos1.x - pos2.x;
         pos1 = pos2;
         const glm::vec3 e = t.eulerAngles();
-        const float yaw = GameManagerBase::ClampAngle(e.y + d * sensitivity * eng::Time::deltaTime() * -1000.0f,
-                                                      -rotateClamp, rotateClamp);
+        const float yaw = GameManagerBase::ClampAngle(
+            e.y + d * sensitivity * eng::Time::deltaTime() * -1000.0f, -rotateClamp, rotateClamp);
         t.SetEulerAngles({e.x, yaw, e.z});
         if (body) body->velocity = t.forward() * speed;
     } else {

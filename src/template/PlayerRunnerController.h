@@ -14,7 +14,7 @@ class Rigidbody;
 }  // namespace eng
 
 class PlayerRunnerController : public eng::Component {
-public:
+  public:
     static void Describe(eng::Fields<PlayerRunnerController>& f);
 
     // While not dragging, turn back toward a yaw of 0.
@@ -33,7 +33,7 @@ public:
     void OnStart() override;
     void OnFrame() override;
 
-private:
+  private:
     void SetRunning(bool running);
 
     bool holding = false;

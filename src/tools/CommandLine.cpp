@@ -6,16 +6,16 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
 #include "platform/core/Log.h"
-#include "tools/AutoplayDriver.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
-#include "tools/PlayLevels.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
-#include "tools/SetGround.h"
 #include "platform/shell/Window.h"
+#include "tools/AutoplayDriver.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelMap.h"
+#include "tools/PlayLevels.h"
+#include "tools/SetGround.h"
 
 namespace sudsrun {
 

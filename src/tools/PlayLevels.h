@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/AutoplayBot.h"
 #include "platform/shell/Options.h"
+#include "tools/AutoplayBot.h"
 
 namespace sudsrun {
 

@@ -8,21 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/Material.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "track/SoapGround.h"
 
@@ -34,9 +33,9 @@ using Pointer = OJson::json_pointer;
 // Where an object's values are written: its own node in the level file, or an
 // override (at `path` inside the instance) of the level file's template instance.
 struct Location {
-    Pointer node;          // the level file's node (own node, or the instance node)
+    Pointer node;  // the level file's node (own node, or the instance node)
     bool inInstance = false;
-    std::string path;      // inside the instance; "" for its root
+    std::string path;                        // inside the instance; "" for its root
     const nlohmann::json* source = nullptr;  // the node the object was built from (any file)
 };
 
@@ -67,7 +66,7 @@ Snapshot Take(eng::GameObject& go) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(OJson& doc) : doc_(doc) {}
 
     void Walk(const nlohmann::json& built, const Pointer& filePointer, eng::GameObject& go,
@@ -94,7 +93,8 @@ public:
         for (size_t i = 0; i < children->size() && int(i) < go.transform().childCount(); ++i) {
             eng::GameObject& child = go.transform().GetChild(int(i))->gameObject();
             const std::string childPath = path.empty() ? child.name : path + "/" + child.name;
-            Walk((*children)[i], owner ? Pointer() : filePointer / "children" / i, child, owner, childPath);
+            Walk((*children)[i], owner ? Pointer() : filePointer / "children" / i, child, owner,
+                 childPath);
         }
     }
 
@@ -136,7 +136,7 @@ public:
         comps.push_back(OJson{{"type", "MeshCollider"}});
     }
 
-private:
+  private:
     OJson& Overrides(const Location& at) {
         OJson& o = doc_[at.node]["overrides"];
         if (!o.is_object()) o = OJson::object();
@@ -153,7 +153,8 @@ std::map<const eng::Material*, std::string> MaterialPaths() {
     namespace fs = std::filesystem;
     const fs::path root = eng::AssetDatabase::Get().Root();
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root / "materials", ec); !ec && it != fs::end(it); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root / "materials", ec);
+         !ec && it != fs::end(it); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const std::string rel = fs::relative(it->path(), root).generic_string();
         eng::LoadContext ctx(rel);
@@ -163,7 +164,8 @@ std::map<const eng::Material*, std::string> MaterialPaths() {
 }
 
 // The JSON that names a mesh: the value the patch's mesh filter was given.
-std::optional<nlohmann::json> MeshValue(const Location& at, const OJson& doc, const eng::MeshPtr& mesh) {
+std::optional<nlohmann::json> MeshValue(const Location& at, const OJson& doc,
+                                        const eng::MeshPtr& mesh) {
     auto matches = [&mesh](const nlohmann::json& v) {
         if (v.is_object()) return true;  // an inline mesh: its description is the name
         if (!v.is_string()) return false;
@@ -173,16 +175,20 @@ std::optional<nlohmann::json> MeshValue(const Location& at, const OJson& doc, co
     if (at.inInstance) {
         const OJson& node = doc.at(at.node);
         const std::string key = at.path.empty() ? "." : at.path;
-        if (node.contains("overrides") && node["overrides"].contains(key) && node["overrides"][key].contains("MeshFilter") &&
+        if (node.contains("overrides") && node["overrides"].contains(key) &&
+            node["overrides"][key].contains("MeshFilter") &&
             node["overrides"][key]["MeshFilter"].contains("mesh")) {
-            nlohmann::json v = nlohmann::json::parse(node["overrides"][key]["MeshFilter"]["mesh"].dump());
+            nlohmann::json v =
+                nlohmann::json::parse(node["overrides"][key]["MeshFilter"]["mesh"].dump());
             if (matches(v)) return v;
         }
     }
     if (at.source)
-        if (auto comps = at.source->find("components"); comps != at.source->end() && comps->is_array())
+        if (auto comps = at.source->find("components");
+            comps != at.source->end() && comps->is_array())
             for (auto& c : *comps)
-                if (c.value("type", "") == "MeshFilter" && c.contains("mesh") && matches(c["mesh"])) return c["mesh"];
+                if (c.value("type", "") == "MeshFilter" && c.contains("mesh") && matches(c["mesh"]))
+                    return c["mesh"];
     return std::nullopt;
 }
 
@@ -299,7 +305,8 @@ int RunSetGround(const std::string& file) {
             }
         }
         if (now.hasText && now.text != was.text) writer.Component(loc, "Text")["text"] = now.text;
-        if (now.hasParticles && (now.shapeMesh != was.shapeMesh || now.shapeScale != was.shapeScale)) {
+        if (now.hasParticles &&
+            (now.shapeMesh != was.shapeMesh || now.shapeScale != was.shapeScale)) {
             OJson& shape = writer.Component(loc, "ParticleSystem")["shape"];
             if (!shape.is_object()) shape = OJson::object();
             shape["scale"] = {now.shapeScale.x, now.shapeScale.y, now.shapeScale.z};
@@ -307,7 +314,8 @@ int RunSetGround(const std::string& file) {
                 // The mesh is the patch's own: name it as the patch's mesh filter does.
                 eng::GameObject* patch = nullptr;
                 for (SoapGround* g : grounds)
-                    if (g->_bubblesParticle && &g->_bubblesParticle->gameObject() == go) patch = &g->gameObject();
+                    if (g->_bubblesParticle && &g->_bubblesParticle->gameObject() == go)
+                        patch = &g->gameObject();
                 std::optional<nlohmann::json> v;
                 if (patch && writer.locations().count(patch))
                     v = MeshValue(writer.locations().at(patch), doc, now.shapeMesh);
@@ -316,7 +324,8 @@ int RunSetGround(const std::string& file) {
                 else if (v)
                     shape["mesh"] = OJson::parse(v->dump());
                 else {
-                    eng::Log::Error("Set Ground: " + file + ": cannot name the mesh of the patch of \"" + go->name + "\"");
+                    eng::Log::Error("Set Ground: " + file +
+                                    ": cannot name the mesh of the patch of \"" + go->name + "\"");
                     ++problems;
                 }
             }

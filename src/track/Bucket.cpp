@@ -6,6 +6,8 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/SecondPhaseController.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Material.h"
 #include "platform/media/Renderer.h"
@@ -15,8 +17,6 @@
 #include "player/PlayerController.h"
 #include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
-#include "platform/assets/Template.h"
-#include "platform/assets/Registry.h"
 
 void Bucket::Describe(eng::Fields<Bucket>& f) {
     f.Add("_fillRate", &Bucket::_fillRate)
@@ -85,10 +85,12 @@ void Bucket::Interact(PlayerController* player) {
 
 void Bucket::Collect() {
     if (_fillRateText)
-        if (eng::Transform* panel = _fillRateText->transform().parent()) panel->gameObject().SetActive(false);
+        if (eng::Transform* panel = _fillRateText->transform().parent())
+            panel->gameObject().SetActive(false);
     const glm::vec4 color = _soap ? _soap->liquidColor() : glm::vec4(1.0f);
     // A copy: a wall fed here may leave the list.
-    const std::vector<eng::Ref<SecondPhaseController>> walls = EX_GameManager::Instance()->SecondPhases;
+    const std::vector<eng::Ref<SecondPhaseController>> walls =
+        EX_GameManager::Instance()->SecondPhases;
     for (const auto& wall : walls) {
         if (!wall) continue;
         wall->FillBucket(color, _fillRate * 0.25f);
@@ -98,9 +100,10 @@ void Bucket::Collect() {
     eng::Tweens::LocalRotate(transform(), {0.0f, 0.0f, 0.0f}, 0.5f).OnComplete([self] {
         if (!self) return;
         eng::Transform& t = self->transform();
-        eng::Tweens::LocalMove(t, {-7.5f, 3.0f, t.localPosition.z + 20.0f}, 0.5f).OnComplete([self] {
-            if (self) self->Spill();
-        });
+        eng::Tweens::LocalMove(t, {-7.5f, 3.0f, t.localPosition.z + 20.0f}, 0.5f)
+            .OnComplete([self] {
+                if (self) self->Spill();
+            });
     });
 }
 
@@ -117,7 +120,8 @@ void Bucket::Spill() {
     gm->DoParticleRate(_bubblesParticle, 0.0f, 0.5f, "BucketBubblesRate");
 
     const glm::vec3 at = t.position();
-    eng::GameObject* piece = eng::Instantiate(_soapPiece, {at.x, 0.0f, at.z - 2.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::GameObject* piece =
+        eng::Instantiate(_soapPiece, {at.x, 0.0f, at.z - 2.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!piece) return;
     if (auto* amount = piece->GetComponent<SoapPiece>()) amount->SoapAmount = _fillRate * 0.25f;
     piece->transform().localScale = glm::vec3(0.0f);

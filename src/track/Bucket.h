@@ -14,7 +14,7 @@
 #include "track/I_Interactable.h"
 
 class Bucket : public eng::Component, public I_Interactable {
-public:
+  public:
     float _fillRate = 0.0f;  // liquid-level units; 1 is the container's full height; never clamped
     eng::TemplateRef _soapPiece;
     eng::Ref<eng::LiquidVolume> _soap;
@@ -37,6 +37,6 @@ public:
 
     static void Describe(eng::Fields<Bucket>& f);
 
-private:
+  private:
     void Spill();
 };

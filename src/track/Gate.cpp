@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
+#include "platform/core/Gcc12Quirks.h"
+#include "platform/core/Log.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Haptics.h"
-#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
-#include "platform/assets/Registry.h"
-#include "platform/core/Gcc12Quirks.h"
 
 void Gate::Describe(eng::Fields<Gate>& f) {
     f.Add("_skill", &Gate::_skill)
@@ -28,14 +28,17 @@ void Gate::Describe(eng::Fields<Gate>& f) {
 
 // "+" before the number trips a GCC 12 false positive (see Gcc12Quirks.h).
 SUDSRUN_GCC12_FALSE_POSITIVE_BEGIN
-std::string Gate::ValueText(int value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+std::string Gate::ValueText(int value) {
+    return (value >= 0 ? "+" : "") + std::to_string(value);
+}
 SUDSRUN_GCC12_FALSE_POSITIVE_END
 
 void Gate::SetColumns(int index) {
     if (index < 0 || index >= int(_columnMaterials.size())) return;
     for (auto& column : _columns)
         if (column)
-            if (auto* r = column->GetComponent<eng::Renderer>()) r->SetSharedMaterial(_columnMaterials[index]);
+            if (auto* r = column->GetComponent<eng::Renderer>())
+                r->SetSharedMaterial(_columnMaterials[index]);
 }
 
 void Gate::ShowImage(int index) {
@@ -44,7 +47,8 @@ void Gate::ShowImage(int index) {
 }
 
 void Gate::SetGate() {
-    if (_nameText) _nameText->text = eng::EnumNames<GateSkills>::names[_skill == GateSkills::Size ? 1 : 0];
+    if (_nameText)
+        _nameText->text = eng::EnumNames<GateSkills>::names[_skill == GateSkills::Size ? 1 : 0];
     if (_increaseText) _increaseText->text = ValueText(_increase);
     const int k = _skill == GateSkills::Size ? 1 : 0;
     SetColumns(k);
@@ -63,7 +67,8 @@ void Gate::Upgrade() {
         else
             player->SetStrength(float(_increase) / 100.0f, false);
     }
-    if (auto* collider = gameObject().GetComponentInChildren<eng::Collider>()) collider->SetEnabled(false);
+    if (auto* collider = gameObject().GetComponentInChildren<eng::Collider>())
+        collider->SetEnabled(false);
     eng::Tweens::LocalMoveAxis(transform(), 1, -10.0f, 1.0f).SetRelative();
     if (player)
         if (auto* animation = player->GetComponent<eng::Animation>()) animation->Play();
@@ -84,7 +89,9 @@ void Gate::IncreaseGate(int value) {
         },
         _increase, 0.5f);
     eng::Tweens::Rewind(transform());
-    eng::Tweens::Scale(transform(), glm::vec3(0.15f), 0.1f).SetRelative().SetLoops(2, eng::LoopType::Yoyo);
+    eng::Tweens::Scale(transform(), glm::vec3(0.15f), 0.1f)
+        .SetRelative()
+        .SetLoops(2, eng::LoopType::Yoyo);
     if (_increase >= 0) {
         const int k = _skill == GateSkills::Size ? 1 : 0;
         SetColumns(k);
@@ -100,7 +107,8 @@ void Gate::IncreaseGateBinding(const std::string& value) {
     const char* end = value.data() + value.size();
     const auto [ptr, ec] = std::from_chars(value.data(), end, amount);
     if (ec != std::errc() || ptr != end) {
-        eng::Log::Error("Gate \"" + gameObject().name + "\": IncreaseGate needs a whole number, not \"" + value + "\"");
+        eng::Log::Error("Gate \"" + gameObject().name +
+                        "\": IncreaseGate needs a whole number, not \"" + value + "\"");
         return;
     }
     IncreaseGate(amount);

@@ -13,7 +13,7 @@
 #include "track/GateSkills.h"
 
 class Gate : public eng::Component {
-public:
+  public:
     GateSkills _skill = GateSkills::Strength;
     int _increase = 0;
     eng::Ref<eng::Text> _nameText;
@@ -34,7 +34,7 @@ public:
 
     static void Describe(eng::Fields<Gate>& f);
 
-private:
+  private:
     void SetColumns(int index);
     void ShowImage(int index);
     // IncreaseGate bound from the assets, its argument written as a whole number.

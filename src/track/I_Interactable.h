@@ -5,7 +5,7 @@
 class PlayerController;
 
 class I_Interactable {
-public:
+  public:
     virtual ~I_Interactable() = default;
     virtual void Interact(PlayerController* player) = 0;
 };

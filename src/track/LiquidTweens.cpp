@@ -8,8 +8,8 @@
 
 namespace LiquidTweens {
 
-eng::Tween Rise(eng::LiquidVolume& liquid, eng::Ref<eng::ParticleSystem> foam, float level, float foamBase,
-                float seconds, const std::string& id) {
+eng::Tween Rise(eng::LiquidVolume& liquid, eng::Ref<eng::ParticleSystem> foam, float level,
+                float foamBase, float seconds, const std::string& id) {
     const float from = liquid.level();
     eng::Ref<eng::LiquidVolume> soap = &liquid;
     return eng::Tweens::To<float>(

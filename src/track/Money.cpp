@@ -1,6 +1,7 @@
 #include "track/Money.h"
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -8,9 +9,10 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "ui/EX_UIManager.h"
-#include "platform/assets/Registry.h"
 
-void Money::Describe(eng::Fields<Money>& f) { f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys); }
+void Money::Describe(eng::Fields<Money>& f) {
+    f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys);
+}
 
 void Money::Collect() {
     const eng::Transform* parent = transform().parent();
@@ -26,7 +28,8 @@ void Money::Collect() {
     for (int i = n - 1, k = 1; i >= 0; --i, ++k) {
         eng::GameObject* coin = _moneys[size_t(i)].Get();
         if (!coin) continue;
-        if (auto* effect = coin->GetComponentInChildren<eng::ParticleSystem>()) effect->gameObject().SetActive(false);
+        if (auto* effect = coin->GetComponentInChildren<eng::ParticleSystem>())
+            effect->gameObject().SetActive(false);
         const float delay = float(k) / 5.0f;
         eng::Tweens::Scale(coin->transform(), 0.0f, 1.0f).SetDelay(delay);
         eng::Ref<eng::GameObject> ref = coin;

@@ -10,15 +10,16 @@
 #include "platform/core/Ref.h"
 
 class Money : public eng::Component {
-public:
+  public:
     float _value = 0.0f;  // shared equally among the coins, before income
-    std::vector<eng::Ref<eng::GameObject>> _moneys;  // the coins; each has an effect in its hierarchy
+    std::vector<eng::Ref<eng::GameObject>>
+        _moneys;  // the coins; each has an effect in its hierarchy
 
     // Called once by the player's trigger on "Money"; the collider is disabled at once.
     void Collect();
 
     static void Describe(eng::Fields<Money>& f);
 
-private:
+  private:
     void Land(eng::GameObject* coin, int index, int count, bool end);
 };

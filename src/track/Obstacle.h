@@ -6,6 +6,6 @@
 #include "track/I_Interactable.h"
 
 class Obstacle : public eng::Component, public I_Interactable {
-public:
+  public:
     void Interact(PlayerController* player) override;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/assets/Registry.h"
 
 void ObstacleMovement::Describe(eng::Fields<ObstacleMovement>& f) {
     f.Add("hasIdleMovement", &ObstacleMovement::hasIdleMovement)
@@ -16,7 +16,8 @@ void ObstacleMovement::Describe(eng::Fields<ObstacleMovement>& f) {
         .Add("movementTimeX", &ObstacleMovement::movementTimeX)
         .Add("movementSpeedZ", &ObstacleMovement::movementSpeedZ)
         .Add("movementDir", &ObstacleMovement::movementDir)
-        .Add("stopAllMovementOnDistanceComplete", &ObstacleMovement::stopAllMovementOnDistanceComplete)
+        .Add("stopAllMovementOnDistanceComplete",
+             &ObstacleMovement::stopAllMovementOnDistanceComplete)
         .Add("isTaked", &ObstacleMovement::isTaked)
         .Method("Hit", &ObstacleMovement::Hit);
 }
@@ -33,7 +34,9 @@ void ObstacleMovement::OnStart() {
     startTarget = startPosition + target;
 }
 
-void ObstacleMovement::Hit() { isHit = true; }
+void ObstacleMovement::Hit() {
+    isHit = true;
+}
 
 void ObstacleMovement::OnFrame() {
     if (isTaked) return;
@@ -53,10 +56,12 @@ void ObstacleMovement::OnFrame() {
             isDistanceComplete = true;
             return;
         }
-        if (movementDir.z > 0.0f) t.Translate(t.forward() * (movementSpeedZ * eng::Time::deltaTime()));
+        if (movementDir.z > 0.0f)
+            t.Translate(t.forward() * (movementSpeedZ * eng::Time::deltaTime()));
         if (movementDir.x > 0.0f) {
             const glm::vec3 cur = t.position();
-            const float x = startPosition.x + (movementDir.x - startPosition.x) * SwingRatio(movementTimeX, now);
+            const float x = startPosition.x +
+                            (movementDir.x - startPosition.x) * SwingRatio(movementTimeX, now);
             t.SetPosition({x, cur.y, cur.z});
         }
     }

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class ObstacleMovement : public eng::Component {
-public:
+  public:
     bool isHit = false;
     bool hasIdleMovement = false;
     glm::vec3 target{0.0f};       // far end of the idle movement, from the start position

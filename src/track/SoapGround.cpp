@@ -1,16 +1,17 @@
 #include "track/SoapGround.h"
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/assets/Registry.h"
 
 void SoapGround::SetSignMaterial(int index) {
     if (index >= int(_signMaterials.size())) return;
     for (auto& piece : _signPieces)
         if (piece)
-            if (auto* r = piece->GetComponent<eng::Renderer>()) r->SetSharedMaterial(_signMaterials[index]);
+            if (auto* r = piece->GetComponent<eng::Renderer>())
+                r->SetSharedMaterial(_signMaterials[index]);
 }
 
 void SoapGround::OnStart() {
@@ -66,7 +67,8 @@ void SoapGround::SetGround() {
             _bubblesParticle->gameObject().SetActive(false);
         } else {
             _bubblesParticle->gameObject().SetActive(true);
-            if (auto* filter = GetComponent<eng::MeshFilter>()) _bubblesParticle->shape.mesh = filter->sharedMesh();
+            if (auto* filter = GetComponent<eng::MeshFilter>())
+                _bubblesParticle->shape.mesh = filter->sharedMesh();
             _bubblesParticle->shape.scale = transform().localScale;
         }
     }

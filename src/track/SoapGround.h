@@ -14,7 +14,7 @@
 #include "track/SoapGroundType.h"
 
 class SoapGround : public eng::Component {
-public:
+  public:
     SoapGroundType Type = SoapGroundType::Null;
 
     bool _sign = false;  // whether the sign shows (applied by Set Ground only)
@@ -36,6 +36,6 @@ public:
 
     static void Describe(eng::Fields<SoapGround>& f);
 
-private:
+  private:
     void SetSignMaterial(int index);
 };

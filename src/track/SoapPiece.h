@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 
 class SoapPiece : public eng::Component {
-public:
+  public:
     // Amount of soap carried, in the units of a bucket's fill rate.
     float SoapAmount = 0.0f;
 

@@ -1,9 +1,9 @@
 #include "track/Traps.h"
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
-#include "platform/assets/Registry.h"
 
 void Traps::Describe(eng::Fields<Traps>& f) {
     f.Add("Phases", &Traps::Phases).Add("startDelay", &Traps::startDelay);

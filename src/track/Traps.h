@@ -9,7 +9,7 @@
 #include "track/Phase.h"
 
 class Traps : public eng::Component {
-public:
+  public:
     std::vector<Phase> Phases;
     float startDelay = 0.0f;  // seconds before the first step
 
@@ -22,7 +22,7 @@ public:
 
     static void Describe(eng::Fields<Traps>& f);
 
-private:
+  private:
     void PauseThenNext(float delay);
 
     int phaseCount = 0;  // index of the next step

@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "platform/physics/Collider.h"
-#include "platform/core/Log.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 
 void TriggerEvents::Describe(eng::Fields<TriggerEvents>& f) {
-    f.Add("otherTag", &TriggerEvents::otherTag).Add("onTriggerEnter", &TriggerEvents::onTriggerEnter);
+    f.Add("otherTag", &TriggerEvents::otherTag)
+        .Add("onTriggerEnter", &TriggerEvents::onTriggerEnter);
 }
 
 void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
@@ -19,8 +20,8 @@ void TriggerEvents::OnTriggerEnter(eng::Collider& other) {
         eng::GameObject* go = call.object.Get();
         const eng::ComponentType* type = eng::Registry::Get().Find(call.component);
         if (!go || !type || !type->methods.count(call.method)) {
-            eng::Log::Error("TriggerEvents on \"" + gameObject().name + "\": cannot call " + call.component + "." +
-                            call.method + " on \"" + call.objectPath + "\"");
+            eng::Log::Error("TriggerEvents on \"" + gameObject().name + "\": cannot call " +
+                            call.component + "." + call.method + " on \"" + call.objectPath + "\"");
             continue;
         }
         eng::Component* target = nullptr;

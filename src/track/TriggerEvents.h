@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 
 class TriggerEvents : public eng::Component {
-public:
+  public:
     // Tag of the colliders that fire the bindings ("Player" unless set).
     std::string otherTag = "Player";
     eng::ButtonOnClick onTriggerEnter;

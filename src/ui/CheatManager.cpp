@@ -1,6 +1,7 @@
 #include "ui/CheatManager.h"
 
 #include "framework/EX_GameManager.h"
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Input.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/EX_UIManager.h"
-#include "platform/assets/Registry.h"
 
 namespace {
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
@@ -46,16 +46,21 @@ void CheatManager::OnStart() {
     if (SpeedButton) SpeedButton->SetActive(speedShown);
     SetSpeedLabel(speedShown);
     if (Buttons)
-        for (eng::Image* image : Buttons->GetComponentsInChildren<eng::Image>()) image->SetColor(kClear);
+        for (eng::Image* image : Buttons->GetComponentsInChildren<eng::Image>())
+            image->SetColor(kClear);
 }
 
 void CheatManager::OnFrame() {
     if (eng::Input::KeyDown("z")) speedMode = !speedMode;
 }
 
-void CheatManager::AddLeft() { AddTap("L"); }
+void CheatManager::AddLeft() {
+    AddTap("L");
+}
 
-void CheatManager::AddRight() { AddTap("R"); }
+void CheatManager::AddRight() {
+    AddTap("R");
+}
 
 void CheatManager::AddTap(const char* side) {
     CurrentCheatText.push_back(side);
@@ -85,7 +90,8 @@ void CheatManager::CloseCheatButtons() {
     if (Buttons) Buttons->SetActive(false);
     if (!SpeedButton) return;
     MakeClear(SpeedButton.Get());
-    if (SpeedButton->transform().childCount() > 0) MakeClear(&SpeedButton->transform().GetChild(0)->gameObject());
+    if (SpeedButton->transform().childCount() > 0)
+        MakeClear(&SpeedButton->transform().GetChild(0)->gameObject());
 }
 
 void CheatManager::ResetGame() {
@@ -116,9 +122,12 @@ void CheatManager::ShowSpeedButton() {
     SetSpeedLabel(a == 0);
 }
 
-void CheatManager::SetSpeedMode() { speedMode = !speedMode; }
+void CheatManager::SetSpeedMode() {
+    speedMode = !speedMode;
+}
 
 void CheatManager::SetSpeedLabel(bool on) {
     if (!SpeedONOFFButton) return;
-    if (auto* label = SpeedONOFFButton->GetComponentInChildren<eng::Text>(true)) label->SetText(on ? "Speed: ON" : "Speed: OFF");
+    if (auto* label = SpeedONOFFButton->GetComponentInChildren<eng::Text>(true))
+        label->SetText(on ? "Speed: ON" : "Speed: OFF");
 }

@@ -11,7 +11,7 @@
 #include "platform/core/Ref.h"
 
 class CheatManager : public Singleton<CheatManager> {
-public:
+  public:
     std::vector<std::string> CurrentCheatText;  // the last taps, "L" or "R", oldest first
     std::string PanelCode;                      // the taps that open the panel, e.g. "LRLRRL"
     eng::Ref<eng::GameObject> CheatPanel;
@@ -43,7 +43,7 @@ public:
 
     static void Describe(eng::Fields<CheatManager>& f);
 
-private:
+  private:
     void AddTap(const char* side);
     void CheckCheat();
     void SetSpeedLabel(bool on);

@@ -6,6 +6,8 @@
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
 #include "framework/StoredNumbers.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Animation.h"
 #include "platform/services/Haptics.h"
@@ -19,8 +21,6 @@
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
 #include "ui/StartControl.h"
-#include "platform/assets/Registry.h"
-#include "platform/assets/Template.h"
 
 namespace {
 
@@ -28,14 +28,18 @@ void Show(const eng::Ref<eng::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
-bool Visible(const eng::Ref<eng::GameObject>& go) { return go && go->activeInHierarchy(); }
+bool Visible(const eng::Ref<eng::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
 
 void RestartAuthoredAnimation(eng::GameObject* go) {
     if (!go) return;
     if (auto* anim = go->GetComponent<eng::Animation>()) anim->Play();
 }
 
-std::string TextOf(const eng::Ref<eng::Text>& text) { return text ? text->text : std::string(); }
+std::string TextOf(const eng::Ref<eng::Text>& text) {
+    return text ? text->text : std::string();
+}
 
 // The runner's --dump-state part of the user interface: which panels show and
 // what the money labels and the shop's prices read.
@@ -55,11 +59,14 @@ const bool kDumpPart = [] {
             {"SecondPhaseTutorial", &ui->SecondPhaseTutorial},
         };
         for (const auto& [name, ref] : named) {
-            const bool on = ref ? Visible(*ref) : (ui->IncrementalsPanel() && ui->IncrementalsPanel()->activeInHierarchy());
+            const bool on =
+                ref ? Visible(*ref)
+                    : (ui->IncrementalsPanel() && ui->IncrementalsPanel()->activeInHierarchy());
             if (on) panels.push_back(name);
         }
         if (eng::Engine::Get().FindFirstActive<StartControl>()) panels.push_back("start");
-        if (auto* cheat = eng::Engine::Get().FindFirstActive<CheatManager>(); cheat && Visible(cheat->CheatPanel))
+        if (auto* cheat = eng::Engine::Get().FindFirstActive<CheatManager>();
+            cheat && Visible(cheat->CheatPanel))
             panels.push_back("CheatPanel");
         int stars = 0;
         for (const auto& star : ui->stars) stars += Visible(star) ? 1 : 0;
@@ -104,7 +111,9 @@ void EX_UIManager::Describe(eng::Fields<EX_UIManager>& f) {
         .Method("SetCurrency", &EX_UIManager::SetCurrency);
 }
 
-void EX_UIManager::OnStart() { SetIncrementals(); }
+void EX_UIManager::OnStart() {
+    SetIncrementals();
+}
 
 void EX_UIManager::SetIncrementals() {
     EX_GameManager* gm = EX_GameManager::Instance();
@@ -113,10 +122,12 @@ void EX_UIManager::SetIncrementals() {
         inc.Level = eng::Prefs::GetInt(inc.Id + "Level", 1);
         // In 64 bits: a stored level may be any int.
         const long long k = static_cast<long long>(inc.Level) - 1;
-        if (inc.IncCosts.empty()) inc.Cost = 0.0f;
+        if (inc.IncCosts.empty())
+            inc.Cost = 0.0f;
         else
-            inc.Cost = k < static_cast<long long>(inc.IncCosts.size()) ? inc.IncCosts[size_t(std::max(k, 0LL))]
-                                                                       : inc.IncCosts.back();
+            inc.Cost = k < static_cast<long long>(inc.IncCosts.size())
+                           ? inc.IncCosts[size_t(std::max(k, 0LL))]
+                           : inc.IncCosts.back();
         const std::string price = MoneyFormat::Fixed(inc.Cost, "F0");
         if (inc.CostText) inc.CostText->SetText(price);
         if (inc.DisabledCostText) inc.DisabledCostText->SetText(price);
@@ -154,9 +165,12 @@ void EX_UIManager::IncButton(const std::string& id) {
     {
         // Money, level and effect of one purchase are stored together or not at all.
         eng::Prefs::Batch purchase;
-        if (id == "Income") IncomeUpgrade();
-        else if (id == "力量") StrengthUpgrade();
-        else if (id == "尺寸") SizeUpgrade();
+        if (id == "Income")
+            IncomeUpgrade();
+        else if (id == "力量")
+            StrengthUpgrade();
+        else if (id == "尺寸")
+            SizeUpgrade();
     }
 
     if (inc->IncButton) {
@@ -212,14 +226,16 @@ void EX_UIManager::StrengthUpgrade() {
     eng::Prefs::Batch purchase;
     Upgrade("力量");
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetStrength(0.1f, true);
+    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr)
+        player->SetStrength(0.1f, true);
 }
 
 void EX_UIManager::SizeUpgrade() {
     eng::Prefs::Batch purchase;
     Upgrade("尺寸");
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr) player->SetSize(0.1f, true);
+    if (PlayerController* player = gm ? gm->PlayerController.Get() : nullptr)
+        player->SetSize(0.1f, true);
 }
 
 void EX_UIManager::CloseIncrementals() {
@@ -266,10 +282,18 @@ void EX_UIManager::RestartMoneyAnimations() {
     RestartAuthoredAnimation(MoneyText ? &MoneyText->gameObject() : nullptr);
 }
 
-void EX_UIManager::NextLevelButton() { UIManager::NextLevelButton(); }
+void EX_UIManager::NextLevelButton() {
+    UIManager::NextLevelButton();
+}
 
-void EX_UIManager::ReviveButton() { UIManager::ReviveButton(); }
+void EX_UIManager::ReviveButton() {
+    UIManager::ReviveButton();
+}
 
-void EX_UIManager::ReplayButton() { UIManager::ReplayButton(); }
+void EX_UIManager::ReplayButton() {
+    UIManager::ReplayButton();
+}
 
-void EX_UIManager::PlayButton() { UIManager::PlayButton(); }
+void EX_UIManager::PlayButton() {
+    UIManager::PlayButton();
+}

@@ -2,10 +2,9 @@
 // This game's user-interface manager: the level panels of its base, the money
 // display (balance, icon, earnings label), the banking and count-up of a level's
 // earnings after a win, and the upgrade shop. Reached as EX_UIManager::Instance().
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/TemplateRef.h"
 #include "ui/UIManager.h"
@@ -16,7 +15,7 @@ class Transform;
 }  // namespace eng
 
 class EX_UIManager : public UIManager<EX_UIManager> {
-public:
+  public:
     // One upgrade of the shop; Level and Cost are computed, the rest set in the scene.
     struct IncsInfo {
         std::string Id;  // "Income", "力量" or "尺寸"; with "Level" appended, its key
@@ -24,7 +23,8 @@ public:
         int MaxLevel = 1;
         float Cost = 0.0f;  // price of the next level
         eng::Ref<eng::Button> IncButton;
-        eng::Ref<eng::GameObject> DisabledButton;  // cover shown while the price exceeds the balance
+        eng::Ref<eng::GameObject>
+            DisabledButton;  // cover shown while the price exceeds the balance
         eng::Ref<eng::GameObject> Icon;
         eng::Ref<eng::GameObject> MoneyIcon;  // the money sign beside the price
         eng::Ref<eng::Text> CostText;
@@ -36,7 +36,8 @@ public:
     };
 
     // The money display's resting colour, (49, 73, 96, 255) out of 255.
-    static constexpr glm::vec4 kMoneyTextColor{49.0f / 255.0f, 73.0f / 255.0f, 96.0f / 255.0f, 1.0f};
+    static constexpr glm::vec4 kMoneyTextColor{49.0f / 255.0f, 73.0f / 255.0f, 96.0f / 255.0f,
+                                               1.0f};
 
     eng::Ref<eng::Text> MoneyText;
     eng::Ref<eng::Text> CurrencyText;  // earnings on the level-complete panel
@@ -44,16 +45,16 @@ public:
     eng::Ref<eng::GameObject> MoneyPos;
     eng::Ref<eng::GameObject> SecondPhaseTutorial;
 
-private:
+  private:
     eng::Ref<eng::GameObject> _incrementals;  // the shop panel
 
-public:
+  public:
     eng::TemplateRef UpgradeParticle;
 
-private:
+  private:
     std::vector<IncsInfo> _incrementalsInfo;
 
-public:
+  public:
     void OnStart() override;
 
     // Buys the next level of the entry with this id (buy buttons pass their entry's id).
@@ -80,7 +81,7 @@ public:
 
     static void Describe(eng::Fields<EX_UIManager>& f);
 
-private:
+  private:
     void SetIncrementals();
     // The last entry with this id; the first entry when none matches (null for an empty shop).
     IncsInfo* FindInc(const std::string& id);

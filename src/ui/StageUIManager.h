@@ -7,18 +7,18 @@
 
 #include "framework/Singleton.h"
 #include "platform/assets/FieldsFwd.h"
-#include "platform/core/Component.h"
 #include "platform/assets/TemplateRef.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class StageUIManager : public Singleton<StageUIManager> {
-public:
+  public:
     static void Describe(eng::Fields<StageUIManager>& f);
 
-private:
+  private:
     int stageCount = 0;
 
-public:
+  public:
     // One marker: a UI element with a picture whose first child carries a text label.
     eng::TemplateRef stageIndicatorPrefab;
     // Sprite names of a completed and of the current stage.
@@ -34,7 +34,7 @@ public:
 
     const std::vector<eng::Ref<eng::GameObject>>& Markers() const { return stageInds; }
 
-private:
+  private:
     void SetPicture(int marker, const std::string& sprite);
 
     int stageNumber = 0;

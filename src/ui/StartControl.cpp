@@ -1,15 +1,16 @@
 #include "ui/StartControl.h"
 
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
 void StartControl::OnCreate() {
     auto* button = GetComponent<eng::Button>();
     if (!button) {
-        eng::Log::Error("StartControl \"" + gameObject().name + "\" has no Button: the level cannot start");
+        eng::Log::Error("StartControl \"" + gameObject().name +
+                        "\" has no Button: the level cannot start");
         return;
     }
     // Every way of pressing (pointer, trace, code) hides the control.

@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 
 class StartControl : public eng::Component {
-public:
+  public:
     void OnCreate() override;
     // Presses on pointer down rather than on release, so that the press that
     // starts the run is also the first drag of the steering.

@@ -4,6 +4,6 @@
 #include "platform/core/Component.h"
 
 class TutorialHint : public eng::Component {
-public:
+  public:
     void OnFrame() override;
 };

@@ -6,6 +6,7 @@
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
 #include "framework/StoredNumbers.h"
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
-#include "platform/assets/Registry.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void UIManager<T>::ShowLevelCompletePanel(int value) {
     Show(playUi, false);
     Show(levelCompletePanel, true);
     eng::Ref<eng::GameObject> button = nextLevelButton;
-    if (EX_TimeManager* time = EX_TimeManager::Instance()) time->Delay(1.0f, [button] { Show(button, true); });
+    if (EX_TimeManager* time = EX_TimeManager::Instance())
+        time->Delay(1.0f, [button] { Show(button, true); });
 }
 
 template <class T>
@@ -64,11 +65,14 @@ eng::Routine UIManager<T>::SetStarSize() {
                 image->SetAlpha(0.0f);
                 eng::UITweens::Fade(*image, 1.0f, 0.2f);
             }
-            eng::Ref<eng::GameObject> particle = i < int(starParticles.size()) ? starParticles[i] : nullptr;
-            eng::Tweens::Scale(star.transform(), 1.0f, 0.4f).SetEase(eng::Ease::InQuad).OnComplete([particle] {
-                Show(particle, true);
-                eng::Haptics::Play(eng::HapticPreset::RigidImpact);
-            });
+            eng::Ref<eng::GameObject> particle =
+                i < int(starParticles.size()) ? starParticles[i] : nullptr;
+            eng::Tweens::Scale(star.transform(), 1.0f, 0.4f)
+                .SetEase(eng::Ease::InQuad)
+                .OnComplete([particle] {
+                    Show(particle, true);
+                    eng::Haptics::Play(eng::HapticPreset::RigidImpact);
+                });
         }
         co_await eng::WaitSeconds(0.2);
     }
@@ -124,7 +128,8 @@ void UIManager<T>::ReviveButton() {
 template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && gm->state == STATE::Win) eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
+    if (gm && gm->state == STATE::Win)
+        eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
     eng::Engine::Get().ReloadScene();
 }
 

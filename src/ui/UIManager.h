@@ -20,7 +20,7 @@ class Text;
 
 template <class T>
 class UIManager : public Singleton<T> {
-public:
+  public:
     eng::Ref<eng::GameObject> revivePanel;
     eng::Ref<eng::Image> fillbar;  // the revive countdown, filled 0 to 1
     eng::Ref<eng::GameObject> gameOverPanel;
@@ -32,10 +32,10 @@ public:
     eng::Ref<eng::GameObject> confetti;
     eng::Ref<eng::Slider> progressionSlider;
 
-private:
+  private:
     int starValue = 0;  // stars the open level-complete panel shows
 
-public:
+  public:
     eng::Ref<eng::GameObject> nextLevelButton;
     eng::Ref<eng::GameObject> playUi;
 
@@ -76,6 +76,6 @@ public:
 
     static void Describe(eng::Fields<UIManager>& f);
 
-private:
+  private:
     eng::Routine SetStarSize();
 };

@@ -194,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Content, AutoplayOptions,
                                            BadArgs{"--headless --autoplay --max-seconds 0"},
                                            BadArgs{"--headless --no-steer --shop cheapest"},
                                            BadArgs{"--headless --autoplay --shop dearest"},
-                                           BadArgs{"--level-map 0"},
-                                           BadArgs{"--build-level"}));
+                                           BadArgs{"--level-map 0"}, BadArgs{"--build-level"}));
 
 }  // namespace
 }  // namespace content

@@ -4,8 +4,8 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "tools/BotTrackView.h"
 #include "track/Gate.h"
 #include "track/Obstacle.h"

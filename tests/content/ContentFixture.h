@@ -12,10 +12,10 @@
 #include "EngineFixture.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
 

@@ -10,7 +10,7 @@
 namespace {
 
 class LevelsSteering : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         ASSERT_NE(MakePlayer(), nullptr);

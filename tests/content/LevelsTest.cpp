@@ -24,9 +24,9 @@
 #include "platform/assets/Scenes.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 #include "track/Bucket.h"
@@ -48,21 +48,39 @@ constexpr int kCatalogueSize = 30;
 constexpr int kTeachingLevels = 12;
 
 // The kinds of thing a level can put on its road.
-enum class Piece { SizeSoap, StrengthSoap, Bucket, SizeGate, StrengthGate, CutGate, Obstacle, MovingObstacle, Trap, Dirt, Wall };
+enum class Piece {
+    SizeSoap,
+    StrengthSoap,
+    Bucket,
+    SizeGate,
+    StrengthGate,
+    CutGate,
+    Obstacle,
+    MovingObstacle,
+    Trap,
+    Dirt,
+    Wall
+};
 
-const std::map<Piece, const char*> kPieceNames = {
-    {Piece::SizeSoap, "Size soap"},   {Piece::StrengthSoap, "Strength soap"},
-    {Piece::Bucket, "bucket"},        {Piece::SizeGate, "Size gate"},
-    {Piece::StrengthGate, "Strength gate"}, {Piece::CutGate, "negative gate"},
-    {Piece::Obstacle, "obstacle"},    {Piece::MovingObstacle, "moving obstacle"},
-    {Piece::Trap, "trap"},            {Piece::Dirt, "dirt"},
-    {Piece::Wall, "second-phase wall"}};
+const std::map<Piece, const char*> kPieceNames = {{Piece::SizeSoap, "Size soap"},
+                                                  {Piece::StrengthSoap, "Strength soap"},
+                                                  {Piece::Bucket, "bucket"},
+                                                  {Piece::SizeGate, "Size gate"},
+                                                  {Piece::StrengthGate, "Strength gate"},
+                                                  {Piece::CutGate, "negative gate"},
+                                                  {Piece::Obstacle, "obstacle"},
+                                                  {Piece::MovingObstacle, "moving obstacle"},
+                                                  {Piece::Trap, "trap"},
+                                                  {Piece::Dirt, "dirt"},
+                                                  {Piece::Wall, "second-phase wall"}};
 
 // The catalogue index at which each piece first appears; none appears earlier.
-const std::map<Piece, int> kIntroducedAt = {
-    {Piece::SizeSoap, 0}, {Piece::StrengthSoap, 0}, {Piece::Bucket, 0},      {Piece::SizeGate, 2},
-    {Piece::StrengthGate, 2}, {Piece::CutGate, 3},  {Piece::Obstacle, 4},    {Piece::MovingObstacle, 5},
-    {Piece::Trap, 5},     {Piece::Dirt, 6},         {Piece::Wall, 7}};
+const std::map<Piece, int> kIntroducedAt = {{Piece::SizeSoap, 0},     {Piece::StrengthSoap, 0},
+                                            {Piece::Bucket, 0},       {Piece::SizeGate, 2},
+                                            {Piece::StrengthGate, 2}, {Piece::CutGate, 3},
+                                            {Piece::Obstacle, 4},     {Piece::MovingObstacle, 5},
+                                            {Piece::Trap, 5},         {Piece::Dirt, 6},
+                                            {Piece::Wall, 7}};
 
 // From this index on the levels mix what came before.
 constexpr int kFirstMix = 8;
@@ -103,14 +121,18 @@ Road Survey(eng::GameObject* root) {
         }
         if (auto* gate = go.GetComponent<Gate>()) {
             road.placed.push_back(&go);
-            road.pieces.insert(gate->_skill == GateSkills::Size ? Piece::SizeGate : Piece::StrengthGate);
+            road.pieces.insert(gate->_skill == GateSkills::Size ? Piece::SizeGate
+                                                                : Piece::StrengthGate);
             if (gate->_increase < 0) road.pieces.insert(Piece::CutGate);
         }
         if (go.GetComponent<Obstacle>()) {
             road.placed.push_back(&go);
-            if (go.GetComponent<ObstacleMovement>()) road.pieces.insert(Piece::MovingObstacle);
-            else if (go.GetComponentInParent<Traps>()) road.pieces.insert(Piece::Trap);
-            else road.pieces.insert(Piece::Obstacle);
+            if (go.GetComponent<ObstacleMovement>())
+                road.pieces.insert(Piece::MovingObstacle);
+            else if (go.GetComponentInParent<Traps>())
+                road.pieces.insert(Piece::Trap);
+            else
+                road.pieces.insert(Piece::Obstacle);
         }
         if (auto* w = go.GetComponent<SecondPhaseController>()) {
             road.walls.push_back(w);
@@ -124,21 +146,27 @@ Road Survey(eng::GameObject* root) {
     });
     for (int i = 0; i < root->transform().childCount(); ++i) {
         eng::GameObject& child = root->transform().GetChild(i)->gameObject();
-        if (child.GetComponent<eng::MeshRenderer>() && !child.GetComponent<SoapGround>()) road.strips.push_back(&child);
+        if (child.GetComponent<eng::MeshRenderer>() && !child.GetComponent<SoapGround>())
+            road.strips.push_back(&child);
     }
     return road;
 }
 
-float Z(const eng::GameObject* go) { return go->transform().position().z; }
-float Z(const eng::Component* c) { return c->transform().position().z; }
+float Z(const eng::GameObject* go) {
+    return go->transform().position().z;
+}
+float Z(const eng::Component* c) {
+    return c->transform().position().z;
+}
 
 class LevelsTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
         eng::LoadContext ctx("build list");
-        ASSERT_TRUE(eng::InstallBuildList(ctx)) << (ctx.errors().empty() ? "" : ctx.errors().front());
+        ASSERT_TRUE(eng::InstallBuildList(ctx))
+            << (ctx.errors().empty() ? "" : ctx.errors().front());
     }
 
     // Loads the game scene with `level` stored, as a reload does.
@@ -213,7 +241,8 @@ TEST_F(LevelsTest, CatalogueHoldsThirtyTrackTemplates) {
         auto level = levels->LoadLevel(i);
         ASSERT_NE(level, nullptr) << i;
         ASSERT_NE(level->levelPrefab, nullptr) << i;
-        EXPECT_EQ(level->levelPrefab->path.rfind("templates/tracks/", 0), 0u) << level->levelPrefab->path;
+        EXPECT_EQ(level->levelPrefab->path.rfind("templates/tracks/", 0), 0u)
+            << level->levelPrefab->path;
         tracks.insert(level->levelPrefab->path);
     }
     EXPECT_EQ(int(tracks.size()), levels->LevelCount()) << "every entry has a track of its own";
@@ -296,7 +325,8 @@ TEST_P(EachLevel, EndsInFinishDebrisAndRunOutWithTheFinalPickupLast) {
     for (SecondPhaseController* w : road.walls) lastSpend = std::max(lastSpend, Z(w));
     std::set<SoapGroundType> kinds;
     for (SoapGround* g : road.grounds)
-        if (Z(g) > lastSpend && Z(g) < Z(finish) && g->Type != SoapGroundType::Dirt) kinds.insert(g->Type);
+        if (Z(g) > lastSpend && Z(g) < Z(finish) && g->Type != SoapGroundType::Dirt)
+            kinds.insert(g->Type);
     EXPECT_EQ(kinds.size(), 2u) << "both kinds of soap before the finish";
 }
 
@@ -325,10 +355,12 @@ TEST_P(EachLevel, GroundStripsCarryTheGroundScalerAndHoldTheRoad) {
         EXPECT_LE(std::fabs(p.x), 5.5f) << go->name;
     }
     // Where walls hand the player back (35 past them) there is road again.
-    for (SecondPhaseController* w : road.walls) EXPECT_TRUE(onGround(Z(w) + 35.0f)) << w->gameObject().name;
+    for (SecondPhaseController* w : road.walls)
+        EXPECT_TRUE(onGround(Z(w) + 35.0f)) << w->gameObject().name;
     for (SoapGround* g : road.grounds) {
         EXPECT_EQ(g->gameObject().tag, "SoapGround");
-        EXPECT_TRUE(player->SoapGroundLayer.Contains(g->gameObject().layer)) << g->gameObject().name;
+        EXPECT_TRUE(player->SoapGroundLayer.Contains(g->gameObject().layer))
+            << g->gameObject().name;
     }
 }
 
@@ -342,7 +374,8 @@ TEST_P(EachLevel, BucketsFeedTheFinishOrTheWalls) {
         // A spilled soap piece slides from 18 to 118 past its bucket; from a
         // bucket 45 or more before the finish it lands well before the player.
         bool feeds = false;
-        for (Bucket* b : road.buckets) feeds = feeds || (finishZ - Z(b) >= 45.0f && finishZ - Z(b) <= 115.0f);
+        for (Bucket* b : road.buckets)
+            feeds = feeds || (finishZ - Z(b) >= 45.0f && finishZ - Z(b) <= 115.0f);
         EXPECT_TRUE(feeds) << "one bucket's soap reaches the finish bucket";
     } else {
         float firstWall = 1e9f;

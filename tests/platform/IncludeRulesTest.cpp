@@ -13,10 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kGameFolders = {"framework/", "player/", "track/",     "phases/",
+const std::vector<std::string> kGameFolders = {"framework/", "player/",  "track/",     "phases/",
                                                "ui/",        "effects/", "analytics/", "template/"};
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 bool InGame(const std::string& path) {
     for (const auto& folder : kGameFolders)
@@ -26,7 +28,8 @@ bool InGame(const std::string& path) {
 
 // SDL, OpenGL (ES), EGL and emscripten, whether named directly or through the renderer's GL header.
 bool IsSystemGraphics(const std::string& include) {
-    for (const char* p : {"SDL", "GL/", "GLES", "EGL", "KHR/", "emscripten", "platform/render/Gl.h"})
+    for (const char* p :
+         {"SDL", "GL/", "GLES", "EGL", "KHR/", "emscripten", "platform/render/Gl.h"})
         if (StartsWith(include, p)) return true;
     return false;
 }
@@ -55,7 +58,8 @@ std::vector<std::string> Violations(const std::string& path, const std::string& 
     std::vector<std::string> out;
     const bool platform = StartsWith(path, "platform/");
     const bool core = StartsWith(path, "platform/core/");
-    const bool mayTouchSystem = StartsWith(path, "platform/render/") || StartsWith(path, "platform/shell/");
+    const bool mayTouchSystem =
+        StartsWith(path, "platform/render/") || StartsWith(path, "platform/shell/");
     for (const std::string& inc : Includes(text)) {
         const std::string where = path + " includes " + inc;
         if (platform && (InGame(inc) || StartsWith(inc, "tools/")))
@@ -64,8 +68,8 @@ std::vector<std::string> Violations(const std::string& path, const std::string& 
             out.push_back(where + ": core depends on nothing above it");
         if (!mayTouchSystem && IsSystemGraphics(inc))
             out.push_back(where + ": only the renderer and the shells touch SDL, GL or emscripten");
-        if (InGame(path) && (StartsWith(inc, "platform/render/") || StartsWith(inc, "platform/shell/") ||
-                             StartsWith(inc, "tools/")))
+        if (InGame(path) && (StartsWith(inc, "platform/render/") ||
+                             StartsWith(inc, "platform/shell/") || StartsWith(inc, "tools/")))
             out.push_back(where + ": the game never reaches the renderer, the shells or the tools");
     }
     return out;
@@ -87,12 +91,15 @@ TEST(IncludeRulesTest, CatchesEachKindOfBreak) {
         {"ui/Panel.cpp", "#include <emscripten/html5.h>\n", 1},
         {"ui/Panel.cpp", "#include \"platform/render/Camera.h\"\n", 1},
         {"platform/physics/World.cpp", "#include \"platform/render/Gl.h\"\n", 1},
-        {"platform/render/Mesh.cpp", "#include <GLES3/gl3.h>\n#include \"platform/core/Engine.h\"\n", 0},
+        {"platform/render/Mesh.cpp",
+         "#include <GLES3/gl3.h>\n#include \"platform/core/Engine.h\"\n", 0},
         {"platform/shell/Window.cpp", "#include <SDL2/SDL.h>\n", 0},
-        {"tools/PlayLevels.cpp", "#include \"track/Gate.h\"\n#include \"platform/shell/Options.h\"\n", 0},
+        {"tools/PlayLevels.cpp",
+         "#include \"track/Gate.h\"\n#include \"platform/shell/Options.h\"\n", 0},
         {"framework/Level.cpp", "// #include \"tools/x.h\" in a comment is not an include\n", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Violations(c.path, c.text).size(), c.violations) << c.path << ": " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Violations(c.path, c.text).size(), c.violations) << c.path << ": " << c.text;
 }
 
 TEST(IncludeRulesTest, SourcesKeepTheRules) {
@@ -106,7 +113,8 @@ TEST(IncludeRulesTest, SourcesKeepTheRules) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        for (auto& v : Violations(fs::relative(entry.path(), src).generic_string(), text.str())) broken.push_back(v);
+        for (auto& v : Violations(fs::relative(entry.path(), src).generic_string(), text.str()))
+            broken.push_back(v);
     }
     ASSERT_GT(files, 100u) << "the sources were not found under " << src;
     std::string report;

@@ -26,27 +26,47 @@ struct BadCommand {
 
 std::string Binary(int lines) {
     std::string junk;
-    for (int i = 0; i < lines; ++i) junk += std::string("\x7f" "ELF\x02\x01\x01\0\0", 9) + "\n";
+    for (int i = 0; i < lines; ++i)
+        junk += std::string(
+                    "\x7f"
+                    "ELF\x02\x01\x01\0\0",
+                    9) +
+                "\n";
     return junk;
 }
 
 const BadCommand kCases[] = {
-    {"seconds beyond a day", {"--seconds", "1e17"}, "--seconds needs a number of seconds up to 86400"},
-    {"seconds overflowing", {"--seconds", "1e300"}, "--seconds needs a number of seconds up to 86400"},
-    {"too many frames at a small dt", {"--seconds", "86400", "--dt", "0.0001"}, "more than 100000000 frames"},
-    {"frame time that is zero as a float", {"--dt", "1e-300"}, "--dt needs a frame time in seconds"},
-    {"frames beyond the bound", {"--frames", "1000000000000"}, "--frames needs a whole number of frames up to"},
+    {"seconds beyond a day",
+     {"--seconds", "1e17"},
+     "--seconds needs a number of seconds up to 86400"},
+    {"seconds overflowing",
+     {"--seconds", "1e300"},
+     "--seconds needs a number of seconds up to 86400"},
+    {"too many frames at a small dt",
+     {"--seconds", "86400", "--dt", "0.0001"},
+     "more than 100000000 frames"},
+    {"frame time that is zero as a float",
+     {"--dt", "1e-300"},
+     "--dt needs a frame time in seconds"},
+    {"frames beyond the bound",
+     {"--frames", "1000000000000"},
+     "--frames needs a whole number of frames up to"},
     {"empty save path", {"--save", ""}, "--save needs a path"},
     {"empty events path", {"--events", ""}, "--events needs a path"},
     {"empty asset folder", {"--assets", ""}, "--assets needs a folder"},
     {"missing trace", {"--input", "@/none.trace"}, "none.trace: cannot read the input trace"},
     {"trace that is a folder", {"--input", "@"}, ": the input trace is not a file"},
     {"binary trace", {"--input", "@/binary.trace"}, "binary.trace: 180 more errors not shown"},
-    {"missing asset folder", {"--assets", "@/no-assets"}, "the asset folder \"@/no-assets\" does not exist"},
+    {"missing asset folder",
+     {"--assets", "@/no-assets"},
+     "the asset folder \"@/no-assets\" does not exist"},
     {"asset folder that is a file", {"--assets", "@/binary.trace"}, "is not a folder"},
-    {"asset folder with a material outside it", {"--assets", "@/assets"},
+    {"asset folder with a material outside it",
+     {"--assets", "@/assets"},
      "asset path \"../../outside.json\" leaves the asset folder"},
-    {"dump into a missing folder", {"--dump-state", "@/no/dump.json"}, "cannot write the state dump"},
+    {"dump into a missing folder",
+     {"--dump-state", "@/no/dump.json"},
+     "cannot write the state dump"},
     {"dump onto a folder", {"--dump-state", "@"}, "it is a folder"},
     {"unknown option", {"--fast"}, "unknown option \"--fast\""},
     {"stray argument", {"level3"}, "unexpected argument \"level3\""},
@@ -70,7 +90,8 @@ TEST_P(BadCommands, AreRefusedWithTheirMessageAndNothingWritten) {
     WriteBytes(trap, text);
     const auto before = FilesIn(at);
 
-    std::vector<std::string> args = {"--headless", "--save", at + "/save.db", "--events", at + "/events.jsonl"};
+    std::vector<std::string> args = {"--headless", "--save", at + "/save.db", "--events",
+                                     at + "/events.jsonl"};
     for (std::string a : c.args) {
         if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, at);
         args.push_back(a);
@@ -82,7 +103,8 @@ TEST_P(BadCommands, AreRefusedWithTheirMessageAndNothingWritten) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_LT(std::count(run.err.begin(), run.err.end(), '\n'), 40) << "a page of errors at most";
-    for (char ch : run.err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << "raw bytes in the message";
+    for (char ch : run.err)
+        EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << "raw bytes in the message";
     EXPECT_EQ(FilesIn(at), before) << "nothing is written";
 }
 
@@ -107,7 +129,8 @@ TEST(GoodCommand, WritesItsSaveEventsAndDumpPrivate) {
         ASSERT_EQ(::stat(folder.Path(name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
     }
-    EXPECT_NE(reliability::ReadFile(folder.Path("events.jsonl")).find("\"activate_app\""), std::string::npos)
+    EXPECT_NE(reliability::ReadFile(folder.Path("events.jsonl")).find("\"activate_app\""),
+              std::string::npos)
         << "the events sent while the scene loaded are in the file";
 }
 

@@ -22,35 +22,88 @@ namespace {
 
 struct HostileSave {
     const char* name;
-    const char* rows;        // VALUES of prefs(key, type, value); empty: `bytes` is the whole file
-    const char* bytes;       // the file, when it is not a database
-    bool keepLevel;          // play the stored level rather than level 0
-    const char* message;     // in standard error
+    const char* rows;     // VALUES of prefs(key, type, value); empty: `bytes` is the whole file
+    const char* bytes;    // the file, when it is not a database
+    bool keepLevel;       // play the stored level rather than level 0
+    const char* message;  // in standard error
     std::map<std::string, std::string> after;  // stored values after the win ("" = absent)
 };
 
 const HostileSave kCases[] = {
-    {"Money NaN", "('Money','float',NULL)", "", false, "ignoring key 'Money' (float row without a finite number)",
+    {"Money NaN",
+     "('Money','float',NULL)",
+     "",
+     false,
+     "ignoring key 'Money' (float row without a finite number)",
      {{"Money", "110.0"}}},
-    {"Money infinite", "('Money','float',9e999)", "", false, "ignoring key 'Money' (float row without a finite",
+    {"Money infinite",
+     "('Money','float',9e999)",
+     "",
+     false,
+     "ignoring key 'Money' (float row without a finite",
      {{"Money", "110.0"}}},
-    {"Income NaN", "('Income','float',NULL)", "", false, "ignoring key 'Income'", {{"Money", "110.0"}, {"Income", "1.0"}}},
-    {"Income absurd", "('Income','float',1e38)", "", false, "stored Income 9.99999968e+37 is outside 0..1000; using 1",
+    {"Income NaN",
+     "('Income','float',NULL)",
+     "",
+     false,
+     "ignoring key 'Income'",
      {{"Money", "110.0"}, {"Income", "1.0"}}},
-    {"Money absurd", "('Money','float',3e38)", "", false, "stored Money 3.00000001e+38 is outside -1e+15..1e+15; using 0", {{"Money", "110.0"}}},
+    {"Income absurd",
+     "('Income','float',1e38)",
+     "",
+     false,
+     "stored Income 9.99999968e+37 is outside 0..1000; using 1",
+     {{"Money", "110.0"}, {"Income", "1.0"}}},
+    {"Money absurd",
+     "('Money','float',3e38)",
+     "",
+     false,
+     "stored Money 3.00000001e+38 is outside -1e+15..1e+15; using 0",
+     {{"Money", "110.0"}}},
     {"size NaN", "('尺寸','float',NULL)", "", false, "ignoring key '尺寸'", {{"Money", "110.0"}}},
-    {"size absurd", "('尺寸','float',1e30)", "", false, "stored 尺寸 1.00000002e+30 is outside 0.01..10; using 1",
+    {"size absurd",
+     "('尺寸','float',1e30)",
+     "",
+     false,
+     "stored 尺寸 1.00000002e+30 is outside 0.01..10; using 1",
      {{"Money", "110.0"}}},
-    {"strength NaN", "('力量','float',NULL)", "", false, "ignoring key '力量'", {{"Money", "110.0"}}},
-    {"level at the top of int", "('level','int',2147483647)", "", true, "", {{"level", "2147483647"}}},
-    {"upgrade level at the bottom of int", "('IncomeLevel','int',-2147483648)", "", false, "",
+    {"strength NaN",
+     "('力量','float',NULL)",
+     "",
+     false,
+     "ignoring key '力量'",
+     {{"Money", "110.0"}}},
+    {"level at the top of int",
+     "('level','int',2147483647)",
+     "",
+     true,
+     "",
+     {{"level", "2147483647"}}},
+    {"upgrade level at the bottom of int",
+     "('IncomeLevel','int',-2147483648)",
+     "",
+     false,
+     "",
      {{"IncomeLevel", "-2147483648"}, {"Money", "110.0"}}},
-    {"level beyond int", "('level','int',10000000000)", "", true,
-     "ignoring key 'level' (int row without a 32-bit integer value)", {{"level", "1"}}},
+    {"level beyond int",
+     "('level','int',10000000000)",
+     "",
+     true,
+     "ignoring key 'level' (int row without a 32-bit integer value)",
+     {{"level", "1"}}},
     {"level as text", "('level','int','two')", "", true, "ignoring key 'level'", {{"level", "1"}}},
-    {"unknown type", "('Money','double',5)", "", false, "ignoring key 'Money' (unknown type 'double')",
+    {"unknown type",
+     "('Money','double',5)",
+     "",
+     false,
+     "ignoring key 'Money' (unknown type 'double')",
      {{"Money", "110.0"}}},
-    {"not a database", "", "SQLite format 2\nnot a save at all", false, "is not a usable save", {{"Money", "110.0"}}},
+    {"not a database",
+     "",
+     "SQLite format 2\nnot a save at all",
+     false,
+     "is not a usable save",
+     {{"Money", "110.0"}}},
 };
 
 class HostileSaves : public ::testing::TestWithParam<HostileSave> {};
@@ -60,15 +113,19 @@ TEST_P(HostileSaves, TheLevelIsWonOnDefaultsAndNoBadValueIsStored) {
     TempFolder folder;
     const std::string save = folder.Path("save.db");
     if (*c.rows) {
-        ASSERT_EQ(RawQuery(save, std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                                             "INSERT INTO prefs VALUES ") +
-                                     c.rows),
-                  (std::vector<std::vector<std::string>>{}));
+        ASSERT_EQ(
+            RawQuery(
+                save,
+                std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                            "INSERT INTO prefs VALUES ") +
+                    c.rows),
+            (std::vector<std::vector<std::string>>{}));
     } else {
         WriteBytes(save, c.bytes);
     }
     const auto before = RawQuery(save, "SELECT key, type, value FROM prefs");
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "7", "--save", save, "--max-seconds", "120"};
+    std::vector<std::string> args = {"--headless", "--autoplay", "--seed",        "7",
+                                     "--save",     save,         "--max-seconds", "120"};
     if (!c.keepLevel) args.insert(args.end(), {"--level", "0"});
     const reliability::Run run = RunGame(args, folder.Path());
     EXPECT_EQ(run.signal, 0);
@@ -79,14 +136,17 @@ TEST_P(HostileSaves, TheLevelIsWonOnDefaultsAndNoBadValueIsStored) {
     // What the game wrote is finite; the hostile rows it only read may stay.
     for (const auto& row : RawQuery(save, "SELECT key, type, value FROM prefs")) {
         ASSERT_EQ(row.size(), 3u) << row.front();
-        if (row[1] != "float" || std::find(before.begin(), before.end(), row) != before.end()) continue;
+        if (row[1] != "float" || std::find(before.begin(), before.end(), row) != before.end())
+            continue;
         ASSERT_NE(row[2], "NULL") << row[0];
         EXPECT_TRUE(std::isfinite(std::stod(row[2]))) << row[0] << " = " << row[2];
     }
     for (const auto& [key, value] : c.after) {
         const auto rows = RawQuery(save, "SELECT value FROM prefs WHERE key = '" + key + "'");
-        if (value.empty()) EXPECT_TRUE(rows.empty()) << key;
-        else EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{value}})) << key;
+        if (value.empty())
+            EXPECT_TRUE(rows.empty()) << key;
+        else
+            EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{value}})) << key;
     }
 }
 

@@ -15,13 +15,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/StoreTestSupport.h"
 
@@ -62,9 +61,12 @@ State ReadSave(const std::string& path) {
     State s;
     for (const auto& row : RawQuery(path, "SELECT key, type, value FROM prefs")) {
         if (row.size() != 3) continue;
-        if (row[1] == "int") s[row[0]] = std::stoi(row[2]);
-        else if (row[1] == "float") s[row[0]] = std::stof(row[2]);
-        else s[row[0]] = row[2];
+        if (row[1] == "int")
+            s[row[0]] = std::stoi(row[2]);
+        else if (row[1] == "float")
+            s[row[0]] = std::stof(row[2]);
+        else
+            s[row[0]] = row[2];
     }
     return s;
 }
@@ -78,11 +80,13 @@ std::string Show(const State& s) {
 // The shop's price lists, from the game's interface template.
 std::map<std::string, std::vector<float>> Prices() {
     std::map<std::string, std::vector<float>> prices;
-    std::istringstream text(storetest::ReadBytes(std::string(SUDSRUN_SOURCE_DIR) + "/assets/templates/ui/game_ui.json"));
+    std::istringstream text(storetest::ReadBytes(std::string(SUDSRUN_SOURCE_DIR) +
+                                                 "/assets/templates/ui/game_ui.json"));
     const json ui = json::parse(text);
     for (const auto& c : ui["components"])
         if (c["type"] == "EX_UIManager")
-            for (const auto& inc : c["_incrementalsInfo"]) prices[inc["Id"]] = inc["IncCosts"].get<std::vector<float>>();
+            for (const auto& inc : c["_incrementalsInfo"])
+                prices[inc["Id"]] = inc["IncCosts"].get<std::vector<float>>();
     return prices;
 }
 
@@ -125,7 +129,8 @@ bool Within(const std::vector<std::string>& keys, std::initializer_list<std::str
 enum class Verdict { Same, OneAction, Torn, Lost };
 
 // Whether `now` is `last` or what one whole action of the game makes of it.
-Verdict Judge(const State& last, const State& now, const std::map<std::string, std::vector<float>>& prices) {
+Verdict Judge(const State& last, const State& now,
+              const std::map<std::string, std::vector<float>>& prices) {
     const auto changed = Changed(last, now);
     if (changed.empty()) return Verdict::Same;
     const float money = FloatOr(last, "Money", 0.0f);
@@ -136,46 +141,54 @@ Verdict Judge(const State& last, const State& now, const std::map<std::string, s
         const int level = IntOr(last, levelKey, 1);
         const auto& costs = prices.at(kIds[i]);
         const float cost = costs[size_t(std::min<int>(level - 1, int(costs.size()) - 1))];
-        const bool tier = i == 2 && IntOr(now, "CurrentSqueegee", 0) == IntOr(last, "CurrentSqueegee", 0) + 1;
+        const bool tier =
+            i == 2 && IntOr(now, "CurrentSqueegee", 0) == IntOr(last, "CurrentSqueegee", 0) + 1;
         if (IntOr(now, levelKey, 1) == level + 1 && FloatOr(now, "Money", 0.0f) == money - cost &&
-            FloatOr(now, kEffects[i].key, 1.0f) == FloatOr(last, kEffects[i].key, 1.0f) + kEffects[i].step &&
+            FloatOr(now, kEffects[i].key, 1.0f) ==
+                FloatOr(last, kEffects[i].key, 1.0f) + kEffects[i].step &&
             (tier ? Within(changed, {"Money", levelKey, kEffects[i].key, "CurrentSqueegee"})
                   : Within(changed, {"Money", levelKey, kEffects[i].key})))
             return Verdict::OneAction;
     }
     // The cheat panel's money.
-    if (Within(changed, {"Money"}) && FloatOr(now, "Money", 0.0f) == money + 1000.0f) return Verdict::OneAction;
+    if (Within(changed, {"Money"}) && FloatOr(now, "Money", 0.0f) == money + 1000.0f)
+        return Verdict::OneAction;
     // A win, with or without its banking yet.
-    if (Within(changed, {"level", "Money"}) && IntOr(now, "level", 0) == IntOr(last, "level", 0) + 1) {
+    if (Within(changed, {"level", "Money"}) &&
+        IntOr(now, "level", 0) == IntOr(last, "level", 0) + 1) {
         const float banked = money + (kEarned * income) * income;
         if (!now.count("Money") == !last.count("Money") &&
             (FloatOr(now, "Money", 0.0f) == money || FloatOr(now, "Money", 0.0f) == banked))
             return Verdict::OneAction;
     }
     // Banking alone (the win was in the state already).
-    if (Within(changed, {"Money"}) && FloatOr(now, "Money", 0.0f) == money + (kEarned * income) * income)
+    if (Within(changed, {"Money"}) &&
+        FloatOr(now, "Money", 0.0f) == money + (kEarned * income) * income)
         return Verdict::OneAction;
     // A reset, with or without the defaults the next scene writes.
     bool reset = true;
-    for (const auto& [k, v] : now) reset &= (k == "Money" && v == json(0.0f)) || (k == "Income" && v == json(1.0f));
+    for (const auto& [k, v] : now)
+        reset &= (k == "Money" && v == json(0.0f)) || (k == "Income" && v == json(1.0f));
     if (reset) return Verdict::OneAction;
     // The defaults a game writes when it starts on a save without them.
     bool defaults = true;
     for (const auto& k : changed)
-        defaults &= !last.count(k) && ((k == "Money" && now.at(k) == json(0.0f)) || (k == "Income" && now.at(k) == json(1.0f)));
+        defaults &= !last.count(k) && ((k == "Money" && now.at(k) == json(0.0f)) ||
+                                       (k == "Income" && now.at(k) == json(1.0f)));
     if (defaults) return Verdict::OneAction;
     // Part of a purchase and not the rest of it: money spent without its level,
     // a level or an effect without the money.
     for (int i = 0; i < 3; ++i)
-        if (Within(changed, {"Money", std::string(kIds[i]) + "Level", kEffects[i].key, "CurrentSqueegee"}))
+        if (Within(changed,
+                   {"Money", std::string(kIds[i]) + "Level", kEffects[i].key, "CurrentSqueegee"}))
             return Verdict::Torn;
     return Verdict::Lost;
 }
 
 struct Figures {
     int rounds = 0, kills = 0, corrupt = 0, lost = 0, torn = 0, startMismatch = 0;
-    long reports = 0;         // states the game reported as committed
-    int killedInFlight = 0;   // the save held one action past the last report
+    long reports = 0;        // states the game reported as committed
+    int killedInFlight = 0;  // the save held one action past the last report
     int killedBeforeStart = 0;
 };
 
@@ -215,19 +228,22 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
         // One round in ten is killed while the game starts; the others once it
         // has started (however long that takes on this build), among its actions.
         if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(rng)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(rng)));
         } else {
-            for (ssize_t n; out.find('\n') == std::string::npos && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            for (ssize_t n;
+                 out.find('\n') == std::string::npos && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
                 out.append(buf, size_t(n));
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 150)(rng)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 150)(rng)));
         }
         ::kill(child, SIGKILL);
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
         ::close(fds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself (status " << status << "): "
-                                         << storetest::ReadBytes(errPath);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself (status " << status
+                                         << "): " << storetest::ReadBytes(errPath);
         ++fig.rounds;
         ++fig.kills;
 
@@ -273,24 +289,31 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
             ADD_FAILURE() << "torn purchase: " << why << " in " << Show(now);
         } else {
             switch (Judge(last, now, prices)) {
-                case Verdict::Same: break;
-                case Verdict::OneAction: ++fig.killedInFlight; break;
+                case Verdict::Same:
+                    break;
+                case Verdict::OneAction:
+                    ++fig.killedInFlight;
+                    break;
                 case Verdict::Torn:
                     ++fig.torn;
-                    ADD_FAILURE() << "torn: last reported " << Show(last) << ", saved " << Show(now);
+                    ADD_FAILURE() << "torn: last reported " << Show(last) << ", saved "
+                                  << Show(now);
                     break;
                 case Verdict::Lost:
                     ++fig.lost;
-                    ADD_FAILURE() << "lost: last reported " << Show(last) << ", saved " << Show(now);
+                    ADD_FAILURE() << "lost: last reported " << Show(last) << ", saved "
+                                  << Show(now);
                     break;
             }
         }
         stored = now;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << "kill test: " << fig.rounds << " rounds, " << fig.kills << " kills in " << seconds << " s; corrupt "
-              << fig.corrupt << ", lost " << fig.lost << ", torn " << fig.torn << ", start mismatches "
-              << fig.startMismatch << "; " << fig.reports << " committed states reported, " << fig.killedInFlight
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "kill test: " << fig.rounds << " rounds, " << fig.kills << " kills in " << seconds
+              << " s; corrupt " << fig.corrupt << ", lost " << fig.lost << ", torn " << fig.torn
+              << ", start mismatches " << fig.startMismatch << "; " << fig.reports
+              << " committed states reported, " << fig.killedInFlight
               << " kills with an action past the last report, " << fig.killedBeforeStart
               << " kills before the game had started\n";
     EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch, 0);

@@ -50,11 +50,13 @@ TEST_F(GlHandleTest, ShutdownLeavesNoRendererObjectBehind) {
     Draw();
     std::vector<GLuint> probe;
     for (GLuint id = 1; id < 256; ++id)
-        if (glIsBuffer(id) || glIsTexture(id) || glIsVertexArray(id) || glIsProgram(id)) probe.push_back(id);
+        if (glIsBuffer(id) || glIsTexture(id) || glIsVertexArray(id) || glIsProgram(id))
+            probe.push_back(id);
     ASSERT_FALSE(probe.empty());
     renderer_->Shutdown();
     int left = 0;
-    for (GLuint id : probe) left += glIsBuffer(id) || glIsTexture(id) || glIsVertexArray(id) || glIsProgram(id);
+    for (GLuint id : probe)
+        left += glIsBuffer(id) || glIsTexture(id) || glIsVertexArray(id) || glIsProgram(id);
     std::string err;
     ASSERT_TRUE(renderer_->Init(&err)) << err;
     EXPECT_EQ(left, 0);

@@ -11,7 +11,7 @@ using namespace render_test;
 namespace {
 
 class ParticleRenderTest : public RenderTest {
-protected:
+  protected:
     ParticleSystem* AddEffect(glm::vec3 position) {
         GameObject* go = Engine::Get().CreateObject("effect");
         go->transform().localPosition = position;
@@ -47,7 +47,8 @@ TEST_F(ParticleRenderTest, EmittedParticlesShowAsSoftQuadsAroundTheEmitter) {
     Keep(img, "particles");
     EXPECT_GT(renderer_->lastFrame().particles, 20);
     EXPECT_GT(Share(img, {0.35f, 0.4f, 0.65f, 0.6f}, Greenish), 0.2f);
-    EXPECT_EQ(Share(img, {0.0f, 0.0f, 1.0f, 0.2f}, Greenish), 0.0f) << "nothing far from the emitter";
+    EXPECT_EQ(Share(img, {0.0f, 0.0f, 1.0f, 0.2f}, Greenish), 0.0f)
+        << "nothing far from the emitter";
 }
 
 TEST_F(ParticleRenderTest, BurstsLiveTheirLifetimeAtTheSimulationSpeed) {
@@ -56,7 +57,8 @@ TEST_F(ParticleRenderTest, BurstsLiveTheirLifetimeAtTheSimulationSpeed) {
         float after;
         bool alive;
     };
-    const Case cases[] = {{1.0f, 0.6f, true}, {2.0f, 0.6f, false}, {0.5f, 1.5f, true}, {1.0f, 1.2f, false}};
+    const Case cases[] = {
+        {1.0f, 0.6f, true}, {2.0f, 0.6f, false}, {0.5f, 1.5f, true}, {1.0f, 1.2f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.simulationSpeed << " after " << c.after);
         Engine::Get().Clear();
@@ -88,7 +90,8 @@ TEST_F(ParticleRenderTest, ParticlesMoveAlongTheShapeAtTheirStartSpeed) {
     Run(1.0f);
     Pixels img = Draw();
     Keep(img, "particles-rising");
-    EXPECT_GT(Share(img, {0.4f, 0.42f, 0.6f, 0.58f}, Greenish), 0.05f) << "about 3 units above the emitter";
+    EXPECT_GT(Share(img, {0.4f, 0.42f, 0.6f, 0.58f}, Greenish), 0.05f)
+        << "about 3 units above the emitter";
     EXPECT_EQ(Share(img, {0.0f, 0.7f, 1.0f, 1.0f}, Greenish), 0.0f) << "none left at the emitter";
 }
 

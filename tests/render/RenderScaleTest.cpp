@@ -16,7 +16,8 @@ TEST(RenderScaleTest, AutoKeepsTheScenePassNearPhoneSizeOnAnyScreen) {
         int width, height;
         float scale;
     };
-    const Case cases[] = {{270, 480, 1.0f}, {540, 960, 1.0f}, {1080, 1920, 0.5f}, {720, 1600, 0.6708f},
+    const Case cases[] = {{270, 480, 1.0f},      {540, 960, 1.0f},
+                          {1080, 1920, 0.5f},    {720, 1600, 0.6708f},
                           {1080, 2400, 0.4472f}, {8192, 8192, RenderScale::kMin}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -37,7 +38,8 @@ TEST(RenderScaleTest, ParsesAutoDynamicAndFixedScalesOnly) {
     EXPECT_EQ(s.mode, RenderScale::Mode::Dynamic);
     ASSERT_TRUE(RenderScale::Parse("auto", s));
     EXPECT_EQ(s.mode, RenderScale::Mode::Auto);
-    for (const char* bad : {"", "0", "0.2", "1.5", "half", "0.5x", "nan"}) EXPECT_FALSE(RenderScale::Parse(bad, s)) << bad;
+    for (const char* bad : {"", "0", "0.2", "1.5", "half", "0.5x", "nan"})
+        EXPECT_FALSE(RenderScale::Parse(bad, s)) << bad;
 }
 
 TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick) {
@@ -47,7 +49,8 @@ TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick)
     // Steady frames just inside the budget: no change.
     for (int i = 0; i < 5 * DynamicScale::kWindow; ++i) d.Report(0.016);
     EXPECT_FLOAT_EQ(d.scale(), 0.8f);
-    // One long window lowers it a step; a long run takes it down to half the ceiling and no further.
+    // One long window lowers it a step; a long run takes it down to half the ceiling and no
+    // further.
     for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
     EXPECT_LT(d.scale(), 0.8f);
     EXPECT_GT(d.scale(), 0.5f);
@@ -82,7 +85,8 @@ TEST_F(RenderScaleDrawTest, TheSceneDrawsSmallerWhileTheInterfaceKeepsFullResolu
     const Pixels scaled = Draw(270, 480);
     Keep(scaled, "render-scale-half");
     EXPECT_EQ(renderer_->lastFrame().scenePixels, 135L * 240L);
-    EXPECT_GT(Share(scaled, {0.45f, 0.45f, 0.55f, 0.55f}, Reddish), 0.95f) << "the scene is scaled up to the frame";
+    EXPECT_GT(Share(scaled, {0.45f, 0.45f, 0.55f, 0.55f}, Reddish), 0.95f)
+        << "the scene is scaled up to the frame";
     // The bar is drawn at the frame's own resolution: the same pixels, its edge as sharp.
     ASSERT_EQ(full.rgba.size(), scaled.rgba.size());
     int differ = 0;

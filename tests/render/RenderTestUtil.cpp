@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
-#include "platform/media/MeshAsset.h"
 #include "platform/media/Shader.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
@@ -42,10 +42,18 @@ glm::vec3 Mean(const eng::Pixels& img, Region r) {
     return n ? glm::vec3(sum / double(n) / 255.0) : glm::vec3(0.0f);
 }
 
-bool Reddish(glm::vec3 c) { return c.r > 0.45f && c.r > c.g * 1.6f && c.r > c.b * 1.6f; }
-bool Bluish(glm::vec3 c) { return c.b > 0.35f && c.b > c.r * 1.6f && c.b > c.g * 1.6f; }
-bool Greenish(glm::vec3 c) { return c.g > 0.35f && c.g > c.r * 1.4f && c.g > c.b * 1.4f; }
-bool Near(glm::vec3 c, glm::vec3 t, float tol) { return glm::all(glm::lessThan(glm::abs(c - t), glm::vec3(tol))); }
+bool Reddish(glm::vec3 c) {
+    return c.r > 0.45f && c.r > c.g * 1.6f && c.r > c.b * 1.6f;
+}
+bool Bluish(glm::vec3 c) {
+    return c.b > 0.35f && c.b > c.r * 1.6f && c.b > c.g * 1.6f;
+}
+bool Greenish(glm::vec3 c) {
+    return c.g > 0.35f && c.g > c.r * 1.4f && c.g > c.b * 1.4f;
+}
+bool Near(glm::vec3 c, glm::vec3 t, float tol) {
+    return glm::all(glm::lessThan(glm::abs(c - t), glm::vec3(tol)));
+}
 
 void RenderTest::SetUpTestSuite() {
     window_ = std::make_unique<sudsrun::GlWindow>();
@@ -70,7 +78,9 @@ void RenderTest::SetUp() {
     renderer_->SetRenderScale({});
 }
 
-void RenderTest::TearDown() { EngineFixture::TearDown(); }
+void RenderTest::TearDown() {
+    EngineFixture::TearDown();
+}
 
 eng::GameObject* RenderTest::AddCamera(glm::vec3 position, glm::vec3 euler, float fov) {
     eng::GameObject* go = eng::Engine::Get().CreateObject("Main Camera");
@@ -82,8 +92,9 @@ eng::GameObject* RenderTest::AddCamera(glm::vec3 position, glm::vec3 euler, floa
     return go;
 }
 
-eng::GameObject* RenderTest::AddMesh(const std::string& name, const std::string& primitive, glm::vec3 position,
-                                     glm::vec3 scale, glm::vec4 color, const std::string& shader) {
+eng::GameObject* RenderTest::AddMesh(const std::string& name, const std::string& primitive,
+                                     glm::vec3 position, glm::vec3 scale, glm::vec4 color,
+                                     const std::string& shader) {
     eng::GameObject* go = eng::Engine::Get().CreateObject(name);
     go->transform().localPosition = position;
     go->transform().localScale = scale;
@@ -111,7 +122,8 @@ eng::Pixels RenderTest::Draw(int width, int height) {
 }
 
 void RenderTest::Keep(const eng::Pixels& img, const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output";
+    std::filesystem::path dir =
+        std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output";
     std::filesystem::create_directories(dir);
     eng::WritePng((dir / (name + ".png")).string(), img, nullptr);
 }
@@ -124,12 +136,14 @@ void RenderTest::Keep(const eng::Pixels& img, const std::string& name) {
 // before the leak check runs, which hides where they came from. Keep them
 // loaded so that the leak report can name them, and leave their memory alone.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\nleak:libLLVM\n"
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\nleak:"
+           "libLLVM\n"
            "leak:libSDL2\nleak:libdbus\nleak:libEGL.so\nleak:libGLESv2.so\nleak:libgallium\n";
 }
 namespace {
 [[maybe_unused]] const bool kDriversPinned = [] {
-    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0", "libglapi.so.0"})
+    for (const char* lib :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0", "libglapi.so.0"})
         dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
     return true;
 }();

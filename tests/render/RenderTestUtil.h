@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
@@ -36,7 +35,7 @@ bool Near(glm::vec3 c, glm::vec3 target, float tolerance = 0.08f);
 
 // One offscreen window and renderer for the whole suite; a clean engine per test.
 class RenderTest : public EngineFixture {
-protected:
+  protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
@@ -44,8 +43,9 @@ protected:
 
     // Scene building.
     eng::GameObject* AddCamera(glm::vec3 position, glm::vec3 euler, float fov = 60.0f);
-    eng::GameObject* AddMesh(const std::string& name, const std::string& primitive, glm::vec3 position,
-                             glm::vec3 scale, glm::vec4 color, const std::string& shader = "Standard");
+    eng::GameObject* AddMesh(const std::string& name, const std::string& primitive,
+                             glm::vec3 position, glm::vec3 scale, glm::vec4 color,
+                             const std::string& shader = "Standard");
     // Draws the scene at width x height and reads the frame back.
     eng::Pixels Draw(int width = 270, int height = 480);
     // Writes the frame to build/render-test-output/<name>.png for a person to look at.

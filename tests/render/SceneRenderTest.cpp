@@ -60,7 +60,8 @@ TEST_F(SceneRenderTest, HiddenRenderersAreNotDrawn) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* off = AddMesh("inactive", "box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
     off->SetActive(false);
-    GameObject* disabled = AddMesh("disabled", "sphere", {0, 0, 0}, {1, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
+    GameObject* disabled =
+        AddMesh("disabled", "sphere", {0, 0, 0}, {1, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
     disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
     Pixels img = Draw();
     EXPECT_EQ(Share(img, {}, Reddish), 0.0f);
@@ -82,7 +83,8 @@ TEST_F(SceneRenderTest, SoftLightKeepsShadedSidesBrightButDarkerThanLitOnes) {
 TEST_F(SceneRenderTest, ManyCopiesOfAMeshShareOneDrawCall) {
     AddCamera({0, 20, -30}, {35, 0, 0});
     for (int i = 0; i < 400; ++i)
-        AddMesh("cube", "box", {float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1}, {0.2f, 0.6f, 0.9f, 1});
+        AddMesh("cube", "box", {float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1},
+                {0.2f, 0.6f, 0.9f, 1});
     Draw();
     // The rows nearest the camera fall partly outside the view and are left out.
     EXPECT_EQ(renderer_->lastFrame().meshInstances + renderer_->lastFrame().culled, 400);

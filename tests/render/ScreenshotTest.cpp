@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "RenderTestUtil.h"
-#include "platform/shell/RenderBench.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
 
 using namespace eng;
@@ -12,7 +12,9 @@ using namespace render_test;
 
 namespace {
 
-std::string Fixtures() { return std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures"; }
+std::string Fixtures() {
+    return std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures";
+}
 
 std::filesystem::path TempPng(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / "sudsrun-render-tests";
@@ -41,10 +43,16 @@ TEST(ScreenshotTest, WritesTheSceneAtTheAskedSizeWithoutADisplay) {
     ASSERT_EQ(img.width, 180);
     ASSERT_EQ(img.height, 320);
     // Sky above, green ground below, the red obstacle in the middle, blue liquid right of it.
-    EXPECT_GT(Share(img, {0, 0, 1, 0.1f}, [](glm::vec3 c) { return Near(c, {0.55f, 0.80f, 0.98f}, 0.1f); }), 0.9f);
+    EXPECT_GT(Share(img, {0, 0, 1, 0.1f},
+                    [](glm::vec3 c) {
+                        return Near(c, {0.55f, 0.80f, 0.98f}, 0.1f);
+                    }),
+              0.9f);
     EXPECT_GT(Share(img, {0, 0.85f, 1, 1}, Greenish), 0.9f);
     EXPECT_GT(Share(img, {0.35f, 0.32f, 0.65f, 0.42f}, Reddish), 0.9f);
-    EXPECT_GT(Share(img, {0.74f, 0.33f, 0.86f, 0.38f}, [](glm::vec3 c) { return c.b > c.g && c.b > c.r * 1.5f; }), 0.8f);
+    EXPECT_GT(Share(img, {0.74f, 0.33f, 0.86f, 0.38f},
+                    [](glm::vec3 c) { return c.b > c.g && c.b > c.r * 1.5f; }),
+              0.8f);
 }
 
 TEST(ScreenshotTest, SameRunGivesTheSameFrame) {
@@ -79,7 +87,9 @@ TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {{"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400", "--other"}, "", {"--other"}},
+        {{"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400", "--other"},
+         "",
+         {"--other"}},
         {{"--benchmark-render", "--autoplay"}, "", {}},
         {{"--screenshot"}, "--screenshot needs a file", {}},
         {{"--level", "-1"}, "--level", {}},
@@ -101,7 +111,8 @@ TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
             EXPECT_NE(err.find(c.error), std::string::npos) << err;
         }
     }
-    std::vector<std::string> rest = {"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400"};
+    std::vector<std::string> rest = {"--screenshot", "a.png", "--level",  "3",
+                                     "--width",      "300",   "--height", "400"};
     sudsrun::RenderOptions r;
     ASSERT_EQ(sudsrun::ParseRenderOptions(rest, r), "");
     EXPECT_EQ(r.screenshotPath, "a.png");
@@ -142,15 +153,18 @@ TEST(ScreenshotTest, AWholeLevelShowsTrackObjectsAndInterfaceTogether) {
     ASSERT_EQ(sudsrun::RunScreenshot(o, r), 0);
     Pixels img = ReadPng(r.screenshotPath);
     ASSERT_EQ(img.width, 270);
-    std::filesystem::copy_file(r.screenshotPath,
-                               std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output" / "level.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        r.screenshotPath,
+        std::filesystem::path(SUDSRUN_BINARY).parent_path() / "render-test-output" / "level.png",
+        std::filesystem::copy_options::overwrite_existing);
     // The start button at the bottom, the level label on the top bar, the track between.
     EXPECT_GT(Share(img, {0.35f, 0.87f, 0.65f, 0.88f}, Greenish), 0.3f);
-    EXPECT_GT(Share(img, {0.35f, 0.02f, 0.65f, 0.07f}, [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+    EXPECT_GT(Share(img, {0.35f, 0.02f, 0.65f, 0.07f},
+                    [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
               0.02f);
     EXPECT_GT(Share(img, {0.1f, 0.3f, 0.9f, 0.7f}, Reddish), 0.002f) << "obstacles";
-    EXPECT_GT(Share(img, {0.0f, 0.3f, 1.0f, 0.8f}, [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.3f; }),
+    EXPECT_GT(Share(img, {0.0f, 0.3f, 1.0f, 0.8f},
+                    [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.3f; }),
               0.001f)
         << "rails and coins";
 }
@@ -160,7 +174,8 @@ TEST(ScreenshotTest, AWholeLevelShowsTrackObjectsAndInterfaceTogether) {
 namespace {
 
 TEST(ScreenshotTest, LevelOptionStoresTheLevelThatTheSceneIsBuiltFor) {
-    const auto save = std::filesystem::temp_directory_path() / "sudsrun-render-tests" / "level-save.db";
+    const auto save =
+        std::filesystem::temp_directory_path() / "sudsrun-render-tests" / "level-save.db";
     std::filesystem::remove(save);
     sudsrun::RenderOptions r;
     r.width = 32;

@@ -16,7 +16,7 @@ namespace {
 const glm::vec4 kRed(0.9f, 0.1f, 0.1f, 1.0f);
 
 class SpriteRenderTest : public RenderTest {
-protected:
+  protected:
     // A square frame filled by one image (regions below: y from the top).
     Image* AddFullFrameImage(const std::string& sprite) {
         AddCamera({0, 0, -5}, {0, 0, 0});
@@ -43,7 +43,8 @@ TEST_F(SpriteRenderTest, NamedSpritesDrawTheirShapeInTheImageColour) {
     };
     const Region centre{0.45f, 0.45f, 0.55f, 0.55f}, corner{0.0f, 0.0f, 0.12f, 0.12f};
     const Region cornerPixels{0.0f, 0.0f, 0.01f, 0.01f};
-    const Region belowCentre{0.46f, 0.86f, 0.54f, 0.96f};  // between a star's lower points, inside a disc
+    const Region belowCentre{0.46f, 0.86f, 0.54f,
+                             0.96f};  // between a star's lower points, inside a disc
     const Case cases[] = {
         {"", 0.99f, 1.0f, {centre, corner, cornerPixels}, {}},
         {"no such sprite", 0.99f, 1.0f, {centre, corner, cornerPixels}, {}},
@@ -51,12 +52,24 @@ TEST_F(SpriteRenderTest, NamedSpritesDrawTheirShapeInTheImageColour) {
         {"rounded", 0.99f, 1.0f, {centre, {0.0f, 0.2f, 0.02f, 0.8f}}, {cornerPixels}},
         {"circle", 0.69f, 0.75f, {centre, belowCentre}, {corner}},
         // Five points: the top one reaches near the edge, the middle below stays clear.
-        {"star", 0.22f, 0.42f, {centre, {0.49f, 0.075f, 0.51f, 0.1f}}, {corner, belowCentre, {0.0f, 0.6f, 0.1f, 1.0f}}},
+        {"star",
+         0.22f,
+         0.42f,
+         {centre, {0.49f, 0.075f, 0.51f, 0.1f}},
+         {corner, belowCentre, {0.0f, 0.6f, 0.1f, 1.0f}}},
         {"coin", 0.69f, 0.75f, {belowCentre}, {corner}},
-        {"income", 0.2f, 0.6f, {centre, {0.47f, 0.15f, 0.53f, 0.25f}}, {corner, {0.0f, 0.75f, 0.3f, 1.0f}}},
+        {"income",
+         0.2f,
+         0.6f,
+         {centre, {0.47f, 0.15f, 0.53f, 0.25f}},
+         {corner, {0.0f, 0.75f, 0.3f, 1.0f}}},
         {"strength", 0.15f, 0.6f, {centre}, {corner, {0.75f, 0.6f, 1.0f, 1.0f}}},
         // Arrows out to the corners from an open middle.
-        {"size", 0.15f, 0.6f, {{0.06f, 0.06f, 0.09f, 0.09f}, {0.91f, 0.91f, 0.94f, 0.94f}}, {centre}},
+        {"size",
+         0.15f,
+         0.6f,
+         {{0.06f, 0.06f, 0.09f, 0.09f}, {0.91f, 0.91f, 0.94f, 0.94f}},
+         {centre}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
@@ -67,8 +80,10 @@ TEST_F(SpriteRenderTest, NamedSpritesDrawTheirShapeInTheImageColour) {
         const float share = Share(img, {}, Reddish);
         EXPECT_GE(share, c.minShare);
         EXPECT_LE(share, c.maxShare);
-        for (const Region& r : c.covered) EXPECT_GT(Share(img, r, Reddish), 0.9f) << r.x0 << " " << r.y0;
-        for (const Region& r : c.empty) EXPECT_EQ(Share(img, r, Reddish), 0.0f) << r.x0 << " " << r.y0;
+        for (const Region& r : c.covered)
+            EXPECT_GT(Share(img, r, Reddish), 0.9f) << r.x0 << " " << r.y0;
+        for (const Region& r : c.empty)
+            EXPECT_EQ(Share(img, r, Reddish), 0.0f) << r.x0 << " " << r.y0;
     }
 }
 
@@ -80,7 +95,8 @@ TEST_F(SpriteRenderTest, StarEdgesAreBlendedAndItsColourFollowsTheTint) {
     EXPECT_TRUE(Near(face, glm::vec3(kRed), 0.05f));
     // Pixels on the outline are mixtures, neither the star nor what lies behind.
     const float blended = Share(img, {}, [&](glm::vec3 c) {
-        return !Near(c, background, 0.06f) && !Near(c, face, 0.06f) && !Near(c, face * 0.84f, 0.06f);
+        return !Near(c, background, 0.06f) && !Near(c, face, 0.06f) &&
+               !Near(c, face * 0.84f, 0.06f);
     });
     EXPECT_GT(blended, 0.005f);
     EXPECT_LT(blended, 0.05f);
@@ -100,7 +116,8 @@ TEST_F(SpriteRenderTest, FilledSpritesShowTheFilledPartOfTheirShape) {
     Pixels half = Draw(200, 200);
     Keep(half, "sprite-star-half");
     EXPECT_EQ(Share(half, {0.51f, 0.0f, 1.0f, 1.0f}, Reddish), 0.0f);
-    EXPECT_NEAR(Share(half, {}, Reddish), whole * 0.5f, 0.02f) << "the left half of the same star, not a squeezed one";
+    EXPECT_NEAR(Share(half, {}, Reddish), whole * 0.5f, 0.02f)
+        << "the left half of the same star, not a squeezed one";
     EXPECT_GT(Share(half, {0.45f, 0.45f, 0.5f, 0.55f}, Reddish), 0.9f);
 }
 

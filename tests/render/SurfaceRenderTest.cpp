@@ -2,9 +2,9 @@
 
 #include "RenderTestUtil.h"
 #include "platform/media/LiquidVolume.h"
-#include "platform/media/MeshRenderer.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/media/PaintableTexture.h"
 
 using namespace eng;
@@ -14,8 +14,12 @@ namespace {
 
 class SurfaceRenderTest : public RenderTest {};
 
-bool Brownish(glm::vec3 c) { return c.r > 0.25f && c.r > c.b * 1.6f && c.g > c.b * 1.2f && c.r < 0.75f; }
-bool Whitish(glm::vec3 c) { return c.r > 0.75f && c.g > 0.75f && c.b > 0.75f; }
+bool Brownish(glm::vec3 c) {
+    return c.r > 0.25f && c.r > c.b * 1.6f && c.g > c.b * 1.2f && c.r < 0.75f;
+}
+bool Whitish(glm::vec3 c) {
+    return c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
+}
 
 TEST_F(SurfaceRenderTest, PaintedPathOnADirtGroundShowsClean) {
     // Looking straight down on a 10 x 10 dirt patch that fills the view.
@@ -81,7 +85,8 @@ TEST_F(SurfaceRenderTest, LiquidGreenAndRedReadAsTheirColour) {
     GameObject* bucket = Engine::Get().CreateObject("bucket");
     bucket->transform().localPosition = {0, 1, 0};
     bucket->transform().localScale = {2, 1, 2};
-    auto* liquid = bucket->AddComponent<LiquidVolume>();  // no mesh: the container is a plain cylinder
+    auto* liquid =
+        bucket->AddComponent<LiquidVolume>();  // no mesh: the container is a plain cylinder
     liquid->SetLevel(0.8f);
     liquid->SetLiquidColor({0.1f, 0.9f, 0.1f, 1.0f});
     Pixels green = Draw(200, 300);
@@ -103,7 +108,8 @@ TEST_F(SurfaceRenderTest, PlayerCastsASoftShadowBlobOnTheGround) {
     Keep(shadowed, "shadow-blob");
     EXPECT_LT(Mean(shadowed, under).r, Mean(plain, under).r - 0.15f);
     // Soft: the blob fades out, no hard dark disc far from its centre.
-    EXPECT_NEAR(Mean(shadowed, {0.05f, 0.47f, 0.15f, 0.53f}).r, Mean(plain, {0.05f, 0.47f, 0.15f, 0.53f}).r, 0.02f);
+    EXPECT_NEAR(Mean(shadowed, {0.05f, 0.47f, 0.15f, 0.53f}).r,
+                Mean(plain, {0.05f, 0.47f, 0.15f, 0.53f}).r, 0.02f);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ TEST(FontAtlasTest, DecodesUtf8IncludingBrokenBytes) {
         {"关卡 ", {0x5173, 0x5361, ' '}},
         {"\xC3\xA9", {0xE9}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"a\xFF" "b", {'a', 0xFFFD, 'b'}},
+        {"a\xFF"
+         "b",
+         {'a', 0xFFFD, 'b'}},
         {"\xE5\x85", {0xFFFD, 0xFFFD}},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.codepoints) << c.text;
@@ -44,7 +46,9 @@ TEST(FontAtlasTest, TheGameFontHasEveryChineseCharacterTheGameShows) {
     // The distance field is inside (> 128) somewhere and outside at the border.
     int inside = 0;
     for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) inside += font.pixels()[size_t(g.y + y) * FontAtlas::kAtlasSize + size_t(g.x + x)] > 128;
+        for (int x = 0; x < g.width; ++x)
+            inside +=
+                font.pixels()[size_t(g.y + y) * FontAtlas::kAtlasSize + size_t(g.x + x)] > 128;
     EXPECT_GT(inside, 50);
     EXPECT_LT(font.pixels()[size_t(g.y) * FontAtlas::kAtlasSize + size_t(g.x)], 100);
 }
@@ -67,9 +71,9 @@ TEST(TextLayoutTest, AlignsTheBlockInsideTheBox) {
         TextAlignment alignment;
         int column, row;  // 0 left/top, 1 centre, 2 right/bottom
     };
-    const Case cases[] = {{TextAlignment::UpperLeft, 0, 0},    {TextAlignment::MiddleCenter, 1, 1},
-                          {TextAlignment::LowerRight, 2, 2},   {TextAlignment::UpperRight, 2, 0},
-                          {TextAlignment::LowerLeft, 0, 2},    {TextAlignment::MiddleLeft, 0, 1}};
+    const Case cases[] = {{TextAlignment::UpperLeft, 0, 0},  {TextAlignment::MiddleCenter, 1, 1},
+                          {TextAlignment::LowerRight, 2, 2}, {TextAlignment::UpperRight, 2, 0},
+                          {TextAlignment::LowerLeft, 0, 2},  {TextAlignment::MiddleLeft, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.alignment));
         TextLayoutResult r = LayoutText(font, "关卡 7", 40.0f, box, c.alignment);
@@ -80,7 +84,9 @@ TEST(TextLayoutTest, AlignsTheBlockInsideTheBox) {
             hi = glm::max(hi, q.max);
         }
         const float cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
-        const float wantX = c.column == 0 ? hi.x - lo.x : c.column == 1 ? box.x : 2 * box.x - (hi.x - lo.x);
+        const float wantX = c.column == 0   ? hi.x - lo.x
+                            : c.column == 1 ? box.x
+                                            : 2 * box.x - (hi.x - lo.x);
         EXPECT_NEAR(cx * 2, wantX, 20.0f);
         EXPECT_TRUE(c.row == 0 ? cy > 150 : c.row == 1 ? std::abs(cy - 100) < 15 : cy < 50) << cy;
         // Quads reach past the ink by the distance field's padding.
@@ -97,14 +103,13 @@ TEST(TextLayoutTest, WrapsAtTheBoxWidthAndAtLineBreaks) {
         int lines;
     };
     const Case cases[] = {
-        {"money 100", 1000.0f, 1},
-        {"money 100", 120.0f, 2},        // breaks at the space
+        {"money 100", 1000.0f, 1},       {"money 100", 120.0f, 2},  // breaks at the space
         {"等级等级等级等级", 100.0f, 4},  // two characters of 40 fit in 100
-        {"a\nb\nc", 1000.0f, 3},
-        {"", 100.0f, 0},
+        {"a\nb\nc", 1000.0f, 3},         {"", 100.0f, 0},
     };
     for (const Case& c : cases) {
-        TextLayoutResult r = LayoutText(font, c.text, 40.0f, {c.width, 100.0f}, TextAlignment::UpperLeft);
+        TextLayoutResult r =
+            LayoutText(font, c.text, 40.0f, {c.width, 100.0f}, TextAlignment::UpperLeft);
         EXPECT_EQ(r.lines, c.lines) << c.text;
         if (c.lines > 0 && c.width < 1000.0f) {
             EXPECT_LE(r.extent.x, c.width + 0.5f) << c.text;
@@ -115,7 +120,9 @@ TEST(TextLayoutTest, WrapsAtTheBoxWidthAndAtLineBreaks) {
     TextLayoutResult big = LayoutText(font, "8", 60.0f, {100, 100}, TextAlignment::MiddleCenter);
     ASSERT_EQ(small.quads.size(), 1u);
     ASSERT_EQ(big.quads.size(), 1u);
-    EXPECT_NEAR((big.quads[0].max.y - big.quads[0].min.y) / (small.quads[0].max.y - small.quads[0].min.y), 3.0f, 0.2f);
+    EXPECT_NEAR(
+        (big.quads[0].max.y - big.quads[0].min.y) / (small.quads[0].max.y - small.quads[0].min.y),
+        3.0f, 0.2f);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace render_test;
 namespace {
 
 class UiRenderTest : public RenderTest {
-protected:
+  protected:
     GameObject* AddCanvas(CanvasRenderMode mode = CanvasRenderMode::ScreenSpace) {
         GameObject* go = Engine::Get().CreateObject("Canvas");
         auto* c = go->AddComponent<Canvas>();
@@ -24,8 +24,9 @@ protected:
         c->matchWidthOrHeight = 0.0f;
         return go;
     }
-    GameObject* AddElement(GameObject* parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                           glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    GameObject* AddElement(GameObject* parent, const std::string& name, glm::vec2 anchorMin,
+                           glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
+                           glm::vec2 size) {
         GameObject* go = Engine::Get().CreateObject(name, &parent->transform());
         auto* r = go->AddComponent<UIRect>();
         r->anchorMin = anchorMin;
@@ -50,7 +51,8 @@ TEST_F(UiRenderTest, AnchoredBarsFitEveryPhoneAndTabletShape) {
     GameObject* canvas = AddCanvas();
     // A bar across the top and a button centred at the bottom, as the level panels have.
     AddImage(AddElement(canvas, "top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 160}), kRed);
-    AddImage(AddElement(canvas, "button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {600, 180}), kGreen);
+    AddImage(AddElement(canvas, "button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {600, 180}),
+             kGreen);
     struct Case {
         int width, height;
     };
@@ -81,20 +83,28 @@ TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {
         {ImageFillMethod::Horizontal, 0.5f, {0.05f, 0.1f, 0.45f, 0.9f}, {0.55f, 0.1f, 0.95f, 0.9f}},
         {ImageFillMethod::Vertical, 0.25f, {0.1f, 0.8f, 0.9f, 0.95f}, {0.1f, 0.05f, 0.9f, 0.7f}},
         // Clockwise from the top: a quarter is the top right.
-        {ImageFillMethod::Radial360, 0.25f, {0.55f, 0.05f, 0.95f, 0.45f}, {0.05f, 0.05f, 0.45f, 0.95f}},
-        {ImageFillMethod::Radial360, 0.75f, {0.05f, 0.55f, 0.45f, 0.95f}, {0.05f, 0.05f, 0.45f, 0.45f}},
+        {ImageFillMethod::Radial360,
+         0.25f,
+         {0.55f, 0.05f, 0.95f, 0.45f},
+         {0.05f, 0.05f, 0.45f, 0.95f}},
+        {ImageFillMethod::Radial360,
+         0.75f,
+         {0.05f, 0.55f, 0.45f, 0.95f},
+         {0.05f, 0.05f, 0.45f, 0.45f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.method) << " " << c.amount);
         Engine::Get().Clear();
         AddCamera({0, 0, -5}, {0, 0, 0});
         GameObject* canvas = AddCanvas();
-        Image* im = AddImage(AddElement(canvas, "fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), kRed);
+        Image* im = AddImage(
+            AddElement(canvas, "fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), kRed);
         im->type = ImageType::Filled;
         im->fillMethod = c.method;
         im->SetFillAmount(c.amount);
         Pixels img = Draw(200, 200);
-        Keep(img, "ui-fill-" + std::to_string(int(c.method)) + "-" + std::to_string(int(c.amount * 100)));
+        Keep(img, "ui-fill-" + std::to_string(int(c.method)) + "-" +
+                      std::to_string(int(c.amount * 100)));
         EXPECT_GT(Share(img, c.filled, Reddish), 0.97f);
         EXPECT_EQ(Share(img, c.empty, Reddish), 0.0f);
         EXPECT_NEAR(Share(img, {}, Reddish), c.amount, 0.03f);
@@ -104,14 +114,16 @@ TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {
 TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* canvas = AddCanvas();
-    GameObject* label = AddElement(canvas, "level", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {800, 200});
+    GameObject* label =
+        AddElement(canvas, "level", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {800, 200});
     auto* text = label->AddComponent<Text>();
     text->text = "关卡 12";
     text->fontSize = 120;
     text->color = glm::vec4(0.95f, 0.1f, 0.1f, 1.0f);
     Pixels img = Draw(270, 480);
     Keep(img, "ui-text");
-    // The box: 800 x 200 canvas units from 100 below the top, i.e. x 0.13..0.87, y 0.026..0.13 of the frame.
+    // The box: 800 x 200 canvas units from 100 below the top, i.e. x 0.13..0.87, y 0.026..0.13 of
+    // the frame.
     const float inked = Share(img, {0.13f, 0.026f, 0.87f, 0.13f}, Reddish);
     EXPECT_GT(inked, 0.02f);
     EXPECT_LT(inked, 0.6f) << "strokes, not a filled block";
@@ -123,7 +135,8 @@ TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
     const float longer = Share(Draw(270, 480), top, Reddish);
     EXPECT_GT(longer, before * 1.3f) << "more strokes for the longer text";
     text->fontSize = 60;
-    EXPECT_LT(Share(Draw(270, 480), {0.0f, 0.0f, 1.0f, 0.2f}, Reddish), longer * 0.5f) << "smaller letters";
+    EXPECT_LT(Share(Draw(270, 480), {0.0f, 0.0f, 1.0f, 0.2f}, Reddish), longer * 0.5f)
+        << "smaller letters";
     // Without its text, nothing.
     text->text = "";
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
@@ -132,7 +145,8 @@ TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
 TEST_F(UiRenderTest, PressedButtonLooksDarkerAndSmallerUntilReleased) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* canvas = AddCanvas();
-    GameObject* go = AddElement(canvas, "button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300});
+    GameObject* go =
+        AddElement(canvas, "button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300});
     AddImage(go, kGreen);
     auto* button = go->AddComponent<Button>();
     const Region inside{0.4f, 0.47f, 0.6f, 0.53f};
@@ -159,7 +173,8 @@ TEST_F(UiRenderTest, PressedButtonLooksDarkerAndSmallerUntilReleased) {
 TEST_F(UiRenderTest, SliderShowsItsValueThroughItsFill) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* canvas = AddCanvas();
-    GameObject* bar = AddElement(canvas, "bar", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 200});
+    GameObject* bar =
+        AddElement(canvas, "bar", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 200});
     AddImage(bar, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
     GameObject* fill = AddElement(bar, "fill", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     AddImage(fill, kGreen);
@@ -206,7 +221,8 @@ TEST_F(UiRotationTest, TurnedElementsTurnAboutTheirPivotWithTheirChildren) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* canvas = AddCanvas();
     // A tall bar with a small marker at its top.
-    GameObject* bar = AddElement(canvas, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 1000});
+    GameObject* bar =
+        AddElement(canvas, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 1000});
     AddImage(bar, kGreen);
     GameObject* tip = AddElement(bar, "tip", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 100});
     AddImage(tip, kRed);

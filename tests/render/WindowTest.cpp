@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -14,14 +13,14 @@ using namespace sudsrun;
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The windowed shell, on SDL's offscreen driver: no display needed.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Options o;
         o.assetsDir = std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures";
         o.seed = 1;
-    o.savePath = ":memory:";  // never the player's own save
+        o.savePath = ":memory:";  // never the player's own save
         ASSERT_EQ(game.Open(o, kDefaultWindowWidth, kDefaultWindowHeight), "");
     }
     void TearDown() override {
@@ -127,9 +126,10 @@ TEST(KeyNameTest, NamesTheKeysTheInputKnows) {
         SDL_Keycode key;
         const char* name;
     };
-    const Case cases[] = {{SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},       {SDLK_DOWN, "down"},
-                          {SDLK_z, "z"},       {SDLK_a, "a"},         {SDLK_7, "7"},         {SDLK_SPACE, "space"},
-                          {SDLK_RETURN, "enter"}, {SDLK_ESCAPE, "escape"}, {SDLK_F5, ""}, {SDLK_LCTRL, ""}};
+    const Case cases[] = {{SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},
+                          {SDLK_DOWN, "down"},     {SDLK_z, "z"},         {SDLK_a, "a"},
+                          {SDLK_7, "7"},           {SDLK_SPACE, "space"}, {SDLK_RETURN, "enter"},
+                          {SDLK_ESCAPE, "escape"}, {SDLK_F5, ""},         {SDLK_LCTRL, ""}};
     for (const Case& c : cases) EXPECT_EQ(KeyName(c.key), c.name) << c.key;
 }
 

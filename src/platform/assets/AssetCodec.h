@@ -20,7 +20,8 @@ using AssetReader = bool (*)(const Json& v, T& out, LoadContext& ctx);
 // the asset cache is dropped (a new root, or the engine cleared). A nameless
 // asset takes its path as its name. nullptr with an error in ctx (not cached).
 template <class T>
-std::shared_ptr<T> LoadCachedAsset(const char* kind, const std::string& path, AssetReader<T> read, LoadContext& ctx) {
+std::shared_ptr<T> LoadCachedAsset(const char* kind, const std::string& path, AssetReader<T> read,
+                                   LoadContext& ctx) {
     AssetDatabase& db = AssetDatabase::Get();
     const std::string key = std::string(kind) + ":" + path;
     if (auto cached = db.FindCached(key)) return std::static_pointer_cast<T>(cached);
@@ -41,8 +42,8 @@ std::shared_ptr<T> LoadCachedAsset(const char* kind, const std::string& path, As
 // with `expected`, which says what the field takes.
 template <class P>
 bool ReadAssetField(const Json& v, P& out, P (*load)(const std::string&, LoadContext&),
-                    AssetReader<std::remove_const_t<typename P::element_type>> read, const char* expected,
-                    LoadContext& ctx) {
+                    AssetReader<std::remove_const_t<typename P::element_type>> read,
+                    const char* expected, LoadContext& ctx) {
     if (v.is_null()) {
         out = nullptr;
         return true;

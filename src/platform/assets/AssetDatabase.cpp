@@ -1,7 +1,7 @@
 #include "platform/assets/AssetDatabase.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -42,13 +42,18 @@ void AssetDatabase::SetRoot(const std::string& root) {
     cache_ = std::make_shared<Cache>();
 }
 
-void AssetDatabase::ClearCache() { cache_ = std::make_shared<Cache>(); }
+void AssetDatabase::ClearCache() {
+    cache_ = std::make_shared<Cache>();
+}
 
-void AssetDatabase::ClearObjects() { cache_->objects.clear(); }
+void AssetDatabase::ClearObjects() {
+    cache_->objects.clear();
+}
 
 std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.empty()) return "empty asset path";
-    if (path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
+    if (path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find(':') != std::string::npos)
         return "asset path \"" + path + "\" must be relative to the asset folder";
     for (auto& part : fs::path(path))
         if (part == "..") return "asset path \"" + path + "\" leaves the asset folder";
@@ -60,15 +65,19 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
     const std::string folder = asked.parent_path().string();
     auto known = cache.folders.find(folder);
     if (known == cache.folders.end())
-        known = cache.folders.emplace(folder, fs::weakly_canonical(fs::path(root_) / folder, ec)).first;
+        known =
+            cache.folders.emplace(folder, fs::weakly_canonical(fs::path(root_) / folder, ec)).first;
     fs::path full = known->second / asked.filename();
     if (fs::is_symlink(full, ec)) full = fs::weakly_canonical(full, ec);
     auto rel = full.lexically_relative(*cache.root);
-    if (rel.empty() || *rel.begin() == "..") return "asset path \"" + path + "\" leaves the asset folder";
+    if (rel.empty() || *rel.begin() == "..")
+        return "asset path \"" + path + "\" leaves the asset folder";
     return {};
 }
 
-std::string AssetDatabase::FullPath(const std::string& path) const { return (fs::path(root_) / path).string(); }
+std::string AssetDatabase::FullPath(const std::string& path) const {
+    return (fs::path(root_) / path).string();
+}
 
 bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadContext& ctx) {
     if (std::string err = CheckPath(path); !err.empty()) {
@@ -87,7 +96,8 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
     ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
         out.resize(size_t(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size() && std::fgetc(f) == EOF && !std::ferror(f);
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size() && std::fgetc(f) == EOF &&
+             !std::ferror(f);
     }
     std::fclose(f);
     if (!ok) {
@@ -98,7 +108,8 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
     return true;
 }
 
-std::shared_ptr<const nlohmann::json> AssetDatabase::LoadJson(const std::string& path, LoadContext& ctx) {
+std::shared_ptr<const nlohmann::json> AssetDatabase::LoadJson(const std::string& path,
+                                                              LoadContext& ctx) {
     auto it = cache_->json.find(path);
     if (it != cache_->json.end()) return it->second;
     std::string text;

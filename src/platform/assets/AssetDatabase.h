@@ -4,16 +4,15 @@
 // Parsed files are cached for the life of the process (assets do not change while
 // the game runs).
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace eng {
 
 class LoadContext;
 
 class AssetDatabase {
-public:
+  public:
     static AssetDatabase& Get();
 
     // The asset folder; defaults to the source tree's assets/.
@@ -39,7 +38,7 @@ public:
     void StoreCached(const std::string& key, std::shared_ptr<void> object);
     void ClearObjects();
 
-private:
+  private:
     std::string root_;
     struct Cache;
     std::shared_ptr<Cache> cache_;

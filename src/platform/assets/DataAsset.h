@@ -14,7 +14,7 @@
 namespace eng {
 
 class DataAsset {
-public:
+  public:
     virtual ~DataAsset() = default;
     // The asset path it was read from ("" for one made in code).
     std::string assetPath;

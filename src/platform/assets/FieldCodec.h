@@ -3,17 +3,16 @@
 // FieldCodec<T> for a new field type; Read reports problems through ctx.Fail
 // and returns false (never throws, never leaves a silent default).
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
-
 #include "platform/assets/LoadContext.h"
-#include "platform/core/Gcc12Quirks.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Gcc12Quirks.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -30,7 +29,8 @@ template <class T>
 struct HasDescribe<T, std::void_t<decltype(&T::Describe)>> : std::true_type {};
 
 // Names of an enumeration's members, for reading enums by name (ints are accepted too):
-//   template <> struct EnumNames<SoapGroundType> { static constexpr const char* names[] = {"Null", ...}; };
+//   template <> struct EnumNames<SoapGroundType> { static constexpr const char* names[] = {"Null",
+//   ...}; };
 // (members numbered from 0 in order).
 template <class E>
 struct EnumNames;
@@ -61,7 +61,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static bool Read(const Json& v, T& out, LoadContext& ctx) {
         if (v.is_number_integer()) {
             long long x = v.get<long long>();
-            if (x < (long long)std::numeric_limits<T>::min() || x > (long long)std::numeric_limits<T>::max()) {
+            if (x < (long long)std::numeric_limits<T>::min() ||
+                x > (long long)std::numeric_limits<T>::max()) {
                 ctx.Fail("integer out of range");
                 return false;
             }
@@ -129,11 +130,15 @@ SUDSRUN_GCC12_FALSE_POSITIVE_END
 
 template <>
 struct FieldCodec<glm::vec2> {
-    static bool Read(const Json& v, glm::vec2& out, LoadContext& ctx) { return detail::ReadFloats<2>(v, &out.x, ctx); }
+    static bool Read(const Json& v, glm::vec2& out, LoadContext& ctx) {
+        return detail::ReadFloats<2>(v, &out.x, ctx);
+    }
 };
 template <>
 struct FieldCodec<glm::vec3> {
-    static bool Read(const Json& v, glm::vec3& out, LoadContext& ctx) { return detail::ReadFloats<3>(v, &out.x, ctx); }
+    static bool Read(const Json& v, glm::vec3& out, LoadContext& ctx) {
+        return detail::ReadFloats<3>(v, &out.x, ctx);
+    }
 };
 // Colours and other 4-vectors: [r, g, b] or [r, g, b, a] (alpha defaults to 1), or "#RRGGBB[AA]".
 template <>
@@ -143,7 +148,9 @@ struct FieldCodec<glm::vec4> {
             std::string s = v.get<std::string>();
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto hex = [&](int i) { return float(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+                auto hex = [&](int i) {
+                    return float(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+                };
                 out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
                 return true;
             }
@@ -250,7 +257,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         Ref<T>* slot = &out;
         ctx.AddFixup(v.get<std::string>(), [slot](GameObject& go) {
             T* c = go.GetComponent<T>();
-            if (!c) return std::string("object \"") + go.name + "\" has no component of the field's type";
+            if (!c)
+                return std::string("object \"") + go.name +
+                       "\" has no component of the field's type";
             *slot = c;
             return std::string();
         });

@@ -23,7 +23,8 @@ nlohmann::json Tree(simdjson::dom::element e) {
             simdjson::dom::object fields;
             // The last of repeated keys holds, as in nlohmann's parser.
             if (e.get(fields) == simdjson::SUCCESS)
-                for (simdjson::dom::key_value_pair kv : fields) o[std::string(kv.key)] = Tree(kv.value);
+                for (simdjson::dom::key_value_pair kv : fields)
+                    o[std::string(kv.key)] = Tree(kv.value);
             return o;
         }
         case Type::INT64: {
@@ -66,7 +67,8 @@ nlohmann::json ParseJsonText(std::string_view text) {
     // long-lived one would hold for the whole game.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(simdjson::padded_string(text)).get(root) == simdjson::SUCCESS) return Tree(root);
+    if (parser.parse(simdjson::padded_string(text)).get(root) == simdjson::SUCCESS)
+        return Tree(root);
 #endif
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
 }

@@ -5,9 +5,8 @@
 // way, number kinds included (non-negative integers unsigned, as nlohmann makes
 // them). Text simdjson will not take (numbers beyond 64 bits among others) goes
 // to nlohmann's parser, which has the last word.
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace eng {
 

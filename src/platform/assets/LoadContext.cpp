@@ -11,9 +11,12 @@ std::string LoadContext::JsonPath() const {
     return s;
 }
 
-void LoadContext::Fail(const std::string& what) { errors_.push_back(file_ + ": " + JsonPath() + ": " + what); }
+void LoadContext::Fail(const std::string& what) {
+    errors_.push_back(file_ + ": " + JsonPath() + ": " + what);
+}
 
-void LoadContext::FailAt(const std::string& file, const std::string& jsonPath, const std::string& what) {
+void LoadContext::FailAt(const std::string& file, const std::string& jsonPath,
+                         const std::string& what) {
     errors_.push_back(file + ": " + jsonPath + ": " + what);
 }
 

@@ -11,7 +11,7 @@ namespace eng {
 class GameObject;
 
 class LoadContext {
-public:
+  public:
     explicit LoadContext(std::string file = {}) : file_(std::move(file)) {}
 
     const std::string& file() const { return file_; }
@@ -28,12 +28,15 @@ public:
 
     // Scopes a JSON path segment (object key or array index) while reading.
     class Scope {
-    public:
-        Scope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.path_.push_back(std::move(segment)); }
+      public:
+        Scope(LoadContext& ctx, std::string segment) : ctx_(ctx) {
+            ctx_.path_.push_back(std::move(segment));
+        }
         ~Scope() { ctx_.path_.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
-    private:
+
+      private:
         LoadContext& ctx_;
     };
 
@@ -51,7 +54,7 @@ public:
     // Validation passes read fields without building objects.
     bool dryRun = false;
 
-private:
+  private:
     struct Fixup {
         std::string objectPath;
         std::string file;
@@ -63,11 +66,12 @@ private:
     std::vector<std::string> errors_;
     std::vector<Fixup> fixups_;
 
-public:
+  public:
     // Switches the file errors are reported against (nested template files).
     class FileScope {
-    public:
-        FileScope(LoadContext& ctx, std::string file) : ctx_(ctx), savedFile_(ctx.file_), savedPath_(ctx.path_) {
+      public:
+        FileScope(LoadContext& ctx, std::string file)
+            : ctx_(ctx), savedFile_(ctx.file_), savedPath_(ctx.path_) {
             ctx_.file_ = std::move(file);
             ctx_.path_.clear();
         }
@@ -75,7 +79,8 @@ public:
             ctx_.file_ = savedFile_;
             ctx_.path_ = savedPath_;
         }
-    private:
+
+      private:
         LoadContext& ctx_;
         std::string savedFile_;
         std::vector<std::string> savedPath_;

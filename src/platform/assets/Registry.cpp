@@ -7,7 +7,9 @@ Registry& Registry::Get() {
     return registry;
 }
 
-void Registry::Add(ComponentType type) { types_[type.name] = std::move(type); }
+void Registry::Add(ComponentType type) {
+    types_[type.name] = std::move(type);
+}
 
 const ComponentType* Registry::Find(const std::string& name) const {
     auto it = types_.find(name);

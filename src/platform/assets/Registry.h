@@ -4,8 +4,8 @@
 //     static void Describe(eng::Fields<T>& f) { f.Add("_speed", &T::_speed); ... }
 // and is registered by an explicit RegisterComponent<T>("Name") call in its
 // layer's list (RegisterPlatformComponents, RegisterGameComponents), which
-// every program makes at start-up; the loader then fills those fields from JSON. Records (plain structs inside a
-// component's fields) describe themselves the same way and are read as objects.
+// every program makes at start-up; the loader then fills those fields from JSON. Records (plain
+// structs inside a component's fields) describe themselves the same way and are read as objects.
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +25,7 @@ struct FieldInfo {
 
 template <class T>
 class Fields {
-public:
+  public:
     // A plain member field.
     template <class F>
     Fields& Add(const char* name, F T::*member) {
@@ -63,16 +63,19 @@ public:
     }
     // An operation that buttons (and tools) can call by name, with no argument...
     Fields& Method(const char* name, void (T::*fn)()) {
-        methods_.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
+        methods_.push_back(
+            {name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     // ...or with one string argument.
     Fields& Method(const char* name, void (T::*fn)(const std::string&)) {
-        methods_.push_back({name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        methods_.push_back(
+            {name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
         return *this;
     }
     Fields& Method(const char* name, void (T::*fn)(std::string)) {
-        methods_.push_back({name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        methods_.push_back(
+            {name, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
         return *this;
     }
     const std::vector<FieldInfo>& list() const { return list_; }
@@ -82,7 +85,7 @@ public:
     };
     const std::vector<MethodInfo>& methods() const { return methods_; }
 
-private:
+  private:
     std::vector<FieldInfo> list_;
     std::vector<MethodInfo> methods_;
 };
@@ -104,13 +107,13 @@ struct ComponentType {
 };
 
 class Registry {
-public:
+  public:
     static Registry& Get();
     void Add(ComponentType type);
     const ComponentType* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, ComponentType> types_;
 };
 
@@ -122,7 +125,7 @@ void RegisterComponent(const char* name) {
     type.create = [] { return std::unique_ptr<Component>(new T()); };
     type.hooks = HooksOf<T>();
     Fields<T> fields;
-    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) T::Describe(fields);
+    if constexpr (requires(Fields<T> & f) { T::Describe(f); }) T::Describe(fields);
     type.fields = fields.list();
     for (auto& m : fields.methods()) type.methods[m.name] = m.call;
     type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };

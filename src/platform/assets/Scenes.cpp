@@ -50,7 +50,9 @@ bool BuildScene(const std::string& scenePath, LoadContext& ctx) {
     return ok && ctx.ok();
 }
 
-const std::vector<std::string>& LastSceneErrors() { return SceneErrors(); }
+const std::vector<std::string>& LastSceneErrors() {
+    return SceneErrors();
+}
 
 void ValidateScene(const std::string& scenePath, LoadContext& ctx) {
     Engine& engine = Engine::Get();

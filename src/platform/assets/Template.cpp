@@ -20,12 +20,12 @@ std::vector<std::string>& BuildStack() {
     return stack;
 }
 
-const std::set<std::string> kNodeKeys = {"name",     "tag",      "layer",    "active",    "position",
-                                         "rotation", "scale",    "components", "children", "template",
-                                         "overrides", "comment"};
+const std::set<std::string> kNodeKeys = {"name",     "tag",      "layer",     "active",
+                                         "position", "rotation", "scale",     "components",
+                                         "children", "template", "overrides", "comment"};
 
-bool ReadComponentFields(const ComponentType& type, Component& c, const nlohmann::json& fields, LoadContext& ctx,
-                         bool skipType) {
+bool ReadComponentFields(const ComponentType& type, Component& c, const nlohmann::json& fields,
+                         LoadContext& ctx, bool skipType) {
     bool ok = true;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
@@ -121,8 +121,10 @@ void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, LoadConte
         for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
             LoadContext::Scope cs(ctx, ct.key());
             if (ct.key() == "object") {  // plain object values: name, position, active...
-                if (ct.value().is_object()) ApplyTransformAndFlags(ct.value(), *target, ctx);
-                else ctx.Fail("expected an object");
+                if (ct.value().is_object())
+                    ApplyTransformAndFlags(ct.value(), *target, ctx);
+                else
+                    ctx.Fail("expected an object");
                 continue;
             }
             const ComponentType* type = Registry::Get().Find(ct.key());
@@ -164,7 +166,8 @@ TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
     auto tpl = std::make_shared<Template>();
     tpl->path = path;
     tpl->root = json;
-    db.StoreCached(key, std::const_pointer_cast<void>(std::static_pointer_cast<const void>(TemplateRef(tpl))));
+    db.StoreCached(
+        key, std::const_pointer_cast<void>(std::static_pointer_cast<const void>(TemplateRef(tpl))));
     return tpl;
 }
 
@@ -217,7 +220,8 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
         if (!go) return nullptr;
     } else {
         std::string name = "GameObject";
-        if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
+        if (auto n = node.find("name"); n != node.end() && n->is_string())
+            name = n->get<std::string>();
         go = engine.CreateObject(name, parent);
         if (auto comps = node.find("components"); comps != node.end()) {
             LoadContext::Scope s(ctx, "components");
@@ -305,8 +309,12 @@ void Report(const LoadContext& ctx) {
 }
 }  // namespace
 
-size_t InstantiateErrorCount() { return Errors().count; }
-std::string LastInstantiateError() { return Errors().last; }
+size_t InstantiateErrorCount() {
+    return Errors().count;
+}
+std::string LastInstantiateError() {
+    return Errors().last;
+}
 
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent) {
     LoadContext ctx(tpl ? tpl->path : "");
@@ -315,8 +323,8 @@ GameObject* Instantiate(const TemplateRef& tpl, Transform* parent) {
     return go;
 }
 
-GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent) {
     // Place the root before its creation hooks run, as they may read its pose.
     LoadContext ctx(tpl ? tpl->path : "");
     if (!tpl) {

@@ -12,12 +12,11 @@
 //     "overrides": { "Body/Hand": { "PlayerController": { "_speed": 3 } } } }
 // Object references in fields are paths from the root of the file they are
 // written in; templates and materials are asset paths.
-#include <memory>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/assets/FieldCodec.h"
 #include "platform/assets/TemplateRef.h"
@@ -28,7 +27,7 @@ class GameObject;
 class Transform;
 
 class Template {
-public:
+  public:
     std::string path;
     std::shared_ptr<const nlohmann::json> root;
 };
@@ -47,8 +46,8 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
 // Instantiates a template: the copy's creation hooks run before this returns.
 // Errors are logged; nullptr only when the template is missing.
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent = nullptr);
-GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
 // Same, collecting errors instead of logging them (tools and tests).
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& ctx);
 

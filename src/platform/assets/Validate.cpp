@@ -33,8 +33,8 @@ std::vector<std::string> ValidateAssets() {
         return ctx.errors();
     }
     std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(db.Root(), ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(db.Root(), ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file() && it->path().extension() == ".json")
             files.push_back(fs::relative(it->path(), db.Root()).generic_string());
@@ -42,7 +42,8 @@ std::vector<std::string> ValidateAssets() {
     std::sort(files.begin(), files.end());
     for (const std::string& path : files) {
         LoadContext fileCtx(path);
-        const std::string top = path.find('/') == std::string::npos ? "" : path.substr(0, path.find('/'));
+        const std::string top =
+            path.find('/') == std::string::npos ? "" : path.substr(0, path.find('/'));
         // The deepest registered folder that holds the file.
         auto checker = Validators().end();
         for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
@@ -56,7 +57,8 @@ std::vector<std::string> ValidateAssets() {
                 for (auto& s : (*json)["scenes"]) {
                     std::error_code e;
                     if (!fs::is_regular_file(db.FullPath(s.get<std::string>()), e))
-                        fileCtx.FailAt(path, "/scenes", "no scene file \"" + s.get<std::string>() + "\"");
+                        fileCtx.FailAt(path, "/scenes",
+                                       "no scene file \"" + s.get<std::string>() + "\"");
                 }
             }
         } else if (top == "scenes") {

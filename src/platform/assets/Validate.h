@@ -13,7 +13,8 @@ namespace eng {
 // A check for files under one folder of the assets (e.g. "materials", or a
 // deeper one such as "levels/src"); the deepest registered folder holding a
 // file checks it.
-void RegisterAssetValidator(const std::string& topFolder, std::function<void(const std::string& path, LoadContext&)> check);
+void RegisterAssetValidator(const std::string& topFolder,
+                            std::function<void(const std::string& path, LoadContext&)> check);
 
 // Checks every asset under the database's current root; returns the errors.
 std::vector<std::string> ValidateAssets();

@@ -20,7 +20,7 @@ enum HookBits : uint32_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -63,7 +63,7 @@ public:
         return go->template GetComponent<T>();
     }
 
-private:
+  private:
     // GameObject, named through T so that it need only be complete where GetComponent is used.
     template <class T, class U>
     struct Deferred {
@@ -84,7 +84,8 @@ template <class T>
 constexpr uint32_t HooksOf() {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= kHookFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) m |= kHookFixedStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>)
+        m |= kHookFixedStep;
     return m;
 }
 

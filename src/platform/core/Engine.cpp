@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace detail {
-long CurrentFrame() { return Engine::Get().time.frameCount; }
+long CurrentFrame() {
+    return Engine::Get().time.frameCount;
+}
 }  // namespace detail
 
 Engine& Engine::Get() {
@@ -134,7 +136,9 @@ void Engine::RunCreate(Component* c) {
     c->OnCreate();
 }
 
-void Engine::BeginCreate() { ++batchDepth_; }
+void Engine::BeginCreate() {
+    ++batchDepth_;
+}
 
 void Engine::EndCreate() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -151,14 +155,16 @@ template <class F>
 void ForEachInTree(GameObject* go, bool activeOnly, F&& f) {
     if (activeOnly && !go->activeSelf()) return;
     f(go);
-    for (Transform* child : go->transform().children()) ForEachInTree(&child->gameObject(), activeOnly, f);
+    for (Transform* child : go->transform().children())
+        ForEachInTree(&child->gameObject(), activeOnly, f);
 }
 }  // namespace
 
 void Engine::OnActivated(GameObject* go) {
     std::vector<Ref<Component>> list;
     ForEachInTree(go, true, [&](GameObject* o) {
-        for (auto& c : o->components()) if (!c->created_) list.emplace_back(c.get());
+        for (auto& c : o->components())
+            if (!c->created_) list.emplace_back(c.get());
     });
     if (batchDepth_ > 0) {
         for (auto& r : list) pendingCreate_.push_back(r.Get());
@@ -222,7 +228,8 @@ std::vector<GameObject*> Engine::FindWithTag(const std::string& tag) const {
     return out;
 }
 
-void Engine::MarkDying(GameObject* go, std::vector<GameObject*>& objs, std::vector<Component*>& comps) {
+void Engine::MarkDying(GameObject* go, std::vector<GameObject*>& objs,
+                       std::vector<Component*>& comps) {
     if (go->dying_) return;
     go->dying_ = true;
     objs.push_back(go);
@@ -231,7 +238,8 @@ void Engine::MarkDying(GameObject* go, std::vector<GameObject*>& objs, std::vect
             c->dying_ = true;
             comps.push_back(c.get());
         }
-    for (Transform* child : go->transform().children()) MarkDying(&child->gameObject(), objs, comps);
+    for (Transform* child : go->transform().children())
+        MarkDying(&child->gameObject(), objs, comps);
 }
 
 void Engine::Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps) {
@@ -257,7 +265,8 @@ void Engine::Kill(std::vector<GameObject*>& objs, std::vector<Component*>& comps
     for (Component* c : comps) {
         GameObject* owner = c->owner_;
         if (owner->dying_) continue;
-        std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(owner->components_,
+                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     // Detach dying subtrees from parents that stay, then free the objects.
     for (GameObject* go : objs) {
@@ -353,7 +362,9 @@ bool Engine::LoadSceneNow(int index) {
 
 // ---------------------------------------------------------------- listeners
 
-void Engine::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }
+void Engine::AddResetListener(std::function<void()> listener) {
+    resetListeners_.push_back(std::move(listener));
+}
 
 // ---------------------------------------------------------------- routines
 

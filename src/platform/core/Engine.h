@@ -15,7 +15,7 @@
 namespace eng {
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     // One frame of the loop: its body (platform/frame/EngineFrame.cpp) is the
@@ -100,7 +100,7 @@ public:
     void OnActivated(GameObject* go);
     void OnDeactivated(GameObject* go);
 
-private:
+  private:
     Engine() = default;
     struct RoutineEntry {
         uint64_t id;
@@ -172,7 +172,8 @@ T* Engine::FindFirstActive() const {
 template <class T>
 std::vector<T*> Engine::FindAllActive() const {
     std::vector<T*> out;
-    // The type first: most components are not asked for, and their objects' activation need not be looked at.
+    // The type first: most components are not asked for, and their objects' activation need not be
+    // looked at.
     for (Component* c : allComponents_)
         if (auto* t = dynamic_cast<T*>(c))
             if (!c->dying_ && c->isActiveAndEnabled()) out.push_back(t);
@@ -180,6 +181,8 @@ std::vector<T*> Engine::FindAllActive() const {
 }
 
 // Shorthands used throughout the game code.
-inline void Destroy(Object* target, float delaySeconds = 0.0f) { Engine::Get().Destroy(target, delaySeconds); }
+inline void Destroy(Object* target, float delaySeconds = 0.0f) {
+    Engine::Get().Destroy(target, delaySeconds);
+}
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string objectName) : transform_(this) { name = std::move(objectName); }
+GameObject::GameObject(std::string objectName) : transform_(this) {
+    name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
     // Components go first, while the object they point at still exists.

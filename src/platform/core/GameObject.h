@@ -16,7 +16,7 @@ namespace eng {
 class Component;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string objectName);
     ~GameObject() override;
 
@@ -57,7 +57,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     void OnParentChanged() {}
@@ -107,7 +107,8 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
         if (!c->dying_)

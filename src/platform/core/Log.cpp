@@ -12,9 +12,15 @@ bool g_echo = true;
 bool g_verbose = false;
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& entries = Store();
@@ -22,12 +28,18 @@ void Log::Write(LogLevel level, const std::string& text) {
     entries.push_back({level, text});
     if (!g_echo) return;
     if (level == LogLevel::Info && !g_verbose) return;
-    const char* prefix = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    const char* prefix = level == LogLevel::Info      ? "info"
+                         : level == LogLevel::Warning ? "warning"
+                                                      : "error";
     std::fprintf(stderr, "[%s] %s\n", prefix, text.c_str());
 }
 
-const std::deque<LogEntry>& Log::Entries() { return Store(); }
-void Log::Clear() { Store().clear(); }
+const std::deque<LogEntry>& Log::Entries() {
+    return Store();
+}
+void Log::Clear() {
+    Store().clear();
+}
 int Log::Count(LogLevel level) {
     int n = 0;
     for (const auto& e : Store()) n += e.level == level;
@@ -38,7 +50,11 @@ bool Log::Contains(LogLevel level, const std::string& text) {
         if (e.level == level && e.text.find(text) != std::string::npos) return true;
     return false;
 }
-void Log::SetEcho(bool echo) { g_echo = echo; }
-void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
+void Log::SetVerbose(bool verbose) {
+    g_verbose = verbose;
+}
 
 }  // namespace eng

@@ -14,7 +14,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     static void Info(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -29,7 +29,7 @@ public:
     // Number of live objects (for leak reports and tests).
     static size_t LiveCount() { return liveCount_; }
 
-private:
+  private:
     friend class Engine;
     uint32_t slot_;
     uint32_t generation_;

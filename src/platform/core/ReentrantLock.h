@@ -9,7 +9,7 @@
 namespace eng {
 
 class ReentrantLock {
-public:
+  public:
     void lock() {
         const std::thread::id me = std::this_thread::get_id();
         if (owner_.load(std::memory_order_relaxed) == me) {
@@ -17,7 +17,8 @@ public:
             return;
         }
         std::thread::id none{};
-        while (!owner_.compare_exchange_weak(none, me, std::memory_order_acquire, std::memory_order_relaxed)) {
+        while (!owner_.compare_exchange_weak(none, me, std::memory_order_acquire,
+                                             std::memory_order_relaxed)) {
             none = std::thread::id{};
             std::this_thread::yield();
         }
@@ -27,7 +28,7 @@ public:
         if (--depth_ == 0) owner_.store(std::thread::id{}, std::memory_order_release);
     }
 
-private:
+  private:
     std::atomic<std::thread::id> owner_{};
     int depth_ = 0;
 };

@@ -13,12 +13,14 @@ namespace eng {
 enum class WaitKind { None, Frame, GameSeconds, RealSeconds };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double remaining = 0.0;
         long frame = 0;  // frame in which the wait began; it never ends in that frame
-        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,7 +49,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -67,11 +69,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume on the next frame.
-inline detail::WaitAwaiter WaitFrame() { return {WaitKind::Frame, 0.0}; }
+inline detail::WaitAwaiter WaitFrame() {
+    return {WaitKind::Frame, 0.0};
+}
 // Resume once this many seconds of game time (scaled) have passed.
-inline detail::WaitAwaiter WaitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
+inline detail::WaitAwaiter WaitSeconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
 // Resume once this many seconds of real time (unscaled) have passed.
-inline detail::WaitAwaiter WaitRealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline detail::WaitAwaiter WaitRealSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 
 // Identifies a started routine; 0 means none. Stopping a finished routine does nothing.
 struct RoutineHandle {

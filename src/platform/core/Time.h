@@ -16,13 +16,13 @@ struct TimeState {
     int maxFixedStepsPerFrame = 8;
     double fixedAccumulator = 0.0;
     long frameCount = 0;
-    long pausedFrames = 0;  // ticks spent paused: input was sampled, nothing stepped
+    long pausedFrames = 0;     // ticks spent paused: input was sampled, nothing stepped
     int targetFrameRate = -1;  // honoured by windowed shells; -1 means the display's rate
     bool inFixedStep = false;
 };
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float time();

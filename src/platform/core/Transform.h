@@ -2,11 +2,10 @@
 // Position, rotation and scale of a scene object, local to its parent.
 // Space: left-handed, y up, z forward, x right; angles in degrees; Euler angles
 // (x, y, z) apply z first, then x, then y about fixed axes (q = qy * qx * qz).
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -17,7 +16,7 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -50,12 +49,16 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-    glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
+        return glm::inverse(rotation()) * d;
+    }
 
     // Moves by a world-space offset.
     void Translate(const glm::vec3& worldOffset) { SetPosition(position() + worldOffset); }
     // Rotates by Euler angles about the local axes.
-    void Rotate(const glm::vec3& eulerDegrees) { localRotation = localRotation * EulerToQuat(eulerDegrees); }
+    void Rotate(const glm::vec3& eulerDegrees) {
+        localRotation = localRotation * EulerToQuat(eulerDegrees);
+    }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -70,7 +73,7 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_;

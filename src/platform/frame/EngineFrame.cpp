@@ -57,8 +57,9 @@ void Engine::Tick(float realSeconds) {
     while (FixedStepDue() && steps < time.maxFixedStepsPerFrame) {
         BeginFixedStep();  // deltaTime reads the fixed step
         RunFixedStepHooks();
-        PhysicsWorld::Get().Step(time.fixedDeltaTime);  // bodies move, then contacts and their hooks
-        PaintSystem::Step();                            // paint spheres paint where physics left them
+        PhysicsWorld::Get().Step(
+            time.fixedDeltaTime);  // bodies move, then contacts and their hooks
+        PaintSystem::Step();       // paint spheres paint where physics left them
         EndFixedStep();
         ++steps;
     }
@@ -103,8 +104,10 @@ void Engine::Shutdown() {
 #ifndef NDEBUG
     // Tweens and routines still running at the end are dropped by Clear; in
     // debug builds say so, since a leak shows itself this way.
-    if (size_t n = LiveRoutineCount(); n > 0) Log::Info(std::to_string(n) + " routines still running at shutdown");
-    if (size_t n = Tweens::Count(); n > 0) Log::Info(std::to_string(n) + " tweens still running at shutdown");
+    if (size_t n = LiveRoutineCount(); n > 0)
+        Log::Info(std::to_string(n) + " routines still running at shutdown");
+    if (size_t n = Tweens::Count(); n > 0)
+        Log::Info(std::to_string(n) + " tweens still running at shutdown");
 #endif
     Clear();
 #ifndef NDEBUG

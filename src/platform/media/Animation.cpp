@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/media/LiveList.h"
 #include "platform/media/Renderer.h"
-#include "platform/assets/Registry.h"
 
 namespace eng {
 
@@ -38,9 +38,13 @@ void Animation::Describe(Fields<Animation>& f) {
     f.Method("Stop", &Animation::Stop);
 }
 
-Animation::~Animation() { Live().Remove(this); }
+Animation::~Animation() {
+    Live().Remove(this);
+}
 
-void Animation::AddColorWriter(ColorWriter writer) { Writers().push_back(std::move(writer)); }
+void Animation::AddColorWriter(ColorWriter writer) {
+    Writers().push_back(std::move(writer));
+}
 
 void Animation::Play() {
     playing_ = true;

@@ -6,14 +6,14 @@
 // tweens, so an authored animation wins over a tween of the same property.
 #include <functional>
 
-#include "platform/core/Component.h"
 #include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/media/AnimationClip.h"
 
 namespace eng {
 
 class Animation : public Component {
-public:
+  public:
     ~Animation() override;
 
     AnimationClipPtr clip;
@@ -50,7 +50,7 @@ public:
 
     long liveIndex = -1;  // bookkeeping of the media systems
 
-private:
+  private:
     float SampleTime() const;
     bool playing_ = false;
     bool activeLastPass_ = false;

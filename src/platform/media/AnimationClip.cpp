@@ -13,7 +13,8 @@ V SampleKeys(const std::vector<Key>& keys, float t, V none) {
     if (keys.empty()) return none;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
+    auto hi = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float x, const Key& k) { return x < k.time; });
     auto lo = hi - 1;
     const float span = hi->time - lo->time;
     if (span <= 0.0f) return hi->value;
@@ -22,7 +23,8 @@ V SampleKeys(const std::vector<Key>& keys, float t, V none) {
 
 template <class Key>
 void SortByTime(std::vector<Key>& keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
 }  // namespace
@@ -65,9 +67,13 @@ void AnimationClip::SortKeys() {
     SortByTime(color);
 }
 
-glm::vec3 AnimationClip::Sample(const std::vector<Vec3Key>& keys, float t) { return SampleKeys(keys, t, glm::vec3(0.0f)); }
+glm::vec3 AnimationClip::Sample(const std::vector<Vec3Key>& keys, float t) {
+    return SampleKeys(keys, t, glm::vec3(0.0f));
+}
 
-glm::vec4 AnimationClip::Sample(const std::vector<ColorKey>& keys, float t) { return SampleKeys(keys, t, glm::vec4(1.0f)); }
+glm::vec4 AnimationClip::Sample(const std::vector<ColorKey>& keys, float t) {
+    return SampleKeys(keys, t, glm::vec4(1.0f));
+}
 
 static bool ReadClip(const Json& v, AnimationClip& clip, LoadContext& ctx) {
     if (!FieldCodec<AnimationClip>::Read(v, clip, ctx)) return false;
@@ -85,8 +91,8 @@ AnimationClipPtr LoadAnimationClip(const std::string& path, LoadContext& ctx) {
 }
 
 bool FieldCodec<AnimationClipPtr>::Read(const Json& v, AnimationClipPtr& out, LoadContext& ctx) {
-    return ReadAssetField(v, out, LoadAnimationClip, ReadClip, "expected an animation clip path, a clip object or null",
-                          ctx);
+    return ReadAssetField(v, out, LoadAnimationClip, ReadClip,
+                          "expected an animation clip path, a clip object or null", ctx);
 }
 
 }  // namespace eng

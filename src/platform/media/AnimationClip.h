@@ -5,11 +5,10 @@
 //   {"length": 0.5, "wrapMode": "Once",
 //    "scale": [{"time": 0, "value": [1,1,1]}, {"time": 0.25, "value": [1.2,1.2,1.2]}, ...],
 //    "position": [...], "rotation": [...], "color": [{"time": 0, "value": [1,1,1,1]}, ...]}
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/Registry.h"
 

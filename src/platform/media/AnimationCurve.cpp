@@ -19,7 +19,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
+                               [](float x, const Keyframe& k) { return x < k.time; });
     auto lo = hi - 1;
     const float span = hi->time - lo->time;
     if (span <= 0.0f) return hi->value;
@@ -39,9 +40,11 @@ bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadCo
         const Json& k = v[i];
         float t = 0, val = 0;
         if (k.is_array() && k.size() == 2) {
-            ok = FieldCodec<float>::Read(k[0], t, ctx) && FieldCodec<float>::Read(k[1], val, ctx) && ok;
+            ok = FieldCodec<float>::Read(k[0], t, ctx) && FieldCodec<float>::Read(k[1], val, ctx) &&
+                 ok;
         } else if (k.is_object() && k.contains("time") && k.contains("value") && k.size() == 2) {
-            ok = FieldCodec<float>::Read(k["time"], t, ctx) && FieldCodec<float>::Read(k["value"], val, ctx) && ok;
+            ok = FieldCodec<float>::Read(k["time"], t, ctx) &&
+                 FieldCodec<float>::Read(k["value"], val, ctx) && ok;
         } else {
             ctx.Fail("expected a key [time, value] or {\"time\": t, \"value\": v}");
             ok = false;

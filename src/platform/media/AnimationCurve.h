@@ -15,7 +15,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys);
 
@@ -27,7 +27,7 @@ public:
     int length() const { return int(keys_.size()); }
     bool operator==(const AnimationCurve&) const = default;
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // sorted by time
 };
 

@@ -44,12 +44,26 @@ static void Store(M& map, std::string_view name, V value) {
         map.emplace(std::string(name), value);
 }
 
-bool Animator::GetBool(std::string_view name) const { return Lookup(bools_.values, name, false); }
-void Animator::SetBool(std::string_view name, bool value) { Store(bools_.values, name, value); }
-float Animator::GetFloat(std::string_view name) const { return Lookup(floats_, name, 0.0f); }
-void Animator::SetFloat(std::string_view name, float value) { Store(floats_, name, value); }
-void Animator::SetTrigger(std::string_view name) { Store(triggers_, name, true); }
-void Animator::ResetTrigger(std::string_view name) { Store(triggers_, name, false); }
-bool Animator::GetTrigger(std::string_view name) const { return Lookup(triggers_, name, false); }
+bool Animator::GetBool(std::string_view name) const {
+    return Lookup(bools_.values, name, false);
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    Store(bools_.values, name, value);
+}
+float Animator::GetFloat(std::string_view name) const {
+    return Lookup(floats_, name, 0.0f);
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    Store(floats_, name, value);
+}
+void Animator::SetTrigger(std::string_view name) {
+    Store(triggers_, name, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    Store(triggers_, name, false);
+}
+bool Animator::GetTrigger(std::string_view name) const {
+    return Lookup(triggers_, name, false);
+}
 
 }  // namespace eng

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 
@@ -20,7 +20,7 @@ struct FieldCodec<AnimatorBools> {
 };
 
 class Animator : public Component {
-public:
+  public:
     std::string controller;  // asset name of the pose set the renderer uses
     float speed = 1.0f;
 
@@ -38,7 +38,7 @@ public:
 
     static void Describe(Fields<Animator>& f);
 
-private:
+  private:
     AnimatorBools bools_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, bool, std::less<>> triggers_;

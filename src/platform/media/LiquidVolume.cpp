@@ -12,6 +12,8 @@ void LiquidVolume::Describe(Fields<LiquidVolume>& f) {
     f.Set("liquidColor", &LiquidVolume::SetLiquidColor);
 }
 
-float LiquidVolume::VisibleLevel() const { return std::isfinite(level_) ? std::clamp(level_, 0.0f, 1.0f) : 0.0f; }
+float LiquidVolume::VisibleLevel() const {
+    return std::isfinite(level_) ? std::clamp(level_, 0.0f, 1.0f) : 0.0f;
+}
 
 }  // namespace eng

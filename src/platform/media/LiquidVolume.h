@@ -5,13 +5,13 @@
 // `liquidColor` its colour (RGBA).
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
 #include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 
 namespace eng {
 
 class LiquidVolume : public Component {
-public:
+  public:
     float level() const { return level_; }
     void SetLevel(float level) { level_ = level; }
     glm::vec4 liquidColor() const { return liquidColor_; }
@@ -21,7 +21,7 @@ public:
 
     static void Describe(Fields<LiquidVolume>& f);
 
-private:
+  private:
     float level_ = 0.5f;
     glm::vec4 liquidColor_{1.0f};
 };

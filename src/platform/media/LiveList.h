@@ -8,7 +8,7 @@ namespace eng {
 
 template <class T>
 class LiveList {
-public:
+  public:
     void Add(T* item) {
         item->liveIndex = long(items_.size());
         items_.push_back(item);
@@ -25,7 +25,7 @@ public:
     const std::vector<T*>& items() const { return items_; }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     std::vector<T*> items_;
 };
 

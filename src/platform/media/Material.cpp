@@ -1,6 +1,5 @@
 #include "platform/media/Material.h"
 
-
 #include "platform/assets/AssetCodec.h"
 
 namespace eng {
@@ -46,7 +45,9 @@ void Material::SetColor(std::string_view property, const glm::vec4& c) {
     ++version;
 }
 
-bool Material::HasColor(std::string_view property) const { return FindIn(colors_, property) != nullptr; }
+bool Material::HasColor(std::string_view property) const {
+    return FindIn(colors_, property) != nullptr;
+}
 
 float Material::GetFloat(std::string_view property) const {
     const float* f = FindIn(floats_, property);
@@ -61,7 +62,9 @@ void Material::SetFloat(std::string_view property, float v) {
     ++version;
 }
 
-bool Material::HasFloat(std::string_view property) const { return FindIn(floats_, property) != nullptr; }
+bool Material::HasFloat(std::string_view property) const {
+    return FindIn(floats_, property) != nullptr;
+}
 
 bool ReadMaterial(const Json& v, Material& out, LoadContext& ctx) {
     if (!v.is_object()) {
@@ -141,7 +144,8 @@ MaterialPtr LoadMaterial(const std::string& path, LoadContext& ctx) {
 }
 
 bool FieldCodec<MaterialPtr>::Read(const Json& v, MaterialPtr& out, LoadContext& ctx) {
-    return ReadAssetField(v, out, LoadMaterial, ReadMaterial, "expected a material path, a material object or null", ctx);
+    return ReadAssetField(v, out, LoadMaterial, ReadMaterial,
+                          "expected a material path, a material object or null", ctx);
 }
 
 }  // namespace eng

@@ -7,13 +7,12 @@
 // Material file (assets/materials/*.json):
 //   {"shader": "Toon/Hybrid", "color": [r,g,b,a], "colors": {"_ColorDim": [..]},
 //    "floats": {"_Glossiness": 0.5}, "texture": "name", "tiling": [x,y], "offset": [x,y]}
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/FieldCodec.h"
 #include "platform/media/Shader.h"
@@ -21,7 +20,7 @@
 namespace eng {
 
 class Material {
-public:
+  public:
     // A material of `shader` (the default shader if null) with its default colours.
     explicit Material(const Shader* shader = nullptr);
     Material(const Material&) = default;
@@ -56,7 +55,7 @@ public:
     // Bumped on every property change made through the setters.
     uint64_t version = 0;
 
-private:
+  private:
     const Shader* shader_;
     std::vector<std::pair<std::string, glm::vec4>> colors_;
     std::vector<std::pair<std::string, float>> floats_;

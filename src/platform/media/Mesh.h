@@ -2,11 +2,10 @@
 // Triangle mesh data shared by renderers and mesh colliders. Meshes loaded from
 // assets are shared; an object that changes its mesh works on its own copy.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 
@@ -18,7 +17,7 @@ struct Bounds {
 };
 
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;

@@ -1,6 +1,5 @@
 #include "platform/media/MeshAsset.h"
 
-
 #include "platform/assets/AssetCodec.h"
 #include "platform/media/Primitives.h"
 
@@ -69,7 +68,8 @@ bool ReadMesh(const Json& v, Mesh& out, LoadContext& ctx) {
 }
 
 MeshPtr LoadMesh(const std::string& path, LoadContext& ctx) {
-    if (path.rfind(kBuiltinPrefix, 0) != 0) return LoadCachedAsset<Mesh>("mesh", path, ReadMesh, ctx);
+    if (path.rfind(kBuiltinPrefix, 0) != 0)
+        return LoadCachedAsset<Mesh>("mesh", path, ReadMesh, ctx);
     AssetDatabase& db = AssetDatabase::Get();
     const std::string key = "mesh:" + path;
     if (auto cached = db.FindCached(key)) return std::static_pointer_cast<Mesh>(cached);
@@ -86,8 +86,9 @@ MeshPtr LoadMesh(const std::string& path, LoadContext& ctx) {
 }
 
 bool FieldCodec<MeshPtr>::Read(const Json& v, MeshPtr& out, LoadContext& ctx) {
-    return ReadAssetField(v, out, LoadMesh, ReadMesh,
-                          "expected a mesh path (\"builtin:box\", \"meshes/x.json\"), a mesh object or null", ctx);
+    return ReadAssetField(
+        v, out, LoadMesh, ReadMesh,
+        "expected a mesh path (\"builtin:box\", \"meshes/x.json\"), a mesh object or null", ctx);
 }
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Set("mesh", &MeshFilter::SetSharedMesh); }
+void MeshFilter::Describe(Fields<MeshFilter>& f) {
+    f.Set("mesh", &MeshFilter::SetSharedMesh);
+}
 
 void MeshFilter::SetSharedMesh(MeshPtr mesh) {
     mesh_ = std::move(mesh);

@@ -2,14 +2,14 @@
 // The mesh an object shows. `sharedMesh` may be shared with other objects (an
 // asset); `mesh()` gives this object its own copy on first use, so that changing
 // it leaves every other user of the asset alone.
-#include "platform/core/Component.h"
 #include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/media/Mesh.h"
 
 namespace eng {
 
 class MeshFilter : public Component {
-public:
+  public:
     const MeshPtr& sharedMesh() const { return mesh_; }
     void SetSharedMesh(MeshPtr mesh);
 
@@ -22,7 +22,7 @@ public:
 
     static void Describe(Fields<MeshFilter>& f);
 
-private:
+  private:
     MeshPtr mesh_;
     bool owned_ = false;
 };

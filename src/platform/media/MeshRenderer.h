@@ -5,7 +5,7 @@
 namespace eng {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     bool castShadows = true;
     static void Describe(Fields<MeshRenderer>& f);
 };

@@ -15,9 +15,10 @@ struct EnumNames<CurveMode> {
 };
 
 class MinMaxCurve {
-public:
+  public:
     MinMaxCurve() = default;
-    MinMaxCurve(float constant) : constantMin_(constant), constantMax_(constant) {}  // NOLINT: reads like a number
+    MinMaxCurve(float constant)
+        : constantMin_(constant), constantMax_(constant) {}  // NOLINT: reads like a number
     static MinMaxCurve Range(float min, float max);
     static MinMaxCurve FromCurve(float multiplier, AnimationCurve curve);
 
@@ -43,7 +44,7 @@ public:
 
     bool operator==(const MinMaxCurve&) const = default;
 
-private:
+  private:
     CurveMode mode_ = CurveMode::Constant;
     float constantMin_ = 0.0f;
     float constantMax_ = 0.0f;  // the constant in Constant mode

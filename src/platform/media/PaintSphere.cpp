@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/media/PaintSystem.h"
 #include "platform/assets/Registry.h"
+#include "platform/media/PaintSystem.h"
 
 namespace eng {
 
@@ -13,9 +13,13 @@ void PaintSphere::Describe(Fields<PaintSphere>& f) {
     f.Add("radius", &PaintSphere::radius);
 }
 
-PaintSphere::~PaintSphere() { PaintSystem::Unregister(this); }
+PaintSphere::~PaintSphere() {
+    PaintSystem::Unregister(this);
+}
 
-void PaintSphere::OnCreate() { PaintSystem::Register(this); }
+void PaintSphere::OnCreate() {
+    PaintSystem::Register(this);
+}
 
 float PaintSphere::WorldRadius() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());

@@ -11,7 +11,7 @@
 namespace eng {
 
 class PaintSphere : public Component {
-public:
+  public:
     ~PaintSphere() override;
 
     glm::vec4 paintColor{1.0f};

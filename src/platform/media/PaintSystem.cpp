@@ -14,9 +14,9 @@ namespace eng {
 
 namespace {
 
-constexpr float kCellSize = 8.0f;            // world units per grid cell on x/z
-constexpr long kMaxCellsPerTexture = 1024;   // larger surfaces go on a list checked every time
-constexpr size_t kRevalidatePerStep = 8;     // textures re-measured per step (moved grounds)
+constexpr float kCellSize = 8.0f;           // world units per grid cell on x/z
+constexpr long kMaxCellsPerTexture = 1024;  // larger surfaces go on a list checked every time
+constexpr size_t kRevalidatePerStep = 8;    // textures re-measured per step (moved grounds)
 
 struct PaintState {
     LiveList<PaintableTexture> textures;
@@ -34,9 +34,13 @@ PaintState& State() {
     return *state;
 }
 
-int64_t CellKey(int x, int z) { return (int64_t(x) << 32) ^ int64_t(uint32_t(z)); }
+int64_t CellKey(int x, int z) {
+    return (int64_t(x) << 32) ^ int64_t(uint32_t(z));
+}
 
-int CellOf(float v) { return int(std::floor(std::clamp(v / kCellSize, -1.0e9f, 1.0e9f))); }
+int CellOf(float v) {
+    return int(std::floor(std::clamp(v / kCellSize, -1.0e9f, 1.0e9f)));
+}
 
 struct Range {
     int minX, minZ, maxX, maxZ;
@@ -95,7 +99,8 @@ void Insert(PaintableTexture* t, const Range& r) {
 void Reindex(PaintableTexture* t) {
     const Range r = SurfaceCells(*t);
     auto& e = t->index;
-    if (e.inGrid && r.minX == e.minX && r.minZ == e.minZ && r.maxX == e.maxX && r.maxZ == e.maxZ) return;
+    if (e.inGrid && r.minX == e.minX && r.minZ == e.minZ && r.maxX == e.maxX && r.maxZ == e.maxZ)
+        return;
     Erase(t);
     Insert(t, r);
 }
@@ -115,7 +120,8 @@ void ForEachNear(const glm::vec3& c, float r, F&& f) {
         t->index.stamp = stamp;
         f(*t);
     };
-    const int x0 = CellOf(c.x - r), x1 = CellOf(c.x + r), z0 = CellOf(c.z - r), z1 = CellOf(c.z + r);
+    const int x0 = CellOf(c.x - r), x1 = CellOf(c.x + r), z0 = CellOf(c.z - r),
+              z1 = CellOf(c.z + r);
     const long queryCells = (long(x1) - x0 + 1) * (long(z1) - z0 + 1);
     if (queryCells > long(st.grid.size())) {
         // A brush wider than the filled part of the grid: walk the filled cells instead.
@@ -160,7 +166,9 @@ void PaintSystem::Register(PaintSphere* s) {
     if (s->liveIndex < 0) State().spheres.Add(s);
 }
 
-void PaintSystem::Unregister(PaintSphere* s) { State().spheres.Remove(s); }
+void PaintSystem::Unregister(PaintSphere* s) {
+    State().spheres.Remove(s);
+}
 
 int PaintSystem::PaintInto(PaintableTexture& tex, const glm::vec3& c, float r, float strength) {
     if (!(r > 0.0f) || !(strength > 0.0f)) return 0;

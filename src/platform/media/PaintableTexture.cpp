@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/Registry.h"
+#include "platform/core/Log.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/PaintSystem.h"
-#include "platform/core/Log.h"
-#include "platform/assets/Registry.h"
 
 namespace eng {
 
@@ -32,11 +32,17 @@ void PaintableTexture::Describe(Fields<PaintableTexture>& f) {
     f.Add("surfaceCenter", &PaintableTexture::surfaceCenter);
 }
 
-PaintableTexture::~PaintableTexture() { PaintSystem::Unregister(this); }
+PaintableTexture::~PaintableTexture() {
+    PaintSystem::Unregister(this);
+}
 
-void PaintableTexture::OnCreate() { PaintSystem::Register(this); }
+void PaintableTexture::OnCreate() {
+    PaintSystem::Register(this);
+}
 
-void PaintableTexture::BoundsChanged() { PaintSystem::Refresh(this); }
+void PaintableTexture::BoundsChanged() {
+    PaintSystem::Refresh(this);
+}
 
 void PaintableTexture::SetMaskSize(int width, int height) {
     width_.value = width;
@@ -89,16 +95,20 @@ void PaintableTexture::ClearMask() {
 
 PaintableTexture::Surface PaintableTexture::LocalSurface() const {
     if (surfaceSize.x > 0.0f && surfaceSize.y > 0.0f) return {surfaceCenter, surfaceSize};
-    if (auto* mf = GetComponent<MeshFilter>(); mf && mf->sharedMesh() && !mf->sharedMesh()->vertices.empty()) {
+    if (auto* mf = GetComponent<MeshFilter>();
+        mf && mf->sharedMesh() && !mf->sharedMesh()->vertices.empty()) {
         const Bounds& b = mf->sharedMesh()->bounds;
         glm::vec2 size(b.extents.x * 2.0f, b.extents.z * 2.0f);
-        if (size.x > 0.0f && size.y > 0.0f) return {glm::vec3(b.center.x, b.max().y, b.center.z), size};
+        if (size.x > 0.0f && size.y > 0.0f)
+            return {glm::vec3(b.center.x, b.max().y, b.center.z), size};
     }
     return {glm::vec3(0.0f), glm::vec2(1.0f)};
 }
 
 int PaintableTexture::PaintEllipse(float cx, float cy, float rx, float ry, float strength) {
-    if (!(rx > 0.0f) || !(ry > 0.0f) || !(strength > 0.0f) || !std::isfinite(cx) || !std::isfinite(cy)) return 0;
+    if (!(rx > 0.0f) || !(ry > 0.0f) || !(strength > 0.0f) || !std::isfinite(cx) ||
+        !std::isfinite(cy))
+        return 0;
     EnsureMask();
     const int w = width_.value, h = height_.value;
     // Clamp before converting so that far-away brushes cannot overflow an int.
@@ -115,7 +125,8 @@ int PaintableTexture::PaintEllipse(float cx, float cy, float rx, float ry, float
         const float q = 1.0f - dy * dy;
         if (q < 0.0f) continue;
         const float half = rx * std::sqrt(q);
-        const int x0 = std::max(0, lo(cx - half - 0.5f, w)), x1 = std::min(w - 1, hi(cx + half - 0.5f, w));
+        const int x0 = std::max(0, lo(cx - half - 0.5f, w)),
+                  x1 = std::min(w - 1, hi(cx + half - 0.5f, w));
         if (x1 < x0) continue;
         uint8_t* row = mask_.data() + size_t(y) * size_t(w);
         touched += x1 - x0 + 1;

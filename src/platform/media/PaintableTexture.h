@@ -7,9 +7,8 @@
 // paint into it each fixed step while the component is enabled; switched off it
 // takes no paint.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/assets/Registry.h"
 #include "platform/core/Component.h"
@@ -27,7 +26,7 @@ struct FieldCodec<MaskSide> {
 };
 
 class PaintableTexture : public Component {
-public:
+  public:
     ~PaintableTexture() override;
 
     // Designer-set rectangle in local units; a zero size means "from the mesh".
@@ -48,7 +47,8 @@ public:
     // Bumped whenever the mask changes (renderers upload again).
     uint64_t version() const { return version_; }
 
-    // The painted rectangle: centre in local space (its y is the surface height) and size in local x/z.
+    // The painted rectangle: centre in local space (its y is the surface height) and size in local
+    // x/z.
     struct Surface {
         glm::vec3 center;
         glm::vec2 size;
@@ -60,7 +60,8 @@ public:
     // texels under the ellipse. Returns how many texels it touched.
     int PaintEllipse(float centerX, float centerY, float radiusX, float radiusY, float strength);
 
-    // Tells the paint system that the object moved (it also notices by itself, a few textures per step).
+    // Tells the paint system that the object moved (it also notices by itself, a few textures per
+    // step).
     void BoundsChanged();
 
     void OnCreate() override;
@@ -75,7 +76,7 @@ public:
         uint32_t stamp = 0;
     } index;
 
-private:
+  private:
     void EnsureMask() const;
     MaskSide width_;
     MaskSide height_;

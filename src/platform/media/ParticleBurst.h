@@ -3,8 +3,8 @@
 // effect's cycle, repeated `cycleCount` times (0: for ever) every `repeatInterval`
 // seconds, each firing happening with `probability` (0..1). A value: copy it,
 // change it and write it back with ParticleSystem::SetBurst.
-#include "platform/media/MinMaxCurve.h"
 #include "platform/assets/Registry.h"
+#include "platform/media/MinMaxCurve.h"
 
 namespace eng {
 

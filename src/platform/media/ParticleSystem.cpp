@@ -5,9 +5,9 @@
 
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/LiveList.h"
 #include "platform/media/MeshAsset.h"
-#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -36,7 +36,9 @@ uint64_t SplitMix(uint64_t& state) {
 
 }  // namespace
 
-void ParticleSystem::ResetSeeds() { SeedCounter() = 0; }
+void ParticleSystem::ResetSeeds() {
+    SeedCounter() = 0;
+}
 
 void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
     f.Add("time", &ParticleBurst::time);
@@ -86,11 +88,14 @@ ParticleSystem::ParticleSystem() {
     rng_ = SplitMix(seed);
 }
 
-ParticleSystem::~ParticleSystem() { Live().Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    Live().Remove(this);
+}
 
 ParticleBurst ParticleSystem::GetBurst(int index) const {
     if (index < 0 || index >= burstCount()) {
-        Log::Error("Particle effect \"" + gameObject().name + "\" has no burst " + std::to_string(index));
+        Log::Error("Particle effect \"" + gameObject().name + "\" has no burst " +
+                   std::to_string(index));
         return {};
     }
     return emission.bursts[size_t(index)];
@@ -98,7 +103,8 @@ ParticleBurst ParticleSystem::GetBurst(int index) const {
 
 void ParticleSystem::SetBurst(int index, const ParticleBurst& burst) {
     if (index < 0 || index >= burstCount()) {
-        Log::Error("Particle effect \"" + gameObject().name + "\" has no burst " + std::to_string(index));
+        Log::Error("Particle effect \"" + gameObject().name + "\" has no burst " +
+                   std::to_string(index));
         return;
     }
     emission.bursts[size_t(index)] = burst;
@@ -110,7 +116,8 @@ static void ForSelfAndChildren(ParticleSystem& self, bool withChildren, F&& f) {
         f(self);
         return;
     }
-    for (ParticleSystem* ps : self.gameObject().GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+    for (ParticleSystem* ps : self.gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        f(*ps);
 }
 
 void ParticleSystem::PlaySelf() {
@@ -143,7 +150,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         ps.paused_ = false;
         ps.emitting_ = false;
         ps.stoppedFor_ = 0.0f;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear || ps.main.startLifetime.MaxValue() <= 0.0f) {
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear ||
+            ps.main.startLifetime.MaxValue() <= 0.0f) {
             ps.playing_ = false;
             if (behavior == ParticleStopBehavior::StopEmittingAndClear) ++ps.clears_;
         }
@@ -154,7 +162,9 @@ void ParticleSystem::Clear(bool withChildren) {
     ForSelfAndChildren(*this, withChildren, [](ParticleSystem& ps) { ++ps.clears_; });
 }
 
-float ParticleSystem::NextRandom() { return float(SplitMix(rng_) >> 40) / float(1ull << 24); }
+float ParticleSystem::NextRandom() {
+    return float(SplitMix(rng_) >> 40) / float(1ull << 24);
+}
 
 // Fires the bursts whose times fall in (from, to] of the cycle, or [from, to]
 // right after a (re)start so that a burst at time 0 fires.
@@ -164,7 +174,8 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
         const bool repeats = b.repeatInterval > 1e-6f && cycles != 1;
         long kFirst = 0, kLast = 0;
         if (!repeats) {
-            const bool hit = includeFrom ? (b.time >= from && b.time <= to) : (b.time > from && b.time <= to);
+            const bool hit =
+                includeFrom ? (b.time >= from && b.time <= to) : (b.time > from && b.time <= to);
             if (!hit) continue;
         } else {
             if (to < b.time) continue;
@@ -174,14 +185,16 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
             } else {
                 const double k = std::floor((from - b.time) / b.repeatInterval);
                 kFirst = long(k) + 1;
-                if (includeFrom && std::fabs(b.time + float(k) * b.repeatInterval - from) < 1e-6f) kFirst = long(k);
+                if (includeFrom && std::fabs(b.time + float(k) * b.repeatInterval - from) < 1e-6f)
+                    kFirst = long(k);
             }
             if (cycles > 0) kLast = std::min(kLast, cycles - 1);
             if (kLast < kFirst) continue;
         }
         for (long k = kFirst; k <= kLast; ++k) {
             if (b.probability < 1.0f && NextRandom() >= b.probability) continue;
-            const float n = b.count.Evaluate(main.duration > 0 ? b.time / main.duration : 0.0f, NextRandom());
+            const float n =
+                b.count.Evaluate(main.duration > 0 ? b.time / main.duration : 0.0f, NextRandom());
             if (n > 0) emitted_ += uint64_t(std::lround(n));
         }
     }
@@ -203,7 +216,8 @@ void ParticleSystem::Simulate(float dt) {
         const bool wraps = t + left >= duration;
         const float end = wraps ? duration : t + left;
         if (emission.enabled) {
-            const float rate = std::max(0.0f, emission.rateOverTime.Evaluate(t / duration, NextRandom()));
+            const float rate =
+                std::max(0.0f, emission.rateOverTime.Evaluate(t / duration, NextRandom()));
             rateCarry_ += double(rate) * double(end - t);
             // A hair of tolerance: steps of float time sum to just under whole particles.
             const double whole = std::floor(rateCarry_ + 1e-6);

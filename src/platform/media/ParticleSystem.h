@@ -5,12 +5,11 @@
 // also count the particles emitted so far, so that a renderer (or a test) can spawn
 // exactly those without changing anything here.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "platform/core/Component.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Component.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MinMaxCurve.h"
 #include "platform/media/ParticleBurst.h"
@@ -20,13 +19,14 @@ namespace eng {
 enum class ParticleShapeType { Sphere, Hemisphere, Cone, Box, Circle, Edge, Mesh };
 template <>
 struct EnumNames<ParticleShapeType> {
-    static constexpr const char* names[] = {"Sphere", "Hemisphere", "Cone", "Box", "Circle", "Edge", "Mesh"};
+    static constexpr const char* names[] = {"Sphere", "Hemisphere", "Cone", "Box",
+                                            "Circle", "Edge",       "Mesh"};
 };
 
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Component {
-public:
+  public:
     struct MainModule {
         float duration = 5.0f;  // seconds of one cycle
         bool loop = true;
@@ -75,7 +75,8 @@ public:
     // Play restarts a stopped effect from its beginning and resumes a paused one.
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     // Removes every live particle (the emission state is kept).
     void Clear(bool withChildren = true);
 
@@ -111,7 +112,7 @@ public:
     // Starts the per-effect random streams over (the engine does on Clear).
     static void ResetSeeds();
 
-private:
+  private:
     void PlaySelf();
     void EmitBursts(float from, float to, bool includeFrom);
     float NextRandom();
@@ -121,7 +122,7 @@ private:
     bool emitting_ = false;
     bool activeLastPass_ = false;
     float time_ = 0.0f;
-    float stoppedFor_ = 0.0f;  // seconds since emission stopped while still playing
+    float stoppedFor_ = 0.0f;    // seconds since emission stopped while still playing
     bool startSegment_ = false;  // the next step includes time 0 of the cycle
     double rateCarry_ = 0.0;     // fraction of a particle owed by the rate
     uint64_t emitted_ = 0;
@@ -130,7 +131,7 @@ private:
     uint64_t rng_ = 0;
     int lastSegments_ = 0;
 
-public:
+  public:
     long liveIndex = -1;  // bookkeeping of the media systems
 };
 

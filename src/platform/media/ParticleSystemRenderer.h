@@ -13,7 +13,7 @@ struct EnumNames<ParticleRenderMode> {
 };
 
 class ParticleSystemRenderer : public Renderer {
-public:
+  public:
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     MeshPtr mesh;  // for Mesh mode
     static void Describe(Fields<ParticleSystemRenderer>& f);

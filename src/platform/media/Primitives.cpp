@@ -28,7 +28,8 @@ void AddGrid(Mesh& m, int nu, int nv, const std::function<SurfacePoint(float u, 
     auto index = [&](int i, int j) { return base + uint32_t(j * (nu + 1) + i); };
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
-            const uint32_t a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1), d = index(i, j + 1);
+            const uint32_t a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1),
+                           d = index(i, j + 1);
             m.triangles.insert(m.triangles.end(), {a, b, c, a, c, d});
         }
 }
@@ -67,7 +68,8 @@ void AddDisc(Mesh& m, float y, float radius, int segments, bool up) {
         m.uv.emplace_back(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
     }
     for (int i = 0; i < segments; ++i)
-        m.triangles.insert(m.triangles.end(), {centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i)});
+        m.triangles.insert(m.triangles.end(),
+                           {centre, centre + 1 + uint32_t(i), centre + 2 + uint32_t(i)});
 }
 
 // A ring between two radii at height y, facing up or down.
@@ -127,7 +129,8 @@ MeshPtr Finish(MeshPtr m, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& PrimitiveNames() {
-    static const std::vector<std::string> names = {"box", "plane", "quad", "sphere", "cylinder", "capsule", "bucket", "ring"};
+    static const std::vector<std::string> names = {"box",      "plane",   "quad",   "sphere",
+                                                   "cylinder", "capsule", "bucket", "ring"};
     return names;
 }
 
@@ -145,7 +148,9 @@ MeshPtr MakePrimitive(const std::string& name) {
             return SurfacePoint{{(u - 0.5f) * 10.0f, 0.0f, (v - 0.5f) * 10.0f}, {0, 1, 0}};
         });
     } else if (name == "quad") {
-        AddGrid(*m, 1, 1, [](float u, float v) { return SurfacePoint{{u - 0.5f, v - 0.5f, 0.0f}, {0, 0, -1}}; });
+        AddGrid(*m, 1, 1, [](float u, float v) {
+            return SurfacePoint{{u - 0.5f, v - 0.5f, 0.0f}, {0, 0, -1}};
+        });
     } else if (name == "sphere") {
         AddRoundBody(*m, 0.5f, 0.0f, 24, 8);
     } else if (name == "cylinder") {

@@ -6,14 +6,14 @@
 // changing it leaves the asset and every other renderer alone.
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/assets/FieldsFwd.h"
+#include "platform/core/Component.h"
 #include "platform/media/Material.h"
 
 namespace eng {
 
 class Renderer : public Component {
-public:
+  public:
     // First material slot (nullptr if the renderer has none).
     MaterialPtr sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0].material; }
     void SetSharedMaterial(MaterialPtr m);
@@ -37,7 +37,7 @@ public:
 
     static void Describe(Fields<Renderer>& f);
 
-private:
+  private:
     struct Slot {
         MaterialPtr material;
         bool owned = false;

@@ -12,8 +12,12 @@ const std::vector<Shader>& Shader::All() {
         {"Unlit/Texture", ShadingModel::Unlit, false, {{"_Color", white}}},
         {"Unlit/Transparent", ShadingModel::Unlit, true, {{"_Color", white}}},
         // The toon look of soap, buckets and liquids: a lit colour and a shade colour.
-        {"Toon/Hybrid", ShadingModel::Toon, false,
-         {{"_Color", white}, {"_ColorDim", glm::vec4(0.6f, 0.6f, 0.7f, 1.0f)}, {"_RimColor", white}}},
+        {"Toon/Hybrid",
+         ShadingModel::Toon,
+         false,
+         {{"_Color", white},
+          {"_ColorDim", glm::vec4(0.6f, 0.6f, 0.7f, 1.0f)},
+          {"_RimColor", white}}},
         {"Particles/Unlit", ShadingModel::Particle, true, {{"_Color", white}}},
         {"UI/Default", ShadingModel::Ui, true, {{"_Color", white}}},
     };
@@ -26,7 +30,9 @@ const Shader* Shader::TryFind(const std::string& name) {
     return nullptr;
 }
 
-const Shader* Shader::Default() { return &All().front(); }
+const Shader* Shader::Default() {
+    return &All().front();
+}
 
 const Shader* Shader::Find(const std::string& name) {
     if (const Shader* s = TryFind(name)) return s;

@@ -2,11 +2,10 @@
 // Shaders by name, from a small built-in table (the renderer has a program for
 // each). A material's shader says how the renderer lights it and which colour
 // properties it carries by default.
+#include <glm/glm.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 

@@ -3,9 +3,8 @@
 // broadphase and of the mesh trees.
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/glm.hpp>
+#include <limits>
 
 namespace eng {
 
@@ -32,17 +31,22 @@ struct Aabb {
         return d.x * d.y + d.y * d.z + d.z * d.x;
     }
     bool Overlaps(const Aabb& b) const {
-        return lo.x <= b.hi.x && b.lo.x <= hi.x && lo.y <= b.hi.y && b.lo.y <= hi.y && lo.z <= b.hi.z && b.lo.z <= hi.z;
+        return lo.x <= b.hi.x && b.lo.x <= hi.x && lo.y <= b.hi.y && b.lo.y <= hi.y &&
+               lo.z <= b.hi.z && b.lo.z <= hi.z;
     }
     bool Contains(const Aabb& b) const {
-        return lo.x <= b.lo.x && lo.y <= b.lo.y && lo.z <= b.lo.z && b.hi.x <= hi.x && b.hi.y <= hi.y && b.hi.z <= hi.z;
+        return lo.x <= b.lo.x && lo.y <= b.lo.y && lo.z <= b.lo.z && b.hi.x <= hi.x &&
+               b.hi.y <= hi.y && b.hi.z <= hi.z;
     }
     bool Contains(const glm::vec3& p) const {
-        return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z && p.z <= hi.z;
+        return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z &&
+               p.z <= hi.z;
     }
 };
 
-inline Aabb Union(const Aabb& a, const Aabb& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
+inline Aabb Union(const Aabb& a, const Aabb& b) {
+    return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)};
+}
 
 // A ray prepared for many box tests: origin, 1/direction with zero components
 // replaced by a huge value of the right sign, so that no 0 x inf ever makes a NaN.
@@ -52,10 +56,12 @@ struct RayQuery {
     glm::vec3 invDir;
     float maxT;
 
-    RayQuery(const glm::vec3& o, const glm::vec3& d, float maxDistance) : origin(o), dir(d), maxT(maxDistance) {
+    RayQuery(const glm::vec3& o, const glm::vec3& d, float maxDistance)
+        : origin(o), dir(d), maxT(maxDistance) {
         for (int i = 0; i < 3; ++i) {
             constexpr float kHuge = 1e30f;
-            invDir[i] = std::abs(d[i]) > 1e-30f ? 1.0f / d[i] : (std::signbit(d[i]) ? -kHuge : kHuge);
+            invDir[i] =
+                std::abs(d[i]) > 1e-30f ? 1.0f / d[i] : (std::signbit(d[i]) ? -kHuge : kHuge);
         }
     }
 };

@@ -9,7 +9,7 @@
 namespace eng {
 
 class AabbTree {
-public:
+  public:
     // Adds a leaf for `box` carrying `user`; returns its proxy id.
     int Create(const Aabb& box, int user);
     void Destroy(int proxy);
@@ -33,7 +33,7 @@ public:
 
     static constexpr float kMargin = 0.2f;
 
-private:
+  private:
     struct Node {
         Aabb box;
         int parent = -1;

@@ -6,14 +6,14 @@
 namespace eng {
 
 class BoxCollider : public Collider {
-public:
+  public:
     const glm::vec3& size() const { return size_; }
     void SetSize(const glm::vec3& s);
 
     static void Describe(Fields<BoxCollider>& f);
     void BuildWorldShape(WorldShape& out) const override;
 
-private:
+  private:
     glm::vec3 size_{1.0f};
 };
 

@@ -14,7 +14,7 @@ struct EnumNames<CapsuleDirection> {
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
     float height() const { return height_; }
@@ -25,7 +25,7 @@ public:
     static void Describe(Fields<CapsuleCollider>& f);
     void BuildWorldShape(WorldShape& out) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     CapsuleDirection direction_ = CapsuleDirection::Y;

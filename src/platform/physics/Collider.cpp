@@ -9,20 +9,28 @@ namespace eng {
 
 Collider::Collider() : id_(PhysicsWorld::Get().NextColliderId()) {}
 
-Collider::~Collider() { PhysicsWorld::Get().RemoveCollider(this); }
+Collider::~Collider() {
+    PhysicsWorld::Get().RemoveCollider(this);
+}
 
 // Colliders join the world when their object is first active: before that they
 // take part in nothing anyway.
-void Collider::OnCreate() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnCreate() {
+    PhysicsWorld::Get().AddCollider(this);
+}
 
 void Collider::SetCenter(const glm::vec3& c) {
     center_ = c;
     ShapeChanged();
 }
 
-void Collider::ShapeChanged() { PhysicsWorld::Get().ShapeChanged(this); }
+void Collider::ShapeChanged() {
+    PhysicsWorld::Get().ShapeChanged(this);
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
 
 Bounds Collider::bounds() const {
     const WorldShape* s = PhysicsWorld::Get().ShapeOf(this);
@@ -30,9 +38,10 @@ Bounds Collider::bounds() const {
     return {s->bounds.Center(), s->bounds.Extents()};
 }
 
-bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit) const {
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) || std::isnan(maxDistance) ||
-        maxDistance < 0.0f)
+bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                       RaycastHit& hit) const {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) ||
+        std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;

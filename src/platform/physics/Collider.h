@@ -3,7 +3,6 @@
 // contacts and ray casts while it is enabled and its object active. A collider
 // belongs to the rigid body on its object or its nearest ancestor, if any.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -18,7 +17,7 @@ class Rigidbody;
 struct WorldShape;
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // Triggers report overlaps (trigger enter, trigger stay) and never push.
@@ -33,7 +32,8 @@ public:
     // World bounds of the shape as the physics world last saw it (empty if it has no shape).
     Bounds bounds() const;
     // Ray against this collider alone (same rules as Physics::Raycast, no layer test).
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit) const;
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 RaycastHit& hit) const;
     // Creation order of colliders: contacts are reported in this order.
     uint64_t id() const { return id_; }
 
@@ -42,13 +42,13 @@ public:
     // The shape placed in the world through the object's transform.
     virtual void BuildWorldShape(WorldShape& out) const = 0;
 
-protected:
+  protected:
     Collider();
     void OnCreate() override;
     // Tells the world that the shape's own values changed.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     int worldIndex_ = -1;
     uint64_t id_ = 0;

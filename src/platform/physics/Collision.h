@@ -1,9 +1,8 @@
 #pragma once
 // A collision as one side sees it: the other collider, its object and body,
 // where they touch and how fast they meet.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -14,7 +13,7 @@ class Transform;
 
 struct ContactPoint {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};  // unit, out of the other collider toward this one
+    glm::vec3 normal{0.0f};   // unit, out of the other collider toward this one
     float separation = 0.0f;  // negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -30,7 +29,9 @@ struct Collision {
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return int(contacts.size()); }
-    ContactPoint GetContact(int i) const { return i >= 0 && i < contactCount() ? contacts[size_t(i)] : ContactPoint{}; }
+    ContactPoint GetContact(int i) const {
+        return i >= 0 && i < contactCount() ? contacts[size_t(i)] : ContactPoint{};
+    }
 };
 
 }  // namespace eng

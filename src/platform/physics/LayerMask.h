@@ -13,9 +13,13 @@ struct LayerMask {
     constexpr LayerMask() = default;
     constexpr LayerMask(uint32_t bits) : value(bits) {}
     constexpr operator uint32_t() const { return value; }
-    static constexpr LayerMask Layer(int layer) { return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask(); }
+    static constexpr LayerMask Layer(int layer) {
+        return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask();
+    }
     static constexpr LayerMask All() { return LayerMask(0xFFFFFFFFu); }
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u); }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((value >> layer) & 1u);
+    }
 };
 
 template <>

@@ -4,16 +4,17 @@
 
 #include "platform/assets/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/physics/Shape.h"
-#include "platform/core/Log.h"
 
 namespace eng {
 
 void MeshCollider::OnCreate() {
     if (!mesh_)
-        if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh()) SetMesh(filter->sharedMesh());
+        if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh())
+            SetMesh(filter->sharedMesh());
     Collider::OnCreate();
 }
 
@@ -21,7 +22,8 @@ void MeshCollider::SetMesh(MeshPtr mesh) {
     mesh_ = std::move(mesh);
     shape_ = MeshShape::For(mesh_);
     if (mesh_) {
-        const std::string who = "Mesh collider on \"" + gameObject().name + "\": mesh \"" + mesh_->name + "\"";
+        const std::string who =
+            "Mesh collider on \"" + gameObject().name + "\": mesh \"" + mesh_->name + "\"";
         if (mesh_->vertices.empty())
             Log::Warning(who + " has no vertices; it collides with nothing");
         else if (shape_ && shape_->skipped() > 0)

@@ -10,7 +10,7 @@ namespace eng {
 class MeshShape;
 
 class MeshCollider : public Collider {
-public:
+  public:
     const MeshPtr& mesh() const { return mesh_; }
     // Sets the mesh and builds its collision shape. A mesh without vertices or
     // with unusable triangles is taken with a warning (those triangles never collide).
@@ -19,10 +19,10 @@ public:
     static void Describe(Fields<MeshCollider>& f);
     void BuildWorldShape(WorldShape& out) const override;
 
-protected:
+  protected:
     void OnCreate() override;
 
-private:
+  private:
     MeshPtr mesh_;
     std::shared_ptr<const MeshShape> shape_;
 };

@@ -35,7 +35,8 @@ std::shared_ptr<const MeshShape> MeshShape::Build(const Mesh& mesh) {
     dropped += mesh.triangles.size() % 3 ? 1 : 0;
     shape->tris_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t a = mesh.triangles[3 * i], b = mesh.triangles[3 * i + 1], c = mesh.triangles[3 * i + 2];
+        const uint32_t a = mesh.triangles[3 * i], b = mesh.triangles[3 * i + 1],
+                       c = mesh.triangles[3 * i + 2];
         if (a >= nv || b >= nv || c >= nv) {
             ++dropped;
             continue;
@@ -43,8 +44,10 @@ std::shared_ptr<const MeshShape> MeshShape::Build(const Mesh& mesh) {
         const glm::vec3 &v0 = mesh.vertices[a], &v1 = mesh.vertices[b], &v2 = mesh.vertices[c];
         const glm::vec3 cr = glm::cross(v1 - v0, v2 - v0);
         const float l2 = glm::dot(cr, cr);
-        const float edges = std::max({glm::dot(v1 - v0, v1 - v0), glm::dot(v2 - v0, v2 - v0), glm::dot(v2 - v1, v2 - v1)});
-        if (!std::isfinite(l2) || !std::isfinite(edges) || !(l2 > 1e-12f * edges * edges) || edges <= 0.0f) {
+        const float edges = std::max(
+            {glm::dot(v1 - v0, v1 - v0), glm::dot(v2 - v0, v2 - v0), glm::dot(v2 - v1, v2 - v1)});
+        if (!std::isfinite(l2) || !std::isfinite(edges) || !(l2 > 1e-12f * edges * edges) ||
+            edges <= 0.0f) {
             ++dropped;
             continue;
         }
@@ -65,7 +68,8 @@ std::shared_ptr<const MeshShape> MeshShape::Build(const Mesh& mesh) {
 
 // Median split on the longest axis of the centroids' box: simple, and good enough
 // for terrain-like meshes of a few thousand triangles.
-void MeshShape::BuildNode(uint32_t node, uint32_t first, uint32_t count, std::vector<glm::vec3>& centroids) {
+void MeshShape::BuildNode(uint32_t node, uint32_t first, uint32_t count,
+                          std::vector<glm::vec3>& centroids) {
     Aabb box, cbox;
     for (uint32_t i = first; i < first + count; ++i) {
         box.Grow(tris_[i].v0);
@@ -86,8 +90,9 @@ void MeshShape::BuildNode(uint32_t node, uint32_t first, uint32_t count, std::ve
     // Sort a permutation, then apply it to both arrays.
     std::vector<uint32_t> order(count);
     for (uint32_t i = 0; i < count; ++i) order[i] = first + i;
-    std::nth_element(order.begin(), order.begin() + half, order.end(),
-                     [&](uint32_t a, uint32_t b) { return centroids[a][axis] < centroids[b][axis]; });
+    std::nth_element(order.begin(), order.begin() + half, order.end(), [&](uint32_t a, uint32_t b) {
+        return centroids[a][axis] < centroids[b][axis];
+    });
     std::vector<Triangle> tris(count);
     std::vector<glm::vec3> cents(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -105,7 +110,8 @@ void MeshShape::BuildNode(uint32_t node, uint32_t first, uint32_t count, std::ve
     BuildNode(left + 1, first + half, count - half, centroids);
 }
 
-bool MeshShape::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxT, RayHit& hit) const {
+bool MeshShape::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxT,
+                        RayHit& hit) const {
     if (nodes_.empty()) return false;
     const RayQuery ray(origin, dir, maxT);
     float best = maxT;
@@ -120,7 +126,8 @@ bool MeshShape::Raycast(const glm::vec3& origin, const glm::vec3& dir, float max
             for (uint32_t i = 0; i < n.count; ++i) {
                 const Triangle& tr = tris_[n.first + i];
                 float t;
-                if (RayTriangle(origin, dir, tr.v0, tr.v1, tr.v2, best, t) && (!found || t < best)) {
+                if (RayTriangle(origin, dir, tr.v0, tr.v1, tr.v2, best, t) &&
+                    (!found || t < best)) {
                     best = t;
                     found = true;
                     hit.t = t;
@@ -169,7 +176,9 @@ std::shared_ptr<const MeshShape> MeshShape::For(const MeshPtr& mesh) {
     cache[mesh.get()] = {mesh, mesh->version, shape};
     // Keep the cache from growing with meshes long gone.
     if (cache.size() > 256)
-        std::erase_if(cache, [](const auto& kv) { return kv.second.shape.expired() || kv.second.mesh.expired(); });
+        std::erase_if(cache, [](const auto& kv) {
+            return kv.second.shape.expired() || kv.second.mesh.expired();
+        });
     return shape;
 }
 

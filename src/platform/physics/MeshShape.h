@@ -3,11 +3,10 @@
 // indices and degenerate triangles dropped) in a bounding-volume tree, in the
 // mesh's own space. Colliders sharing one mesh share one MeshShape.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/media/Mesh.h"
 #include "platform/physics/Aabb.h"
@@ -15,7 +14,7 @@
 namespace eng {
 
 class MeshShape {
-public:
+  public:
     struct Triangle {
         glm::vec3 v0, v1, v2;
         uint32_t index;  // triangle number in the source mesh
@@ -48,8 +47,9 @@ public:
     template <class F>
     void Query(const Aabb& box, F&& f) const;
 
-private:
-    void BuildNode(uint32_t node, uint32_t first, uint32_t count, std::vector<glm::vec3>& centroids);
+  private:
+    void BuildNode(uint32_t node, uint32_t first, uint32_t count,
+                   std::vector<glm::vec3>& centroids);
     std::vector<Triangle> tris_;
     std::vector<Node> nodes_;
     Aabb empty_;

@@ -14,9 +14,8 @@
 // frame found them; SyncTransforms takes in moves made since.
 #include <cmath>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
@@ -24,18 +23,19 @@
 namespace eng {
 
 class Physics {
-public:
+  public:
     static constexpr float Infinity = INFINITY;
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
 
     // Nearest hit along the ray; false (and `hit` untouched) if none.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                        RaycastHit& hit);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
-                        uint32_t layerMask = AllLayers);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        uint32_t layerMask, RaycastHit& hit);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                        float maxDistance = Infinity, uint32_t layerMask = AllLayers);
     // Every collider the ray hits (one hit each), nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = Infinity, uint32_t layerMask = AllLayers);
+                                              float maxDistance = Infinity,
+                                              uint32_t layerMask = AllLayers);
 
     // Brings the world up to date with transforms moved since the last step.
     static void SyncTransforms();

@@ -7,13 +7,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -24,7 +24,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Float by float, the same bits: a NaN that stays put is no change, and a zero
 // that changes sign is one (the shape is rebuilt from exactly what it reads).
@@ -207,7 +209,8 @@ void PhysicsWorld::UpdateShape(int i) {
     WorldShape& s = shapes_[i];
     e.collider->BuildWorldShape(s);
     s.ComputeBounds();
-    const bool ok = s.kind != ShapeKind::None && s.bounds.Valid() && Finite(s.bounds.lo) && Finite(s.bounds.hi);
+    const bool ok =
+        s.kind != ShapeKind::None && s.bounds.Valid() && Finite(s.bounds.lo) && Finite(s.bounds.hi);
     if (!ok) {
         s.kind = ShapeKind::None;
         if (e.proxy >= 0) tree_.Destroy(e.proxy);
@@ -227,7 +230,8 @@ void PhysicsWorld::Sync() {
     // pass over every collider is most of a step's cost in a large level.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n && entries_[i + 8].transform) __builtin_prefetch(&entries_[i + 8].transform->localPosition);
+        if (i + 8 < n && entries_[i + 8].transform)
+            __builtin_prefetch(&entries_[i + 8].transform->localPosition);
         Entry& e = entries_[i];
         if (e.linked && CheckNode(e.node)) e.shapeDirty = true;
     }
@@ -256,7 +260,8 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::SyncIfStale() {
-    if (queryDirty_ || structureDirty_ || pendingLinks_ || bodiesDirty_ || syncedFrame_ != Engine::Get().time.frameCount)
+    if (queryDirty_ || structureDirty_ || pendingLinks_ || bodiesDirty_ ||
+        syncedFrame_ != Engine::Get().time.frameCount)
         Sync();
 }
 
@@ -327,7 +332,8 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
     std::vector<int> mine;
     for (int i : bodyEntries_) {
         const Entry& e = entries_[i];
-        if (e.body == b && !e.collider->isTrigger && shapes_[i].kind != ShapeKind::None && Live(e.collider))
+        if (e.body == b && !e.collider->isTrigger && shapes_[i].kind != ShapeKind::None &&
+            Live(e.collider))
             mine.push_back(i);
     }
     if (mine.empty()) return;
@@ -340,14 +346,19 @@ void PhysicsWorld::ResolveBody(Rigidbody* b) {
         for (int i : mine) {
             tree_.Query(shapes_[i].bounds, [&](int j) {
                 const Entry& o = entries_[j];
-                if (o.body == b || o.collider->isTrigger || shapes_[j].kind == ShapeKind::None) return;
-                if (shapes_[i].kind == ShapeKind::Mesh && shapes_[j].kind == ShapeKind::Mesh) return;
+                if (o.body == b || o.collider->isTrigger || shapes_[j].kind == ShapeKind::None)
+                    return;
+                if (shapes_[i].kind == ShapeKind::Mesh && shapes_[j].kind == ShapeKind::Mesh)
+                    return;
                 if (!Live(o.collider)) return;
                 ShapeContact c;
-                if (!CollideShapes(shapes_[i], shapes_[j], 0.0f, c) || !(-c.separation > deepest)) return;
+                if (!CollideShapes(shapes_[i], shapes_[j], 0.0f, c) || !(-c.separation > deepest))
+                    return;
                 deepest = -c.separation;
                 normal = c.normal;
-                other = o.body && !o.body->isKinematic && o.body->gameObject().activeInHierarchy() ? o.body : nullptr;
+                other = o.body && !o.body->isKinematic && o.body->gameObject().activeInHierarchy()
+                            ? o.body
+                            : nullptr;
                 any = true;
             });
         }
@@ -370,7 +381,10 @@ void PhysicsWorld::FindContacts() {
             const Entry& o = entries_[j];
             if (o.body == e.body || shapes_[j].kind == ShapeKind::None) return;
             if (shapes_[i].kind == ShapeKind::Mesh && shapes_[j].kind == ShapeKind::Mesh) {
-                if (!warnedMeshMesh_) Log::Warning("Two mesh colliders never touch; give one of them a box, sphere or capsule");
+                if (!warnedMeshMesh_)
+                    Log::Warning(
+                        "Two mesh colliders never touch; give one of them a box, sphere or "
+                        "capsule");
                 warnedMeshMesh_ = true;
                 return;
             }
@@ -384,9 +398,12 @@ void PhysicsWorld::FindContacts() {
             found_.push_back({{entries_[a].id, entries_[bb].id, trigger}, a, bb, c});
         });
     }
-    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
     found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Found& x, const Found& y) { return x.key.lo == y.key.lo && x.key.hi == y.key.hi; }),
+                             [](const Found& x, const Found& y) {
+                                 return x.key.lo == y.key.lo && x.key.hi == y.key.hi;
+                             }),
                  found_.end());
 }
 
@@ -452,11 +469,12 @@ void PhysicsWorld::Dispatch() {
     size_t p = 0;
     for (const Found& f : found_) {
         while (p < prevPairs_.size() && prevPairs_[p] < f.key) ++p;
-        const bool existed = p < prevPairs_.size() && prevPairs_[p].lo == f.key.lo && prevPairs_[p].hi == f.key.hi &&
-                             prevPairs_[p].trigger == f.key.trigger;
+        const bool existed = p < prevPairs_.size() && prevPairs_[p].lo == f.key.lo &&
+                             prevPairs_[p].hi == f.key.hi && prevPairs_[p].trigger == f.key.trigger;
         current.push_back(f.key);
         if (!f.key.trigger && existed) continue;
-        Event ev{Ref<Collider>(entries_[f.a].collider), Ref<Collider>(entries_[f.b].collider), f.contact};
+        Event ev{Ref<Collider>(entries_[f.a].collider), Ref<Collider>(entries_[f.b].collider),
+                 f.contact};
         if (Rigidbody* body = entries_[f.a].body) ev.va = body->velocity;
         if (Rigidbody* body = entries_[f.b].body) ev.vb = body->velocity;
         (f.key.trigger ? (existed ? stays : enters) : hits).push_back(std::move(ev));
@@ -494,8 +512,10 @@ void PhysicsWorld::Dispatch() {
         Collider& b = *ev.b.Get();
         const Collision forA = MakeCollision(a, b, ev, true), forB = MakeCollision(b, a, ev, false);
         auto ta = Targets(a), tb = Targets(b);
-        for (auto& t : ta) Tell(t, ev.b, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
-        for (auto& t : tb) Tell(t, ev.a, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
+        for (auto& t : ta)
+            Tell(t, ev.b, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
+        for (auto& t : tb)
+            Tell(t, ev.a, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
     }
     // Callbacks may have moved things: the next query looks again.
     queryDirty_ = true;
@@ -503,9 +523,10 @@ void PhysicsWorld::Dispatch() {
 
 // ------------------------------------------------------------------ queries
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                           RaycastHit* hit, std::vector<RaycastHit>* all) {
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return false;
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit* hit, std::vector<RaycastHit>* all) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
+        return false;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
     const glm::vec3 dir = direction / len;
@@ -525,7 +546,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             hits.emplace_back(i, h);
             return;
         }
-        if (bestEntry < 0 || h.distance < maxT || (h.distance == maxT && e.id < entries_[bestEntry].id)) {
+        if (bestEntry < 0 || h.distance < maxT ||
+            (h.distance == maxT && e.id < entries_[bestEntry].id)) {
             maxT = h.distance;
             bestEntry = i;
             bestHit = h;
@@ -545,8 +567,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     };
     if (all) {
         std::sort(hits.begin(), hits.end(), [&](const auto& x, const auto& y) {
-            return x.second.distance != y.second.distance ? x.second.distance < y.second.distance
-                                                          : entries_[x.first].id < entries_[y.first].id;
+            return x.second.distance != y.second.distance
+                       ? x.second.distance < y.second.distance
+                       : entries_[x.first].id < entries_[y.first].id;
         });
         all->clear();
         for (auto& [i, h] : hits) all->push_back(make(i, h));

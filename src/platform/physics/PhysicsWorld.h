@@ -4,12 +4,11 @@
 // push-out, contacts and their callbacks) and ray casts. Internal to the layer:
 // game code uses the components and Physics.
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/AabbTree.h"
 #include "platform/physics/RaycastHit.h"
@@ -22,7 +21,7 @@ class Rigidbody;
 class Transform;
 
 class PhysicsWorld {
-public:
+  public:
     static PhysicsWorld& Get();
 
     void AddCollider(Collider* c);
@@ -38,8 +37,8 @@ public:
     // Syncs unless that already happened this frame with nothing added since.
     void SyncIfStale();
 
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                 RaycastHit* hit, std::vector<RaycastHit>* all);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 uint32_t layerMask, RaycastHit* hit, std::vector<RaycastHit>* all);
     // The cached shape of a collider, or nullptr if it has none.
     const WorldShape* ShapeOf(const Collider* c);
 
@@ -53,7 +52,7 @@ public:
 
     uint64_t NextColliderId() { return ++lastId_; }
 
-private:
+  private:
     PhysicsWorld() = default;
 
     struct Entry {
@@ -88,7 +87,7 @@ private:
     };
     struct Found {
         Pair key;
-        int a, b;  // entries, a has the lower id
+        int a, b;              // entries, a has the lower id
         ShapeContact contact;  // normal from b toward a
     };
 

@@ -35,7 +35,8 @@ bool ReadConstraintName(const Json& v, RigidbodyConstraints& out, LoadContext& c
 }
 }  // namespace
 
-bool FieldCodec<RigidbodyConstraints, void>::Read(const Json& v, RigidbodyConstraints& out, LoadContext& ctx) {
+bool FieldCodec<RigidbodyConstraints, void>::Read(const Json& v, RigidbodyConstraints& out,
+                                                  LoadContext& ctx) {
     RigidbodyConstraints c = RigidbodyConstraints::None;
     if (v.is_number_integer()) {
         const long long x = v.get<long long>();
@@ -76,9 +77,13 @@ void Rigidbody::OnCreate() {
     PhysicsWorld::Get().AddBody(this);
 }
 
-glm::vec3 Rigidbody::position() const { return transform().position(); }
+glm::vec3 Rigidbody::position() const {
+    return transform().position();
+}
 
-void Rigidbody::MovePosition(const glm::vec3& worldPosition) { transform().SetPosition(worldPosition); }
+void Rigidbody::MovePosition(const glm::vec3& worldPosition) {
+    transform().SetPosition(worldPosition);
+}
 
 glm::vec3 Rigidbody::PositionMask() const {
     return {HasAny(constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,

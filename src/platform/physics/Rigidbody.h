@@ -4,7 +4,6 @@
 // Constraints lock world axes against that motion and against being pushed out
 // of other colliders; code that sets the transform is never blocked.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/assets/FieldCodec.h"
@@ -39,7 +38,9 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
     return RigidbodyConstraints(~uint32_t(a) & uint32_t(RigidbodyConstraints::FreezeAll));
 }
-constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) { return (uint32_t(set) & uint32_t(flags)) != 0; }
+constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
+    return (uint32_t(set) & uint32_t(flags)) != 0;
+}
 
 // Read as an integer of the bits, a name ("FreezeRotation") or a list of names.
 template <>
@@ -48,7 +49,7 @@ struct FieldCodec<RigidbodyConstraints, void> {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -71,10 +72,10 @@ public:
 
     static void Describe(Fields<Rigidbody>& f);
 
-protected:
+  protected:
     void OnCreate() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool registered_ = false;
 };

@@ -22,7 +22,8 @@ glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
 
 // ------------------------------------------------------------------ rays
 
-bool RayRound(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT, ShapeRayHit& hit) {
+bool RayRound(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT,
+              ShapeRayHit& hit) {
     const float r = s.radius;
     const glm::vec3 u = s.p1 - s.p0;
     const float l2 = glm::dot(u, u);
@@ -74,7 +75,8 @@ bool RayRound(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float
     return true;
 }
 
-bool RayBox(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT, ShapeRayHit& hit) {
+bool RayBox(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT,
+            ShapeRayHit& hit) {
     const glm::mat3 inv = glm::transpose(s.axes);
     const glm::vec3 lo = inv * (o - s.center), ld = inv * d;
     const glm::vec3& h = s.half;
@@ -107,7 +109,8 @@ bool RayBox(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float m
     return true;
 }
 
-bool RayMesh(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT, ShapeRayHit& hit) {
+bool RayMesh(const WorldShape& s, const glm::vec3& o, const glm::vec3& d, float maxT,
+             ShapeRayHit& hit) {
     if (!s.mesh) return false;
     const glm::vec3 lo = glm::vec3(s.toLocal * glm::vec4(o, 1.0f));
     const glm::vec3 ld = glm::mat3(s.toLocal) * d;
@@ -140,7 +143,8 @@ struct Convex {
         }
         if (kind == ShapeKind::Box) {
             const float c = glm::dot(s->center, n);
-            const float r = s->half.x * std::abs(glm::dot(s->axes[0], n)) + s->half.y * std::abs(glm::dot(s->axes[1], n)) +
+            const float r = s->half.x * std::abs(glm::dot(s->axes[0], n)) +
+                            s->half.y * std::abs(glm::dot(s->axes[1], n)) +
                             s->half.z * std::abs(glm::dot(s->axes[2], n));
             return {c - r, c + r};
         }
@@ -160,10 +164,13 @@ struct Convex {
     }
 };
 
-Convex Tri(const glm::vec3* v) { return {ShapeKind::Mesh, nullptr, v}; }
+Convex Tri(const glm::vec3* v) {
+    return {ShapeKind::Mesh, nullptr, v};
+}
 
 // Separating-axis test over the given axes (any length; tiny ones skipped).
-bool Sat(const Convex& a, const Convex& b, const glm::vec3* axes, int count, float tol, ShapeContact& out) {
+bool Sat(const Convex& a, const Convex& b, const glm::vec3* axes, int count, float tol,
+         ShapeContact& out) {
     float best = -INFINITY;
     glm::vec3 bestN(0, 1, 0);
     bool any = false;
@@ -190,7 +197,8 @@ bool Sat(const Convex& a, const Convex& b, const glm::vec3* axes, int count, flo
 
 // Closest points between a segment and a box (golden-section search: the
 // distance from a point moving along a line to a convex box is convex).
-float ClosestSegmentBox(const glm::vec3& p, const glm::vec3& q, const WorldShape& box, glm::vec3& onSeg, glm::vec3& onBox) {
+float ClosestSegmentBox(const glm::vec3& p, const glm::vec3& q, const WorldShape& box,
+                        glm::vec3& onSeg, glm::vec3& onBox) {
     const glm::mat3 inv = glm::transpose(box.axes);
     const glm::vec3 lp = inv * (p - box.center), lq = inv * (q - box.center);
     auto at = [&](float t, glm::vec3& onL, glm::vec3& clamped) {
@@ -235,7 +243,8 @@ float ClosestSegmentBox(const glm::vec3& p, const glm::vec3& q, const WorldShape
     return glm::dot(onSeg - onBox, onSeg - onBox);
 }
 
-float ClosestSegmentTriangle(const glm::vec3& p, const glm::vec3& q, const glm::vec3* v, glm::vec3& onSeg, glm::vec3& onTri) {
+float ClosestSegmentTriangle(const glm::vec3& p, const glm::vec3& q, const glm::vec3* v,
+                             glm::vec3& onSeg, glm::vec3& onTri) {
     const glm::vec3 d = q - p;
     float t;
     if (glm::dot(d, d) > kTiny && RayTriangle(p, d, v[0], v[1], v[2], 1.0f, t)) {
@@ -266,7 +275,8 @@ bool RoundRound(const WorldShape& a, const WorldShape& b, float tol, ShapeContac
     if (d2 > (rr + tol) * (rr + tol)) return false;
     const float d = std::sqrt(d2);
     glm::vec3 fallback = glm::cross(a.p1 - a.p0, b.p1 - b.p0);
-    fallback = SafeNormalize(fallback, SafeNormalize((a.p0 + a.p1) - (b.p0 + b.p1), glm::vec3(0, 1, 0)));
+    fallback =
+        SafeNormalize(fallback, SafeNormalize((a.p0 + a.p1) - (b.p0 + b.p1), glm::vec3(0, 1, 0)));
     out.normal = d > 1e-6f ? (ca - cb) / d : fallback;
     out.separation = d - rr;
     out.point = cb + out.normal * b.radius;
@@ -277,8 +287,9 @@ bool RoundRound(const WorldShape& a, const WorldShape& b, float tol, ShapeContac
 // outside the other; separating axes once it has sunk in.
 bool RoundConvex(const WorldShape& a, const Convex& b, float tol, ShapeContact& out) {
     glm::vec3 onSeg, onOther;
-    const float d2 = b.kind == ShapeKind::Box ? ClosestSegmentBox(a.p0, a.p1, *b.s, onSeg, onOther)
-                                              : ClosestSegmentTriangle(a.p0, a.p1, b.tri, onSeg, onOther);
+    const float d2 = b.kind == ShapeKind::Box
+                         ? ClosestSegmentBox(a.p0, a.p1, *b.s, onSeg, onOther)
+                         : ClosestSegmentTriangle(a.p0, a.p1, b.tri, onSeg, onOther);
     if (d2 > (a.radius + tol) * (a.radius + tol)) return false;
     const float d = std::sqrt(d2);
     if (d > 1e-5f) {
@@ -327,7 +338,8 @@ bool BoxConvex(const WorldShape& a, const Convex& b, float tol, ShapeContact& ou
 }
 
 bool ConvexTriangle(const WorldShape& a, const glm::vec3* tri, float tol, ShapeContact& out) {
-    return a.kind == ShapeKind::Round ? RoundConvex(a, Tri(tri), tol, out) : BoxConvex(a, Tri(tri), tol, out);
+    return a.kind == ShapeKind::Round ? RoundConvex(a, Tri(tri), tol, out)
+                                      : BoxConvex(a, Tri(tri), tol, out);
 }
 
 bool ConvexMesh(const WorldShape& a, const WorldShape& m, float tol, ShapeContact& out) {
@@ -336,14 +348,16 @@ bool ConvexMesh(const WorldShape& a, const WorldShape& m, float tol, ShapeContac
     // The query box in mesh space: the world box's corners taken there.
     Aabb local;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c((i & 1) ? wb.hi.x : wb.lo.x, (i & 2) ? wb.hi.y : wb.lo.y, (i & 4) ? wb.hi.z : wb.lo.z);
+        const glm::vec3 c((i & 1) ? wb.hi.x : wb.lo.x, (i & 2) ? wb.hi.y : wb.lo.y,
+                          (i & 4) ? wb.hi.z : wb.lo.z);
         local.Grow(glm::vec3(m.toLocal * glm::vec4(c, 1.0f)));
     }
     const Convex ca{a.kind, &a};
     const glm::vec3 center = ca.Center();
     bool found = false;
     m.mesh->Query(local, [&](const MeshShape::Triangle& t) {
-        glm::vec3 w[3] = {glm::vec3(m.toWorld * glm::vec4(t.v0, 1.0f)), glm::vec3(m.toWorld * glm::vec4(t.v1, 1.0f)),
+        glm::vec3 w[3] = {glm::vec3(m.toWorld * glm::vec4(t.v0, 1.0f)),
+                          glm::vec3(m.toWorld * glm::vec4(t.v1, 1.0f)),
                           glm::vec3(m.toWorld * glm::vec4(t.v2, 1.0f))};
         Aabb tb;
         for (auto& v : w) tb.Grow(v);
@@ -381,7 +395,8 @@ void WorldShape::ComputeBounds() {
                 const glm::mat3 m(toWorld);
                 glm::vec3 ext(0.0f);
                 for (int j = 0; j < 3; ++j) ext += glm::abs(m[j]) * lb.Extents()[j];
-                bounds = Aabb::FromCenterExtents(glm::vec3(toWorld * glm::vec4(lb.Center(), 1.0f)), ext);
+                bounds =
+                    Aabb::FromCenterExtents(glm::vec3(toWorld * glm::vec4(lb.Center(), 1.0f)), ext);
             } else {
                 bounds = {};
             }
@@ -391,13 +406,18 @@ void WorldShape::ComputeBounds() {
     }
 }
 
-bool RaycastShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, ShapeRayHit& hit) {
+bool RaycastShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir,
+                  float maxDistance, ShapeRayHit& hit) {
     hit.triangle = -1;
     switch (s.kind) {
-        case ShapeKind::Round: return RayRound(s, origin, dir, maxDistance, hit);
-        case ShapeKind::Box: return RayBox(s, origin, dir, maxDistance, hit);
-        case ShapeKind::Mesh: return RayMesh(s, origin, dir, maxDistance, hit);
-        default: return false;
+        case ShapeKind::Round:
+            return RayRound(s, origin, dir, maxDistance, hit);
+        case ShapeKind::Box:
+            return RayBox(s, origin, dir, maxDistance, hit);
+        case ShapeKind::Mesh:
+            return RayMesh(s, origin, dir, maxDistance, hit);
+        default:
+            return false;
     }
 }
 
@@ -412,12 +432,13 @@ bool CollideShapes(const WorldShape& a, const WorldShape& b, float tol, ShapeCon
     }
     if (b.kind == ShapeKind::Mesh) return ConvexMesh(a, b, tol, out);
     if (a.kind == ShapeKind::Round)
-        return b.kind == ShapeKind::Round ? RoundRound(a, b, tol, out) : RoundConvex(a, {ShapeKind::Box, &b}, tol, out);
+        return b.kind == ShapeKind::Round ? RoundRound(a, b, tol, out)
+                                          : RoundConvex(a, {ShapeKind::Box, &b}, tol, out);
     return BoxConvex(a, {ShapeKind::Box, &b}, tol, out);
 }
 
-float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                            glm::vec3& c1, glm::vec3& c2) {
+float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2) {
     const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     float s, t;
@@ -450,7 +471,8 @@ float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm:
     return glm::dot(c1 - c2, c1 - c2);
 }
 
-glm::vec3 ClosestPointTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+glm::vec3 ClosestPointTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
+                               const glm::vec3& c) {
     const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
     const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
     if (d1 <= 0.0f && d2 <= 0.0f) return a;
@@ -465,7 +487,8 @@ glm::vec3 ClosestPointTriangle(const glm::vec3& p, const glm::vec3& a, const glm
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }

@@ -2,9 +2,8 @@
 // A collider's shape placed in the world (what the world caches per collider),
 // with the exact ray test and the overlap test between two placed shapes.
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/physics/Aabb.h"
 #include "platform/physics/MeshShape.h"
@@ -39,7 +38,8 @@ struct ShapeRayHit {
 // Ray against a placed shape; `dir` is unit. A ray that starts inside a box,
 // sphere or capsule hits it at distance 0 with the normal facing back along the
 // ray. Surfaces at exactly maxDistance count.
-bool RaycastShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, ShapeRayHit& hit);
+bool RaycastShape(const WorldShape& s, const glm::vec3& origin, const glm::vec3& dir,
+                  float maxDistance, ShapeRayHit& hit);
 
 struct ShapeContact {
     float separation = 0.0f;  // negative: penetration depth
@@ -54,8 +54,9 @@ struct ShapeContact {
 bool CollideShapes(const WorldShape& a, const WorldShape& b, float tolerance, ShapeContact& out);
 
 // Closest points between segments p1-q1 and p2-q2; returns the squared distance.
-float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                            glm::vec3& c1, glm::vec3& c2);
-glm::vec3 ClosestPointTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
+glm::vec3 ClosestPointTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
+                               const glm::vec3& c);
 
 }  // namespace eng

@@ -6,14 +6,14 @@
 namespace eng {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
 
     static void Describe(Fields<SphereCollider>& f);
     void BuildWorldShape(WorldShape& out) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

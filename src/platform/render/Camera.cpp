@@ -2,8 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/assets/Registry.h"
+#include "platform/core/Engine.h"
 
 namespace eng {
 
@@ -14,8 +14,8 @@ void Camera::Describe(Fields<Camera>& f) {
         .Add("backgroundColor", &Camera::backgroundColor);
 }
 
-CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView, float nearPlane,
-                          float farPlane, float aspect) {
+CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
+                          float nearPlane, float farPlane, float aspect) {
     CameraView v;
     v.position = position;
     v.fieldOfView = fieldOfView;
@@ -25,7 +25,8 @@ CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, 
     float fov = glm::clamp(fieldOfView, 1.0f, 179.0f);
     nearPlane = glm::max(nearPlane, 0.001f);
     farPlane = glm::max(farPlane, nearPlane * 2.0f);
-    v.projection = glm::perspectiveLH_NO(glm::radians(fov), glm::max(aspect, 0.01f), nearPlane, farPlane);
+    v.projection =
+        glm::perspectiveLH_NO(glm::radians(fov), glm::max(aspect, 0.01f), nearPlane, farPlane);
     v.viewProjection = v.projection * v.view;
     return v;
 }
@@ -46,7 +47,8 @@ CameraView MainCameraView(float aspect) {
         position = go->transform().position();
         rotation = go->transform().rotation();
     }
-    CameraView v = cam ? MakeCameraView(position, rotation, cam->fieldOfView, cam->nearClipPlane, cam->farClipPlane, aspect)
+    CameraView v = cam ? MakeCameraView(position, rotation, cam->fieldOfView, cam->nearClipPlane,
+                                        cam->farClipPlane, aspect)
                        : MakeCameraView(position, rotation, 60.0f, 0.3f, 1000.0f, aspect);
     if (cam) v.background = cam->backgroundColor;
     v.found = go != nullptr;

@@ -11,7 +11,7 @@
 namespace eng {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -34,7 +34,7 @@ struct CameraView {
 // The view of the main camera for a target of the given aspect (width / height).
 CameraView MainCameraView(float aspect);
 // The view from an explicit pose (render tests, tools).
-CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView, float nearPlane,
-                          float farPlane, float aspect);
+CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
+                          float nearPlane, float farPlane, float aspect);
 
 }  // namespace eng

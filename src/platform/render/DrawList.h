@@ -2,9 +2,8 @@
 // What one frame draws of the 3D scene, gathered from the scene by the
 // collector and consumed by the passes. Plain data that refers to what the
 // scene holds; the passes make and keep the GPU objects for it.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/media/Mesh.h"
 

@@ -1,15 +1,15 @@
 #include "platform/render/FontAtlas.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Static, so that another file of the program may carry its own copy of stb.
 #define STBTT_STATIC
@@ -61,7 +61,8 @@ struct FontAtlas::Impl {
     }
 };
 
-FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()), pixels_(size_t(kAtlasSize) * kAtlasSize, 0) {}
+FontAtlas::FontAtlas()
+    : impl_(std::make_unique<Impl>()), pixels_(size_t(kAtlasSize) * kAtlasSize, 0) {}
 FontAtlas::~FontAtlas() = default;
 
 std::string FontAtlas::FindDefaultFont() {
@@ -145,8 +146,8 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
     const float distScale = 128.0f / float(kPadding);
     unsigned char* sdf = stbtt_FindGlyphIndex(&impl_->info, int(cp)) == 0
                              ? nullptr
-                             : stbtt_GetCodepointSDF(&impl_->info, impl_->scale, int(cp), kPadding, 128, distScale,
-                                                     &w, &h, &xoff, &yoff);
+                             : stbtt_GetCodepointSDF(&impl_->info, impl_->scale, int(cp), kPadding,
+                                                     128, distScale, &w, &h, &xoff, &yoff);
     if (sdf) {
         int x = 0, y = 0;
         if (!Place(w, h, x, y)) {
@@ -155,7 +156,8 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
             Place(w, h, x, y);
         }
         for (int row = 0; row < h; ++row)
-            std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)], sdf + size_t(row) * size_t(w), size_t(w));
+            std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)],
+                        sdf + size_t(row) * size_t(w), size_t(w));
         stbtt_FreeSDF(sdf, nullptr);
         g.inAtlas = true;
         g.x = x;
@@ -174,7 +176,11 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        int len = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
         uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
         bool ok = len > 0 && i + size_t(len) <= s.size();
         for (int k = 1; ok && k < len; ++k) {

@@ -13,7 +13,7 @@
 namespace eng {
 
 class FontAtlas {
-public:
+  public:
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBasePixels = 48.0f;  // glyphs are rasterised at this line height
     static constexpr int kPadding = 6;           // distance field reach, in atlas pixels
@@ -43,8 +43,8 @@ public:
     const Glyph& Get(uint32_t codepoint);
     bool HasGlyph(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;  // at kBasePixels
-    float ascent() const { return ascent_; }              // at kBasePixels, up
-    float descent() const { return descent_; }            // at kBasePixels, negative
+    float ascent() const { return ascent_; }             // at kBasePixels, up
+    float descent() const { return descent_; }           // at kBasePixels, negative
     float lineGap() const { return lineGap_; }
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, one byte each
@@ -53,7 +53,7 @@ public:
     uint32_t generation() const { return generation_; }
     size_t glyphCount() const { return glyphs_.size(); }
 
-private:
+  private:
     bool Place(int w, int h, int& x, int& y);
     void Reset();
 

@@ -26,13 +26,15 @@ struct GameRenderer::Passes {
 };
 
 GameRenderer::GameRenderer() = default;
-GameRenderer::~GameRenderer() { Shutdown(); }
+GameRenderer::~GameRenderer() {
+    Shutdown();
+}
 
 bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
-    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) || !passes_->ui.Init(error) ||
-        !passes_->upscale.Init(error)) {
+    if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) ||
+        !passes_->ui.Init(error) || !passes_->upscale.Init(error)) {
         passes_.reset();
         return false;
     }
@@ -82,7 +84,8 @@ void GameRenderer::Render(int width, int height) {
     if (!ready_ || width <= 0 || height <= 0) return;
     Passes& p = *passes_;
     view_ = MainCameraView(float(width) / float(height));
-    if (scale_.mode == RenderScale::Mode::Dynamic) dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
+    if (scale_.mode == RenderScale::Mode::Dynamic)
+        dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
 
     // The 3D pass: straight into the output at full scale, else into a smaller
     // target that is then scaled up onto the output.

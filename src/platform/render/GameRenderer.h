@@ -25,7 +25,7 @@ struct FrameStats {
 };
 
 class GameRenderer {
-public:
+  public:
     GameRenderer();
     ~GameRenderer();
     GameRenderer(const GameRenderer&) = delete;
@@ -55,7 +55,7 @@ public:
     size_t LiveParticles(const ParticleSystem* effect = nullptr) const;
     const CameraView& lastView() const { return view_; }
 
-private:
+  private:
     struct Passes;
     std::unique_ptr<Passes> passes_;
     FrameStats stats_;

@@ -9,23 +9,47 @@
 namespace eng {
 
 namespace gl_detail {
-inline void GenBuffer(GLuint* id) { glGenBuffers(1, id); }
-inline void DeleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
-inline void GenTexture(GLuint* id) { glGenTextures(1, id); }
-inline void DeleteTexture(GLuint id) { glDeleteTextures(1, &id); }
-inline void GenVertexArray(GLuint* id) { glGenVertexArrays(1, id); }
-inline void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
-inline void GenFramebuffer(GLuint* id) { glGenFramebuffers(1, id); }
-inline void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-inline void GenRenderbuffer(GLuint* id) { glGenRenderbuffers(1, id); }
-inline void DeleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-inline void GenProgram(GLuint* id) { *id = glCreateProgram(); }
-inline void DeleteProgram(GLuint id) { glDeleteProgram(id); }
+inline void GenBuffer(GLuint* id) {
+    glGenBuffers(1, id);
+}
+inline void DeleteBuffer(GLuint id) {
+    glDeleteBuffers(1, &id);
+}
+inline void GenTexture(GLuint* id) {
+    glGenTextures(1, id);
+}
+inline void DeleteTexture(GLuint id) {
+    glDeleteTextures(1, &id);
+}
+inline void GenVertexArray(GLuint* id) {
+    glGenVertexArrays(1, id);
+}
+inline void DeleteVertexArray(GLuint id) {
+    glDeleteVertexArrays(1, &id);
+}
+inline void GenFramebuffer(GLuint* id) {
+    glGenFramebuffers(1, id);
+}
+inline void DeleteFramebuffer(GLuint id) {
+    glDeleteFramebuffers(1, &id);
+}
+inline void GenRenderbuffer(GLuint* id) {
+    glGenRenderbuffers(1, id);
+}
+inline void DeleteRenderbuffer(GLuint id) {
+    glDeleteRenderbuffers(1, &id);
+}
+inline void GenProgram(GLuint* id) {
+    *id = glCreateProgram();
+}
+inline void DeleteProgram(GLuint id) {
+    glDeleteProgram(id);
+}
 }  // namespace gl_detail
 
 template <void (*Gen)(GLuint*), void (*Delete)(GLuint)>
 class GlHandle {
-public:
+  public:
     GlHandle() = default;
     ~GlHandle() { Reset(); }
     GlHandle(const GlHandle&) = delete;
@@ -54,7 +78,7 @@ public:
     GLuint id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

@@ -18,7 +18,7 @@ struct GpuMesh {
 };
 
 class GpuMeshCache {
-public:
+  public:
     // Vertex layout: location 0 position, 1 normal, 2 uv (interleaved, 8 floats).
     static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2;
 
@@ -31,7 +31,7 @@ public:
     void Clear();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Mesh> mesh;
         uint64_t version = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Shaders.h"
@@ -10,7 +9,8 @@
 namespace eng {
 
 namespace {
-constexpr int kFloatsPerInstance = 40;  // model (16), colour, tiling, mask colour, mask rect, params, shade
+constexpr int kFloatsPerInstance =
+    40;  // model (16), colour, tiling, mask colour, mask rect, params, shade
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 10;
 
@@ -49,13 +49,14 @@ GlTexture BlobTexture() {
 
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.twoSided == b.twoSided &&
-           (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None) && a.backFaces == b.backFaces &&
-           a.mirrored == b.mirrored;
+           (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None) &&
+           a.backFaces == b.backFaces && a.mirrored == b.mirrored;
 }
 }  // namespace
 
 bool MeshPass::Program::Build(const char* name, const char* defines, std::string* error) {
-    if (!shader.Build(name, shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
+    if (!shader.Build(name, shaders::kMeshVertex, shaders::kMeshFragment, error, defines))
+        return false;
     shader.Use();
     glUniform1i(shader.Uniform("uTexture"), 0);
     glUniform1i(shader.Uniform("uMask"), 1);
@@ -67,12 +68,14 @@ bool MeshPass::Program::Build(const char* name, const char* defines, std::string
 void MeshPass::Program::Begin(const CameraView& view) const {
     shader.Use();
     ShaderProgram& s = const_cast<ShaderProgram&>(shader);
-    glUniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
     glUniform3fv(s.Uniform("uLightDirection"), 1, glm::value_ptr(light));
     glUniform3fv(s.Uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
     // The camera looks along its +z: the view matrix's third row, in world space.
-    const glm::vec3 forward = glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    const glm::vec3 forward =
+        glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
     glUniform3fv(s.Uniform("uCameraForward"), 1, glm::value_ptr(forward));
     glUniform3fv(s.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
     glUniform1f(s.Uniform("uFogAmount"), 0.85f);
@@ -113,14 +116,16 @@ GLuint MeshPass::TextureName(DrawTexture t) const {
     return 0;
 }
 
-MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView& view, GpuMeshCache& meshes) {
+MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView& view,
+                             GpuMeshCache& meshes) {
     MeshPassStats stats;
     masks_.BeginFrame();
     items_.clear();
     items_.reserve(list.size());
     for (const MeshDraw& d : list) {
-        const glm::vec3 centre = d.transparent && d.mesh ? glm::vec3(d.model * glm::vec4(d.mesh->bounds.center, 1.0f))
-                                                         : glm::vec3(d.model[3]);
+        const glm::vec3 centre = d.transparent && d.mesh
+                                     ? glm::vec3(d.model * glm::vec4(d.mesh->bounds.center, 1.0f))
+                                     : glm::vec3(d.model[3]);
         const glm::vec3 delta = centre - view.position;
         items_.push_back({&d, TextureName(d.texture), d.paint ? masks_.TextureFor(*d.paint) : 0u,
                           glm::dot(delta, delta)});
@@ -130,7 +135,8 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
 
     opaqueItems_.clear();
     transparentItems_.clear();
-    for (const Item& it : items_) (it.draw->transparent ? transparentItems_ : opaqueItems_).push_back(&it);
+    for (const Item& it : items_)
+        (it.draw->transparent ? transparentItems_ : opaqueItems_).push_back(&it);
 
     // Opaque: runs of one mesh and one texture become one instanced draw. Near
     // things go first, inside a run and across runs, so that the depth test
@@ -160,7 +166,8 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
         runs.push_back({i, j, nearest});
         i = j;
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
@@ -183,10 +190,12 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
     for (size_t i = 0; i < transparentItems_.size();) {
         size_t j = i;
         run_.clear();
-        while (j < transparentItems_.size() && transparentItems_[j]->mask == transparentItems_[i]->mask &&
+        while (j < transparentItems_.size() &&
+               transparentItems_[j]->mask == transparentItems_[i]->mask &&
                SameBatch(*transparentItems_[j]->draw, *transparentItems_[i]->draw))
             run_.push_back(transparentItems_[j++]);
-        const Program& program = run_.front()->draw->clip != MeshDraw::Clip::None ? clipped_ : opaque_;
+        const Program& program =
+            run_.front()->draw->clip != MeshDraw::Clip::None ? clipped_ : opaque_;
         if (current != &program) {
             program.Begin(view);
             current = &program;
@@ -208,7 +217,9 @@ void MeshPass::Upload(const std::vector<const Item*>& run, bool outside) {
         const MeshDraw* d = item->draw;
         const float* m = glm::value_ptr(d->model);
         std::copy(m, m + 16, out);
-        const float clip = d->clip == MeshDraw::Clip::Above ? 1.0f : d->clip == MeshDraw::Clip::Below ? 2.0f : 0.0f;
+        const float clip = d->clip == MeshDraw::Clip::Above   ? 1.0f
+                           : d->clip == MeshDraw::Clip::Below ? 2.0f
+                                                              : 0.0f;
         const glm::vec4 params(d->unlit, d->clipHeight, clip, 0.0f);
         const glm::vec4& color = outside && d->outsideColor.a >= 0.0f ? d->outsideColor : d->color;
         std::copy(glm::value_ptr(color), glm::value_ptr(color) + 4, out + 16);
@@ -222,12 +233,12 @@ void MeshPass::Upload(const std::vector<const Item*>& run, bool outside) {
         out += kFloatsPerInstance;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
 }
 
-void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program, GpuMeshCache& meshes,
-                     MeshPassStats& stats) {
+void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program,
+                     GpuMeshCache& meshes, MeshPassStats& stats) {
     if (run.empty()) return;
     const GpuMesh* gpu = meshes.Get(run.front()->draw->mesh);
     if (!gpu || gpu->indexCount == 0) return;
@@ -238,7 +249,8 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
     for (GLuint a = 0; a < kInstanceAttributes; ++a) {
         GLuint loc = kFirstInstanceAttribute + a;
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
     glUniform1i(program.useMask, first.mask ? 1 : 0);
@@ -254,14 +266,16 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
     if (first.draw->twoSided) {
         // Inside faces first, so that the blended outside lies over them.
         glCullFace(GL_FRONT);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(run.size()));
         glCullFace(GL_BACK);
         stats.drawCalls += 1;
         stats.triangles += triangles;
         Upload(run, true);
     }
     if (first.draw->backFaces) glCullFace(GL_FRONT);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(run.size()));
     if (first.draw->backFaces) glCullFace(GL_BACK);
     if (first.draw->mirrored) glFrontFace(GL_CW);
     stats.drawCalls += 1;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/render/BuiltinTextures.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/GpuMeshCache.h"
@@ -24,16 +24,17 @@ struct MeshPassStats {
 };
 
 class MeshPass {
-public:
+  public:
     bool Init(std::string* error);
     void Release();
     // Draws into the bound framebuffer (depth test on; the caller cleared it).
-    MeshPassStats Draw(const std::vector<MeshDraw>& items, const CameraView& view, GpuMeshCache& meshes);
+    MeshPassStats Draw(const std::vector<MeshDraw>& items, const CameraView& view,
+                       GpuMeshCache& meshes);
 
     // Paint masks on the GPU (tests).
     size_t maskCount() const { return masks_.size(); }
 
-private:
+  private:
     // One draw of the list with its GPU names resolved.
     struct Item {
         const MeshDraw* draw;

@@ -30,9 +30,11 @@ GLuint PaintMaskTextures::TextureFor(const PaintableTexture& paint) {
             glBindTexture(GL_TEXTURE_2D, m.texture.id());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (m.width != w || m.height != h)
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data.data());
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             data.data());
             else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, data.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                                data.data());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             m.width = w;
             m.height = h;
@@ -43,7 +45,8 @@ GLuint PaintMaskTextures::TextureFor(const PaintableTexture& paint) {
 }
 
 void PaintMaskTextures::EndFrame() {
-    for (auto it = masks_.begin(); it != masks_.end();) it = it->second.seen ? std::next(it) : masks_.erase(it);
+    for (auto it = masks_.begin(); it != masks_.end();)
+        it = it->second.seen ? std::next(it) : masks_.erase(it);
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@
 namespace eng {
 
 class PaintMaskTextures {
-public:
+  public:
     // Call before the frame's first TextureFor.
     void BeginFrame();
     // The texture of `paint`'s mask, current with its version; 0 when nothing is painted.
@@ -23,7 +23,7 @@ public:
     void Clear() { masks_.clear(); }
     size_t size() const { return masks_.size(); }
 
-private:
+  private:
     struct Entry {
         Ref<const PaintableTexture> owner;
         uint64_t version = ~0ull;

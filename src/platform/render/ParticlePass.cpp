@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
@@ -27,7 +26,8 @@ glm::vec3 RandomDirection(float u, float v) {
 }  // namespace
 
 bool ParticlePass::Init(std::string* error) {
-    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        return false;
     // An octagon whose edges touch the unit disc of the fragment shader (corner
     // units are half of that): a fan of six triangles, 17 % less fill than a square.
     float corners[16];
@@ -51,7 +51,8 @@ bool ParticlePass::Init(std::string* error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
     return true;
@@ -77,12 +78,14 @@ void ParticlePass::Spawn(ParticleSystem& effect, Emitter& e, uint64_t count) {
     const auto& shape = effect.shape;
     const auto& main = effect.main;
     const glm::mat4 world = effect.transform().localToWorldMatrix();
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), shape.position) * glm::mat4_cast(EulerToQuat(shape.rotation)) *
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), shape.position) *
+                            glm::mat4_cast(EulerToQuat(shape.rotation)) *
                             glm::scale(glm::mat4(1.0f), shape.scale);
     const glm::mat4 toWorld = world * local;
     const glm::vec3 ws = effect.transform().lossyScale();
     const float sizeScale = std::max({std::abs(ws.x), std::abs(ws.y), std::abs(ws.z)});
-    const float cycle = main.duration > 0.0f ? std::clamp(effect.time() / main.duration, 0.0f, 1.0f) : 0.0f;
+    const float cycle =
+        main.duration > 0.0f ? std::clamp(effect.time() / main.duration, 0.0f, 1.0f) : 0.0f;
     glm::vec4 tint(1.0f);
     if (auto* r = effect.GetComponent<ParticleSystemRenderer>())
         if (MaterialPtr m = r->sharedMaterial()) tint = m->color();
@@ -122,7 +125,8 @@ void ParticlePass::Spawn(ParticleSystem& effect, Emitter& e, uint64_t count) {
                     break;
                 case ParticleShapeType::Mesh:
                     if (shape.mesh && !shape.mesh->vertices.empty()) {
-                        size_t k = std::min(shape.mesh->vertices.size() - 1, size_t(u * float(shape.mesh->vertices.size())));
+                        size_t k = std::min(shape.mesh->vertices.size() - 1,
+                                            size_t(u * float(shape.mesh->vertices.size())));
                         pos = shape.mesh->vertices[k];
                         if (k < shape.mesh->normals.size()) dir = shape.mesh->normals[k];
                     }
@@ -146,7 +150,8 @@ void ParticlePass::Advance(float dt) {
     for (auto& [k, e] : emitters_) e.visited = false;
     for (ParticleSystem* effect : Engine::Get().FindAllActive<ParticleSystem>()) {
         auto it = emitters_.find(effect);
-        if (it != emitters_.end() && it->second.effect.Get() != effect) {  // a new effect at a reused address
+        if (it != emitters_.end() &&
+            it->second.effect.Get() != effect) {  // a new effect at a reused address
             emitters_.erase(it);
             it = emitters_.end();
         }
@@ -174,9 +179,10 @@ void ParticlePass::Advance(float dt) {
                           e.particles.end());
         const uint64_t emitted = effect->emittedCount();
         if (emitted > e.emittedSeen) {
-            const uint64_t room = uint64_t(std::max(effect->main.maxParticles, 0)) > e.particles.size()
-                                      ? uint64_t(effect->main.maxParticles) - e.particles.size()
-                                      : 0;
+            const uint64_t room =
+                uint64_t(std::max(effect->main.maxParticles, 0)) > e.particles.size()
+                    ? uint64_t(effect->main.maxParticles) - e.particles.size()
+                    : 0;
             Spawn(*effect, e, std::min({emitted - e.emittedSeen, room, kMaxSpawnPerFrame}));
         }
         e.emittedSeen = emitted;
@@ -192,19 +198,22 @@ int ParticlePass::Draw(const CameraView& view) {
     for (auto& [k, e] : emitters_) {
         ParticleSystem* effect = e.effect.Get();
         if (!effect || e.particles.empty()) continue;
-        if (auto* r = effect->GetComponent<ParticleSystemRenderer>(); r && !r->isVisible()) continue;
+        if (auto* r = effect->GetComponent<ParticleSystemRenderer>(); r && !r->isVisible())
+            continue;
         for (const Particle& p : e.particles) {
             const float t = p.age / p.lifetime;
             // Fade in quickly and out over the last part of the life: no popping.
             const float fade = std::min(1.0f, t * 10.0f) * std::min(1.0f, (1.0f - t) * 2.5f);
-            instanceData_.insert(instanceData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
-                                                       p.color.g, p.color.b, p.color.a * fade});
+            instanceData_.insert(instanceData_.end(),
+                                 {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                  p.color.g, p.color.b, p.color.a * fade});
             ++count;
         }
     }
     if (count == 0) return 0;
     program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection));
     // The camera's axes in world space: rows of the view's rotation.
     const glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     const glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
@@ -212,8 +221,8 @@ int ParticlePass::Draw(const CameraView& view) {
     glUniform3fv(program_.Uniform("uCameraUp"), 1, glm::value_ptr(up));
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -6,11 +6,10 @@
 // just around the soft round spot, so that no corner costs fill) in one
 // instanced draw. Display state lives here only; the effects are not touched.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Ref.h"
 #include "platform/media/ParticleSystem.h"
@@ -20,7 +19,7 @@
 namespace eng {
 
 class ParticlePass {
-public:
+  public:
     bool Init(std::string* error);
     void Release();
     // Spawns what the effects emitted since the last call and moves every
@@ -35,7 +34,7 @@ public:
     size_t TotalLive() const;
     void Forget() { emitters_.clear(); }
 
-private:
+  private:
     struct Particle {
         glm::vec3 position;
         glm::vec3 velocity;

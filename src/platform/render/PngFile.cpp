@@ -39,11 +39,13 @@ Pixels ReadFramebuffer(int width, int height) {
 }
 
 bool WritePng(const std::string& path, const Pixels& image, std::string* error) {
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * image.height * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < size_t(image.width) * image.height * 4) {
         if (error) *error = "no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
         if (error) *error = "cannot write " + path;
         return false;
     }

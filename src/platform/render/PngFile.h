@@ -11,7 +11,9 @@ struct Pixels {
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
     // Pixel (x, y) with y from the top; RGBA.
-    const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    }
 };
 
 // The bound framebuffer's pixels (needs a current GL context), top row first.

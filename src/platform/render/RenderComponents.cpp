@@ -5,6 +5,8 @@
 
 namespace eng {
 
-void RegisterRenderComponents() { RegisterComponent<Camera>("Camera"); }
+void RegisterRenderComponents() {
+    RegisterComponent<Camera>("Camera");
+}
 
 }  // namespace eng

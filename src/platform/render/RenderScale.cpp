@@ -24,7 +24,8 @@ bool RenderScale::Parse(const std::string& text, RenderScale& out) {
     // strtof, not from_chars: the web build's library has no float from_chars.
     char* end = nullptr;
     const float v = std::strtof(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(v >= kMin && v <= 1.0f)) return false;
+    if (text.empty() || end != text.c_str() + text.size() || !(v >= kMin && v <= 1.0f))
+        return false;
     out = RenderScale{Mode::Fixed, v};
     return true;
 }

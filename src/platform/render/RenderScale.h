@@ -29,7 +29,7 @@ struct RenderScale {
 // than the budget, and raises it by a step when the mean is well under, never
 // above the ceiling nor below half of it.
 class DynamicScale {
-public:
+  public:
     static constexpr int kWindow = 20;
     static constexpr double kBudgetSeconds = 1.0 / 60.0;
 
@@ -38,7 +38,7 @@ public:
     float Report(double seconds);
     float scale() const { return scale_; }
 
-private:
+  private:
     float ceiling_ = 1.0f;
     float scale_ = 1.0f;
     double sum_ = 0.0;

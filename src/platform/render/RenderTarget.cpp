@@ -7,7 +7,9 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        if (error) *error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is not possible here";
+        if (error)
+            *error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is not possible here";
         return false;
     }
     GLint previous = 0;
@@ -22,12 +24,14 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_.id(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               colorTexture_.id(), 0);
     } else {
         color_ = GlRenderbuffer::Create();
         glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  color_.id());
     }
     depth_ = GlRenderbuffer::Create();
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
@@ -54,9 +58,13 @@ void RenderTarget::Release() {
     width_ = height_ = 0;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id()); }
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
+}
 
-void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void RenderTarget::Unbind() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 Pixels RenderTarget::Read() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());

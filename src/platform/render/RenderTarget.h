@@ -10,7 +10,7 @@
 namespace eng {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget() { Release(); }
     RenderTarget(const RenderTarget&) = delete;
@@ -31,7 +31,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     GlFramebuffer fbo_;
     GlRenderbuffer color_, depth_;
     GlTexture colorTexture_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -34,7 +33,8 @@ MeshPtr MakeFloorQuad() {
 glm::vec4 GlassOver(glm::vec4 under, glm::vec4 over) {
     const float a = over.a + under.a * (1.0f - over.a);
     if (a <= 0.0f) return glm::vec4(0.0f);
-    const glm::vec3 rgb = (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / a;
+    const glm::vec3 rgb =
+        (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / a;
     return glm::vec4(rgb, a);
 }
 
@@ -104,20 +104,24 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         if (shader->model == ShadingModel::Toon && mat) {
             // The toon look: its own shadow tint and a stronger rim in its rim colour's brightness.
             if (mat->HasColor("_ColorDim")) d.shadeColor = glm::vec3(mat->GetColor("_ColorDim"));
-            const glm::vec4 rim = mat->HasColor("_RimColor") ? mat->GetColor("_RimColor") : glm::vec4(1.0f);
+            const glm::vec4 rim =
+                mat->HasColor("_RimColor") ? mat->GetColor("_RimColor") : glm::vec4(1.0f);
             d.rim = 0.3f * rim.a * (rim.r + rim.g + rim.b) / 3.0f;
         }
         if (const PaintableTexture* paint = go.GetComponent<PaintableTexture>()) {
             d.paint = paint;
             PaintableTexture::Surface s = paint->LocalSurface();
             glm::vec2 size = glm::max(s.size, glm::vec2(1e-4f));
-            d.maskRect = glm::vec4(s.center.x - size.x * 0.5f, s.center.z - size.y * 0.5f, 1.0f / size.x, 1.0f / size.y);
-            d.maskColor = mat && mat->HasColor("_CleanColor") ? mat->GetColor("_CleanColor")
-                                                                : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
+            d.maskRect = glm::vec4(s.center.x - size.x * 0.5f, s.center.z - size.y * 0.5f,
+                                   1.0f / size.x, 1.0f / size.y);
+            d.maskColor = mat && mat->HasColor("_CleanColor")
+                              ? mat->GetColor("_CleanColor")
+                              : glm::vec4(0.93f, 0.95f, 0.97f, 1.0f);
             d.maskColor.a = 1.0f;
         }
         d.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent) AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
+        if (mat && mat->GetFloat("_OutlineWidth") > 0.0f && !d.transparent)
+            AddOutline(d, mat->GetFloat("_OutlineWidth"), out);
         out.meshes.push_back(std::move(d));
     }
 
@@ -129,7 +133,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
     for (LiquidVolume* liquid : engine.FindAllActive<LiquidVolume>()) {
         GameObject& go = liquid->gameObject();
         MeshFilter* filter = go.GetComponent<MeshFilter>();
-        const MeshPtr& mesh = filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
+        const MeshPtr& mesh =
+            filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
         const glm::mat4 model = go.transform().localToWorldMatrix();
         const Bounds& b = mesh->bounds;
         if (!frustum.Intersects(b, model)) {

@@ -10,11 +10,11 @@
 namespace eng {
 
 class SceneCollector {
-public:
+  public:
     SceneCollector();
     void Collect(const CameraView& view, DrawList& out);
 
-private:
+  private:
     MeshPtr blobMesh_;
 };
 

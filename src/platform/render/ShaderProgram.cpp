@@ -36,8 +36,8 @@ void ShaderProgram::Release() {
     uniforms_.clear();
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error,
-                          const char* defines) {
+bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                          std::string* error, const char* defines) {
     Release();
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, log);

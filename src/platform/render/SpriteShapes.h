@@ -6,7 +6,18 @@
 namespace eng {
 
 // The shapes' numbers as the UI shader knows them (None: a plain rectangle).
-enum class SpriteShape { None = -1, Rounded, Circle, Star, Coin, Income, Strength, Size, Gear, Pause };
+enum class SpriteShape {
+    None = -1,
+    Rounded,
+    Circle,
+    Star,
+    Coin,
+    Income,
+    Strength,
+    Size,
+    Gear,
+    Pause
+};
 
 // The built-in shape a sprite name draws; unknown and empty names draw none.
 SpriteShape FindSpriteShape(const std::string& name);

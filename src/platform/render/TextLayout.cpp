@@ -11,8 +11,8 @@ struct Line {
     float width = 0.0f;
 };
 
-TextLayoutResult LayoutOnce(FontAtlas& font, const std::vector<uint32_t>& cps, float fontSize, glm::vec2 box,
-                            TextAlignment alignment) {
+TextLayoutResult LayoutOnce(FontAtlas& font, const std::vector<uint32_t>& cps, float fontSize,
+                            glm::vec2 box, TextAlignment alignment) {
     TextLayoutResult out;
     const float scale = fontSize / FontAtlas::kBasePixels;
     auto advanceOf = [&](size_t i) {
@@ -73,8 +73,10 @@ TextLayoutResult LayoutOnce(FontAtlas& font, const std::vector<uint32_t>& cps, f
             const FontAtlas::Glyph g = font.Get(cps[i]);
             if (g.inAtlas) {
                 GlyphQuad q;
-                q.min = glm::vec2(pen + g.offsetX * scale, baseline - (g.offsetY + float(g.height)) * scale);
-                q.max = glm::vec2(pen + (g.offsetX + float(g.width)) * scale, baseline - g.offsetY * scale);
+                q.min = glm::vec2(pen + g.offsetX * scale,
+                                  baseline - (g.offsetY + float(g.height)) * scale);
+                q.max = glm::vec2(pen + (g.offsetX + float(g.width)) * scale,
+                                  baseline - g.offsetY * scale);
                 q.uvMin = glm::vec2(float(g.x), float(g.y)) * inv;
                 q.uvMax = glm::vec2(float(g.x + g.width), float(g.y + g.height)) * inv;
                 out.quads.push_back(q);
@@ -88,8 +90,8 @@ TextLayoutResult LayoutOnce(FontAtlas& font, const std::vector<uint32_t>& cps, f
 
 }  // namespace
 
-TextLayoutResult LayoutText(FontAtlas& font, std::string_view text, float fontSize, glm::vec2 boxSize,
-                            TextAlignment alignment) {
+TextLayoutResult LayoutText(FontAtlas& font, std::string_view text, float fontSize,
+                            glm::vec2 boxSize, TextAlignment alignment) {
     if (!font.loaded() || text.empty() || fontSize <= 0.0f) return {};
     const std::vector<uint32_t> cps = DecodeUtf8(text);
     const uint32_t generation = font.generation();

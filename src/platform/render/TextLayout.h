@@ -2,10 +2,9 @@
 // Lays a label's text out in its box: lines split at line breaks and wrapped
 // at the box width (at a space when the line has one, else between any two
 // characters, as Chinese text breaks), aligned as the label says.
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/FontAtlas.h"
 #include "platform/ui/Text.h"
@@ -23,7 +22,7 @@ struct TextLayoutResult {
     glm::vec2 extent{0.0f};  // width of the widest line, height of all lines
 };
 
-TextLayoutResult LayoutText(FontAtlas& font, std::string_view text, float fontSize, glm::vec2 boxSize,
-                            TextAlignment alignment);
+TextLayoutResult LayoutText(FontAtlas& font, std::string_view text, float fontSize,
+                            glm::vec2 boxSize, TextAlignment alignment);
 
 }  // namespace eng

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/services/Input.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -40,13 +39,17 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(9 * sizeof(float)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
 
     atlasTexture_ = GlTexture::Create();
@@ -60,7 +63,8 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
     const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
     std::string fontError;
     if (path.empty() || !font_.Load(path, &fontError)) {
-        Log::Warning("renderer: no font for text labels" + (fontError.empty() ? std::string() : ": " + fontError));
+        Log::Warning("renderer: no font for text labels" +
+                     (fontError.empty() ? std::string() : ": " + fontError));
         warnedNoFont_ = true;
     }
     return true;
@@ -102,8 +106,10 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
     if (!world) {
         const Rect screen = rect->ScreenRect();
         f.origin = screen.min;
-        f.axis = glm::vec2(f.size.x > 0 ? screen.width() / f.size.x : 0.0f, f.size.y > 0 ? screen.height() / f.size.y : 0.0f);
-        // Layout leaves rotation to the renderer: turn about each pivot on the way up to the canvas.
+        f.axis = glm::vec2(f.size.x > 0 ? screen.width() / f.size.x : 0.0f,
+                           f.size.y > 0 ? screen.height() / f.size.y : 0.0f);
+        // Layout leaves rotation to the renderer: turn about each pivot on the way up to the
+        // canvas.
         for (const Transform* t = &go.transform(); t; t = t->parent()) {
             const GameObject& owner = t->gameObject();
             if (owner.GetComponent<Canvas>()) break;
@@ -128,30 +134,32 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
     return true;
 }
 
-void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
-                  float mode, glm::vec2 extra) {
+void UiPass::Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB,
+                  glm::vec4 color, float mode, glm::vec2 extra) {
     const glm::vec3 p[4] = {Map(f, a), Map(f, {b.x, a.y}), Map(f, b), Map(f, {a.x, b.y})};
     // Glyph rows run down the atlas while the box's y runs up.
     const glm::vec2 uv[4] = {{uvA.x, uvB.y}, {uvB.x, uvB.y}, {uvB.x, uvA.y}, {uvA.x, uvA.y}};
     for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.insert(vertices_.end(),
-                         {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mode, extra.x,
-                          extra.y});
+        vertices_.insert(vertices_.end(), {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color.r,
+                                           color.g, color.b, color.a, mode, extra.x, extra.y});
     ++quads_;
 }
 
-void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode) {
-    // Sprites find their place in the whole box, so a partly filled image shows part of its picture.
+void UiPass::Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color,
+                      float mode) {
+    // Sprites find their place in the whole box, so a partly filled image shows part of its
+    // picture.
     const glm::vec2 s = glm::max(f.size, glm::vec2(1e-6f));
     for (glm::vec2 q : {a, b, c}) {
         const glm::vec3 p = Map(f, q);
         const glm::vec2 uv = q / s;
-        vertices_.insert(vertices_.end(),
-                         {p.x, p.y, p.z, uv.x, uv.y, color.r, color.g, color.b, color.a, mode, f.size.x, f.size.y});
+        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, uv.x, uv.y, color.r, color.g, color.b,
+                                           color.a, mode, f.size.x, f.size.y});
     }
 }
 
-void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode) {
+void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color,
+                        float mode) {
     const glm::vec2 s = f.size;
     auto rectangle = [&](glm::vec2 b) {
         Triangle(f, {0, 0}, {b.x, 0}, b, color, mode);
@@ -181,7 +189,8 @@ void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::v
         const float end = fill * 2.0f * kPi;
         std::vector<float> angles;
         for (int i = 0; i <= 48; ++i) angles.push_back(end * float(i) / 48.0f);
-        for (glm::vec2 corner : {glm::vec2(s.x, s.y), glm::vec2(s.x, 0), glm::vec2(0, 0), glm::vec2(0, s.y)}) {
+        for (glm::vec2 corner :
+             {glm::vec2(s.x, s.y), glm::vec2(s.x, 0), glm::vec2(0, 0), glm::vec2(0, s.y)}) {
             glm::vec2 d = corner - c;
             float a = std::atan2(d.x, d.y);
             if (a < 0) a += 2.0f * kPi;
@@ -189,7 +198,8 @@ void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::v
         }
         std::sort(angles.begin(), angles.end());
         for (size_t i = 0; i + 1 < angles.size(); ++i)
-            if (angles[i + 1] > angles[i]) Triangle(f, c, edgePoint(angles[i]), edgePoint(angles[i + 1]), color, mode);
+            if (angles[i + 1] > angles[i])
+                Triangle(f, c, edgePoint(angles[i]), edgePoint(angles[i + 1]), color, mode);
         ++quads_;
     }
 }
@@ -220,10 +230,14 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
             const glm::vec4 color = image->color * tint;
             const SpriteShape shape = FindSpriteShape(image->sprite);
-            const float mode = shape == SpriteShape::None ? kSolid : kFirstSprite + float(int(shape));
-            if (color.a > 0.0f) ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color, mode);
+            const float mode =
+                shape == SpriteShape::None ? kSolid : kFirstSprite + float(int(shape));
+            if (color.a > 0.0f)
+                ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color,
+                           mode);
         }
-        if (const Text* text = go.GetComponent<Text>(); text && text->enabled() && text->color.a > 0.0f) {
+        if (const Text* text = go.GetComponent<Text>();
+            text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
                 const TextLayoutResult& layout = LayoutOf(*text, f.size);
                 // The outline is one grey (its mean) with the label's own fading on top.
@@ -234,15 +248,16 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
             }
         }
     }
-    for (const Transform* child : go.transform().children()) DrawTree(child->gameObject(), world, pressScale, pressCentre);
+    for (const Transform* child : go.transform().children())
+        DrawTree(child->gameObject(), world, pressScale, pressCentre);
 }
 
 const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
     LaidOutText& t = texts_[&text];
     t.seen = true;
     const float size = float(text.fontSize);
-    if (t.text != text.text || t.fontSize != size || t.box != box || t.alignment != int(text.alignment) ||
-        t.generation != font_.generation()) {
+    if (t.text != text.text || t.fontSize != size || t.box != box ||
+        t.alignment != int(text.alignment) || t.generation != font_.generation()) {
         // Laying out may start a full atlas over, leaving the first glyphs stale:
         // kept under the generation it began in, such a layout is made again next time.
         t.generation = font_.generation();
@@ -267,11 +282,14 @@ void UiPass::BeginFrame(const CameraView& view) {
             ++it;
         }
     }
-    pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl() ? UI::ButtonAt(Input::PointerPosition()) : nullptr;
+    pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl()
+                         ? UI::ButtonAt(Input::PointerPosition())
+                         : nullptr;
     worldCanvases_.clear();
     screenCanvases_.clear();
     for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
-        if (c->RootCanvas() == c) (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
+        if (c->RootCanvas() == c)
+            (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
@@ -291,7 +309,8 @@ int UiPass::DrawScreen(int width, int height) {
     target_ = glm::vec2(float(width), float(height));
     // Layout is in the input's screen pixels; the frame may be drawn at another size.
     const glm::vec2 screen = Input::ScreenSize();
-    pixelScale_ = glm::vec2(screen.x > 0 ? target_.x / screen.x : 1.0f, screen.y > 0 ? target_.y / screen.y : 1.0f);
+    pixelScale_ = glm::vec2(screen.x > 0 ? target_.x / screen.x : 1.0f,
+                            screen.y > 0 ? target_.y / screen.y : 1.0f);
     for (Canvas* c : screenCanvases_) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
     Submit(false);
     return quads_;
@@ -306,14 +325,15 @@ void UiPass::Submit(bool depthTested) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
     if (font_.loaded() && font_.version() != atlasVersion_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font_.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0,
+                     GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasVersion_ = font_.version();
     }
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

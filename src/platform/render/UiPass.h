@@ -3,11 +3,10 @@
 // objects stand, then screen-space canvases in sort order. Images (plain or as
 // a built-in sprite shape, with fill amounts), text labels in the game's font,
 // sliders through their fill element, and buttons with a pressed and a disabled look.
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
@@ -22,7 +21,7 @@ class GameObject;
 class Text;
 
 class UiPass {
-public:
+  public:
     // Loads `fontPath` (FontAtlas::FindDefaultFont() when empty). A missing font
     // is not an error: labels are then left out, with one warning.
     bool Init(std::string* error, const std::string& fontPath = {});
@@ -39,7 +38,7 @@ public:
     // Triangles drawn since BeginFrame.
     long triangles() const { return triangles_; }
 
-private:
+  private:
     // How an element's own box (from (0, 0) to its unscaled size) lands on the frame.
     struct Frame {
         bool world = false;
@@ -65,10 +64,11 @@ private:
     bool MakeFrame(const GameObject& go, bool world, Frame& f) const;
     void DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre);
     // `extra` goes to the box attribute (glyphs: the outline's alpha and grey).
-    void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color, float mode,
-              glm::vec2 extra = glm::vec2(0.0f));
+    void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB,
+              glm::vec4 color, float mode, glm::vec2 extra = glm::vec2(0.0f));
     // One triangle of an image, given in its box; `mode` picks a plain colour or a sprite shape.
-    void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, float mode);
+    void Triangle(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color,
+                  float mode);
     void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);
 
     // Uploads the atlas if it changed and draws vertices_ with blending.

@@ -11,12 +11,12 @@
 namespace eng {
 
 class UpscalePass {
-public:
+  public:
     bool Init(std::string* error);
     // Draws `sceneTexture` over the bound framebuffer's whole viewport (no blending, no depth).
     void Draw(GLuint sceneTexture);
 
-private:
+  private:
     ShaderProgram program_;
     GlVertexArray vao_;  // no attributes: the corners come from the vertex index
 };

@@ -39,7 +39,9 @@ struct EventsFile {
         failed = false;
         if (path.empty()) return;
         // Private like the save: the events tell what a player did.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
+        const int fd =
+            ::open(path.c_str(),
+                   O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
         file = fd < 0 ? nullptr : ::fdopen(fd, "a");
         if (!file) {
             if (fd >= 0) ::close(fd);
@@ -60,7 +62,8 @@ struct EventsFile {
         if (!file) Open(false);
         if (!file) return;
         // Flushed per event: a crash loses nothing that was sent.
-        if (std::fputs(line.c_str(), file) == EOF || std::fputc('\n', file) == EOF || std::fflush(file) != 0)
+        if (std::fputs(line.c_str(), file) == EOF || std::fputc('\n', file) == EOF ||
+            std::fflush(file) != 0)
             Fail("cannot write the events file");
     }
 };
@@ -76,7 +79,8 @@ AnalyticsState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kInstalled = (StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled =
+    (StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
 
 }  // namespace
 
@@ -89,7 +93,8 @@ AnalyticsParams AnalyticsEvent::ToJson() const {
     return j;
 }
 
-void Analytics::Record(const std::string& service, const std::string& name, AnalyticsParams fields) {
+void Analytics::Record(const std::string& service, const std::string& name,
+                       AnalyticsParams fields) {
     AnalyticsEvent e;
     e.frame = Engine::Get().time.frameCount;
     e.service = service;
@@ -102,7 +107,9 @@ void Analytics::Record(const std::string& service, const std::string& name, Anal
     S().events.push_back(std::move(e));
 }
 
-const std::deque<AnalyticsEvent>& Analytics::Events() { return S().events; }
+const std::deque<AnalyticsEvent>& Analytics::Events() {
+    return S().events;
+}
 
 std::vector<AnalyticsEvent> Analytics::Find(const std::string& service, const std::string& name) {
     std::vector<AnalyticsEvent> out;
@@ -128,13 +135,19 @@ void Analytics::SetEventsPath(const std::string& path, bool truncate) {
     S().file.Open(truncate);
 }
 
-const std::string& Analytics::EventsPath() { return S().file.path; }
-bool Analytics::EventsFileHealthy() { return !S().file.failed; }
+const std::string& Analytics::EventsPath() {
+    return S().file.path;
+}
+bool Analytics::EventsFileHealthy() {
+    return !S().file.failed;
+}
 
 }  // namespace eng
 
 namespace eng {
 
-void Analytics::SetLineSink(std::function<void(const std::string&)> sink) { S().lineSink = std::move(sink); }
+void Analytics::SetLineSink(std::function<void(const std::string&)> sink) {
+    S().lineSink = std::move(sink);
+}
 
 }  // namespace eng

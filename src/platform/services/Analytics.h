@@ -5,10 +5,9 @@
 // An events file that cannot be written logs one warning and the game goes on.
 #include <deque>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -16,16 +15,16 @@ namespace eng {
 using AnalyticsParams = nlohmann::ordered_json;
 
 struct AnalyticsEvent {
-    long frame = 0;         // engine frame at which it was sent
-    std::string service;    // "publisher" or "social"
-    std::string name;       // e.g. "level_started", "app_event"
+    long frame = 0;       // engine frame at which it was sent
+    std::string service;  // "publisher" or "social"
+    std::string name;     // e.g. "level_started", "app_event"
     AnalyticsParams fields = AnalyticsParams::object();
 
     AnalyticsParams ToJson() const;
 };
 
 class Analytics {
-public:
+  public:
     // Records an event (both services call this).
     static void Record(const std::string& service, const std::string& name, AnalyticsParams fields);
     // The last kKeptEvents events (older ones are only in the file), so that a

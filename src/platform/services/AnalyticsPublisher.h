@@ -6,9 +6,10 @@
 namespace eng {
 
 class PublisherAnalytics {
-public:
+  public:
     static void LevelStarted(int level, const AnalyticsParams& params = AnalyticsParams::object());
-    static void LevelCompleted(int level, const AnalyticsParams& params = AnalyticsParams::object());
+    static void LevelCompleted(int level,
+                               const AnalyticsParams& params = AnalyticsParams::object());
     static void LevelFailed(int level, const AnalyticsParams& params = AnalyticsParams::object());
 };
 

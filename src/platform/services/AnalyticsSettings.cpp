@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/LoadContext.h"
@@ -39,8 +38,8 @@ void Override(std::string& field, const char* envName) {
 // Reads one service's section: known identifier fields as strings; secrets refused.
 void ReadSection(const nlohmann::json& root, const char* section,
                  std::initializer_list<std::pair<const char*, std::string*>> ids,
-                 std::initializer_list<std::pair<const char*, const char*>> secrets, const std::string& file,
-                 std::vector<std::string>& errors) {
+                 std::initializer_list<std::pair<const char*, const char*>> secrets,
+                 const std::string& file, std::vector<std::string>& errors) {
     auto it = root.find(section);
     if (it == root.end()) return;
     const std::string where = file + ": /" + section;
@@ -53,14 +52,17 @@ void ReadSection(const nlohmann::json& root, const char* section,
         for (auto& [key, out] : ids)
             if (f.key() == key) {
                 known = true;
-                if (f.value().is_string()) *out = f.value().get<std::string>();
-                else errors.push_back(where + "/" + key + ": expected a string");
+                if (f.value().is_string())
+                    *out = f.value().get<std::string>();
+                else
+                    errors.push_back(where + "/" + key + ": expected a string");
             }
         for (auto& [key, envName] : secrets)
             if (f.key() == key) {
                 known = true;
-                errors.push_back(where + "/" + key + ": secret keys do not belong in the assets; set " +
-                                 envName + " in the environment instead");
+                errors.push_back(where + "/" + key +
+                                 ": secret keys do not belong in the assets; set " + envName +
+                                 " in the environment instead");
             }
         if (!known) errors.push_back(where + "/" + f.key() + ": unknown setting");
     }
@@ -91,7 +93,8 @@ AnalyticsSettings AnalyticsSettings::FromText(const std::string& text, const std
                     errors.push_back(file + ": /" + it.key() + ": unknown section");
             ReadSection(root, "publisher", {{"gameKey", &s.publisherGameKey}},
                         {{"secretKey", "SUDSRUN_PUBLISHER_SECRET_KEY"}}, file, errors);
-            ReadSection(root, "social", {{"appId", &s.socialAppId}, {"displayName", &s.socialDisplayName}},
+            ReadSection(root, "social",
+                        {{"appId", &s.socialAppId}, {"displayName", &s.socialDisplayName}},
                         {{"clientToken", "SUDSRUN_SOCIAL_CLIENT_TOKEN"}}, file, errors);
         }
     }
@@ -120,6 +123,8 @@ void AnalyticsSettings::Reload() {
     S().errors = std::move(errors);
 }
 
-const std::vector<std::string>& AnalyticsSettings::Errors() { return S().errors; }
+const std::vector<std::string>& AnalyticsSettings::Errors() {
+    return S().errors;
+}
 
 }  // namespace eng

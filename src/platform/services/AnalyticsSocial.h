@@ -12,7 +12,7 @@
 namespace eng {
 
 class SocialSdk {
-public:
+  public:
     static bool IsInitialized();
     // Initialises, then calls `onInitComplete` (also when already initialised).
     static void Init(std::function<void()> onInitComplete = {});

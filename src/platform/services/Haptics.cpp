@@ -32,15 +32,18 @@ void Tell(const char* request) {
     for (const auto& [id, fn] : observers) fn(request);
 }
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
-[[maybe_unused]] const bool kInstalled = (StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled =
+    (StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
 
 }  // namespace
 
 const char* Haptics::PresetName(HapticPreset preset) {
-    static const char* const kNames[kHapticPresetCount] = {"Success",    "Failure",      "Warning",
-                                                           "SoftImpact", "MediumImpact", "RigidImpact"};
+    static const char* const kNames[kHapticPresetCount] = {
+        "Success", "Failure", "Warning", "SoftImpact", "MediumImpact", "RigidImpact"};
     const int i = int(preset);
     return i >= 0 && i < kHapticPresetCount ? kNames[i] : "Unknown";
 }
@@ -62,7 +65,8 @@ void Haptics::Play(HapticPreset preset) {
 
 void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
     if (!std::isfinite(duration) || duration < 0.0f) {
-        Log::Warning("Haptics: ignoring a constant vibration of duration " + std::to_string(duration));
+        Log::Warning("Haptics: ignoring a constant vibration of duration " +
+                     std::to_string(duration));
         return;
     }
     const ConstantVibration v{Clamp01(amplitude), Clamp01(frequency), duration, S().muted};
@@ -81,14 +85,17 @@ int Haptics::Count(HapticPreset preset) {
     return i >= 0 && i < kHapticPresetCount ? S().counts[i] : 0;
 }
 
-const std::deque<ConstantVibration>& Haptics::ConstantVibrations() { return S().constants; }
+const std::deque<ConstantVibration>& Haptics::ConstantVibrations() {
+    return S().constants;
+}
 
 nlohmann::json Haptics::DumpJson() {
     nlohmann::json out = nlohmann::json::object();
     for (int i = 0; i < kHapticPresetCount; ++i) out[PresetName(HapticPreset(i))] = S().counts[i];
     nlohmann::json list = nlohmann::json::array();
     for (const auto& v : S().constants) {
-        nlohmann::json entry = {{"amplitude", v.amplitude}, {"frequency", v.frequency}, {"duration", v.duration}};
+        nlohmann::json entry = {
+            {"amplitude", v.amplitude}, {"frequency", v.frequency}, {"duration", v.duration}};
         if (v.muted) entry["muted"] = true;
         list.push_back(std::move(entry));
     }
@@ -115,10 +122,18 @@ void Haptics::RemoveObserver(int id) {
     std::erase_if(S().observers, [id](const auto& o) { return o.first == id; });
 }
 
-void Haptics::SetMuted(bool muted) { S().muted = muted; }
-bool Haptics::Muted() { return S().muted; }
-int Haptics::MutedCount() { return S().mutedCount; }
+void Haptics::SetMuted(bool muted) {
+    S().muted = muted;
+}
+bool Haptics::Muted() {
+    return S().muted;
+}
+int Haptics::MutedCount() {
+    return S().mutedCount;
+}
 
-void Haptics::SetDevice(std::unique_ptr<HapticsDevice> device) { S().device = std::move(device); }
+void Haptics::SetDevice(std::unique_ptr<HapticsDevice> device) {
+    S().device = std::move(device);
+}
 
 }  // namespace eng

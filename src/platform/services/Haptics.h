@@ -4,12 +4,11 @@
 // for tests and the headless runner's state dump; a shell may add a device that
 // really vibrates.
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -25,14 +24,14 @@ struct ConstantVibration {
 
 // Where haptic requests go besides the record: a phone's vibrator, the browser.
 class HapticsDevice {
-public:
+  public:
     virtual ~HapticsDevice() = default;
     virtual void Preset(HapticPreset preset) = 0;
     virtual void Constant(const ConstantVibration& vibration) = 0;
 };
 
 class Haptics {
-public:
+  public:
     static void Play(HapticPreset preset);
     // Amplitude and frequency are clamped to 0..1; a duration that is negative or
     // not a number is a bad request: logged and ignored.
@@ -51,7 +50,8 @@ public:
     static int Count(HapticPreset preset);
     static const std::deque<ConstantVibration>& ConstantVibrations();
     // {"Success": n, ..., "RigidImpact": n, "constant": [{amplitude, frequency, duration}, ...],
-    //  "muted": bool, "mutedCount": n}; a constant vibration made while muted also says "muted": true.
+    //  "muted": bool, "mutedCount": n}; a constant vibration made while muted also says "muted":
+    //  true.
     static nlohmann::json DumpJson();
     // Forgets the record and unmutes (the engine's Clear does this too).
     static void Reset();

@@ -94,11 +94,21 @@ void Queue(QueuedEvent e) {
 
 }  // namespace
 
-bool Input::PointerDown() { return S().pointerDown; }
-bool Input::PointerHeld() { return S().pointerHeld; }
-bool Input::PointerUp() { return S().pointerUp; }
-glm::vec2 Input::PointerPosition() { return S().pointerPosition; }
-const std::vector<PointerEvent>& Input::PointerEventsThisFrame() { return S().pointerEvents; }
+bool Input::PointerDown() {
+    return S().pointerDown;
+}
+bool Input::PointerHeld() {
+    return S().pointerHeld;
+}
+bool Input::PointerUp() {
+    return S().pointerUp;
+}
+glm::vec2 Input::PointerPosition() {
+    return S().pointerPosition;
+}
+const std::vector<PointerEvent>& Input::PointerEventsThisFrame() {
+    return S().pointerEvents;
+}
 
 bool Input::KeyDown(const std::string& name) {
     const KeyState* k = FindKey(name);
@@ -113,49 +123,87 @@ bool Input::KeyUp(const std::string& name) {
     return k && k->up;
 }
 
-const std::vector<std::string>& Input::PressesThisFrame() { return S().presses; }
+const std::vector<std::string>& Input::PressesThisFrame() {
+    return S().presses;
+}
 
-glm::vec2 Input::ScreenSize() { return S().screen; }
-int Input::ScreenWidth() { return int(S().screen.x); }
-int Input::ScreenHeight() { return int(S().screen.y); }
+glm::vec2 Input::ScreenSize() {
+    return S().screen;
+}
+int Input::ScreenWidth() {
+    return int(S().screen.x);
+}
+int Input::ScreenHeight() {
+    return int(S().screen.y);
+}
 void Input::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Log::Warning("Input: ignoring a screen size of " + std::to_string(width) + " x " + std::to_string(height));
+        Log::Warning("Input: ignoring a screen size of " + std::to_string(width) + " x " +
+                     std::to_string(height));
         return;
     }
     S().screen = {float(width), float(height)};
 }
 
-void Input::QueuePointerDown(glm::vec2 p) { Queue({QueuedEvent::Kind::PointerDown, p, {}}); }
-void Input::QueuePointerMove(glm::vec2 p) { Queue({QueuedEvent::Kind::PointerMove, p, {}}); }
-void Input::QueuePointerUp(glm::vec2 p) { Queue({QueuedEvent::Kind::PointerUp, p, {}}); }
-void Input::QueueKeyDown(const std::string& name) { Queue({QueuedEvent::Kind::KeyDown, {}, name}); }
-void Input::QueueKeyUp(const std::string& name) { Queue({QueuedEvent::Kind::KeyUp, {}, name}); }
-void Input::QueuePress(const std::string& controlName) { Queue({QueuedEvent::Kind::Press, {}, controlName}); }
+void Input::QueuePointerDown(glm::vec2 p) {
+    Queue({QueuedEvent::Kind::PointerDown, p, {}});
+}
+void Input::QueuePointerMove(glm::vec2 p) {
+    Queue({QueuedEvent::Kind::PointerMove, p, {}});
+}
+void Input::QueuePointerUp(glm::vec2 p) {
+    Queue({QueuedEvent::Kind::PointerUp, p, {}});
+}
+void Input::QueueKeyDown(const std::string& name) {
+    Queue({QueuedEvent::Kind::KeyDown, {}, name});
+}
+void Input::QueueKeyUp(const std::string& name) {
+    Queue({QueuedEvent::Kind::KeyUp, {}, name});
+}
+void Input::QueuePress(const std::string& controlName) {
+    Queue({QueuedEvent::Kind::Press, {}, controlName});
+}
 
 void Input::SetPointer(bool held, glm::vec2 pixels) {
     const bool was = S().queuedHeld;
-    if (held && !was) QueuePointerDown(pixels);
-    else if (held && was) QueuePointerMove(pixels);
-    else if (!held && was) QueuePointerUp(pixels);
+    if (held && !was)
+        QueuePointerDown(pixels);
+    else if (held && was)
+        QueuePointerMove(pixels);
+    else if (!held && was)
+        QueuePointerUp(pixels);
 }
 
-void Input::PlayTrace(std::shared_ptr<const InputTrace> trace) { S().trace = std::move(trace); }
-void Input::StopTrace() { S().trace.reset(); }
-const InputTrace* Input::PlayingTrace() { return S().trace.get(); }
+void Input::PlayTrace(std::shared_ptr<const InputTrace> trace) {
+    S().trace = std::move(trace);
+}
+void Input::StopTrace() {
+    S().trace.reset();
+}
+const InputTrace* Input::PlayingTrace() {
+    return S().trace.get();
+}
 
 void Input::ApplyTraceEvent(const TraceEvent& e) {
     InputState& s = S();
     const glm::vec2 pixels{e.x * s.screen.x, e.y * s.screen.y};
     switch (e.kind) {
-        case TraceEvent::Kind::Down: ApplyPointer(PointerEvent::Kind::Down, pixels); break;
-        case TraceEvent::Kind::Move: ApplyPointer(PointerEvent::Kind::Move, pixels); break;
-        case TraceEvent::Kind::Up: ApplyPointer(PointerEvent::Kind::Up, pixels); break;
+        case TraceEvent::Kind::Down:
+            ApplyPointer(PointerEvent::Kind::Down, pixels);
+            break;
+        case TraceEvent::Kind::Move:
+            ApplyPointer(PointerEvent::Kind::Move, pixels);
+            break;
+        case TraceEvent::Kind::Up:
+            ApplyPointer(PointerEvent::Kind::Up, pixels);
+            break;
         case TraceEvent::Kind::Key:
             ApplyKey(e.name, true);
             s.traceReleases.push_back(e.name);
             break;
-        case TraceEvent::Kind::Press: s.presses.push_back(e.name); break;
+        case TraceEvent::Kind::Press:
+            s.presses.push_back(e.name);
+            break;
     }
 }
 
@@ -176,19 +224,32 @@ void Input::Sample() {
     queue.swap(s.queue);
     for (QueuedEvent& e : queue) {
         switch (e.kind) {
-            case QueuedEvent::Kind::PointerDown: ApplyPointer(PointerEvent::Kind::Down, e.position); break;
-            case QueuedEvent::Kind::PointerMove: ApplyPointer(PointerEvent::Kind::Move, e.position); break;
-            case QueuedEvent::Kind::PointerUp: ApplyPointer(PointerEvent::Kind::Up, e.position); break;
-            case QueuedEvent::Kind::KeyDown: ApplyKey(e.name, true); break;
-            case QueuedEvent::Kind::KeyUp: ApplyKey(e.name, false); break;
-            case QueuedEvent::Kind::Press: s.presses.push_back(e.name); break;
+            case QueuedEvent::Kind::PointerDown:
+                ApplyPointer(PointerEvent::Kind::Down, e.position);
+                break;
+            case QueuedEvent::Kind::PointerMove:
+                ApplyPointer(PointerEvent::Kind::Move, e.position);
+                break;
+            case QueuedEvent::Kind::PointerUp:
+                ApplyPointer(PointerEvent::Kind::Up, e.position);
+                break;
+            case QueuedEvent::Kind::KeyDown:
+                ApplyKey(e.name, true);
+                break;
+            case QueuedEvent::Kind::KeyUp:
+                ApplyKey(e.name, false);
+                break;
+            case QueuedEvent::Kind::Press:
+                s.presses.push_back(e.name);
+                break;
         }
     }
 
     // A trace counts every tick, paused ones included, so that it can resume a pause.
     const TimeState& t = Engine::Get().time;
     if (s.trace)
-        for (const TraceEvent& e : s.trace->EventsAt(t.frameCount + t.pausedFrames)) ApplyTraceEvent(e);
+        for (const TraceEvent& e : s.trace->EventsAt(t.frameCount + t.pausedFrames))
+            ApplyTraceEvent(e);
     s.queuedHeld = s.pointerHeld;
 }
 

@@ -5,11 +5,10 @@
 // tests): live and code events are queued and take effect at the next sample.
 // Positions are in pixels with the origin at the bottom left of the screen.
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/services/InputTrace.h"
 
@@ -22,7 +21,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     // --- This frame's state -----------------------------------------------------
     // The pointer went down during this frame.
     static bool PointerDown();

@@ -1,9 +1,9 @@
 #include "platform/services/InputTrace.h"
 
-#include <algorithm>
-#include <charconv>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +34,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool IsBlank(char c) { return std::strchr(kBlanks, c) != nullptr && c != '\0'; }
+bool IsBlank(char c) {
+    return std::strchr(kBlanks, c) != nullptr && c != '\0';
+}
 
 // A trailing comment starts at a '#' preceded by blank space, so names may still hold '#'.
 std::string StripComment(const std::string& line) {
@@ -79,11 +81,12 @@ bool ParseFraction(const std::string& tok, float& out) {
 }  // namespace
 
 bool InputTrace::IsKnownKey(const std::string& name) {
-    static const char* const kNamed[] = {"left", "right", "up", "down", "space", "enter",
-                                         "escape", "tab", "backspace", "shift", "back"};
+    static const char* const kNamed[] = {"left",   "right", "up",        "down",  "space", "enter",
+                                         "escape", "tab",   "backspace", "shift", "back"};
     for (const char* k : kNamed)
         if (name == k) return true;
-    if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+    if (name.size() == 1)
+        return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     return false;
 }
 
@@ -124,7 +127,9 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
         }
         const std::string& verb = tok[1];
         if (verb == "down" || verb == "move" || verb == "up") {
-            ev.kind = verb == "down" ? TraceEvent::Kind::Down : verb == "move" ? TraceEvent::Kind::Move : TraceEvent::Kind::Up;
+            ev.kind = verb == "down"   ? TraceEvent::Kind::Down
+                      : verb == "move" ? TraceEvent::Kind::Move
+                                       : TraceEvent::Kind::Up;
             if (tok.size() != 4) {
                 fail(lineNo, "\"" + verb + "\" takes two coordinates X Y");
                 continue;
@@ -134,7 +139,8 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
                 continue;
             }
             if (ev.x < 0.0f || ev.x > 1.0f || ev.y < 0.0f || ev.y > 1.0f) {
-                fail(lineNo, "the coordinates of \"" + verb + "\" must be fractions of the screen from 0 to 1");
+                fail(lineNo, "the coordinates of \"" + verb +
+                                 "\" must be fractions of the screen from 0 to 1");
                 continue;
             }
         } else if (verb == "key") {
@@ -187,7 +193,8 @@ InputTrace::ParseResult InputTrace::Parse(const std::string& text, const std::st
         }
     }
 
-    std::stable_sort(errors.begin(), errors.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [line, what] : errors) {
         if (result.errors.size() == kMostErrors) {
             result.errors.push_back(source + ": " + std::to_string(errors.size() - kMostErrors) +

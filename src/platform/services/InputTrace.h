@@ -16,16 +16,16 @@ namespace eng {
 
 struct TraceEvent {
     enum class Kind { Down, Move, Up, Key, Press };
-    long frame = 0;   // 1-based frame number
+    long frame = 0;  // 1-based frame number
     Kind kind = Kind::Move;
-    float x = 0.0f;   // fraction of the screen width (pointer events)
-    float y = 0.0f;   // fraction of the screen height, from the bottom
-    std::string name; // key name (Key) or control name (Press)
-    int line = 0;     // source line, for messages
+    float x = 0.0f;    // fraction of the screen width (pointer events)
+    float y = 0.0f;    // fraction of the screen height, from the bottom
+    std::string name;  // key name (Key) or control name (Press)
+    int line = 0;      // source line, for messages
 };
 
 class InputTrace {
-public:
+  public:
     // Events sorted by frame; events of one frame keep their file order.
     const std::vector<TraceEvent>& Events() const { return events_; }
     // The events that apply at `frame` (empty when none).
@@ -47,7 +47,7 @@ public:
     // Whether a key name is one the input layer knows ("left", "z", "space", ...).
     static bool IsKnownKey(const std::string& name);
 
-private:
+  private:
     std::vector<TraceEvent> events_;
     std::string source_;
 };

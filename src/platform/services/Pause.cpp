@@ -25,7 +25,8 @@ PauseState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kInstalled = (StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
+[[maybe_unused]] const bool kInstalled =
+    (StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
 
 }  // namespace
 
@@ -38,7 +39,9 @@ void Pause::Set(bool paused) {
     for (const Listener& l : listeners) l.fn(paused);
 }
 
-bool Pause::IsPaused() { return Engine::Get().IsPaused(); }
+bool Pause::IsPaused() {
+    return Engine::Get().IsPaused();
+}
 
 void Pause::ReadKeys() {
     if (Input::KeyDown("escape") || Input::KeyDown("back")) Toggle();
@@ -54,6 +57,8 @@ void Pause::RemoveListener(int id) {
     std::erase_if(S().listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-nlohmann::json Pause::DumpJson() { return {{"paused", IsPaused()}}; }
+nlohmann::json Pause::DumpJson() {
+    return {{"paused", IsPaused()}};
+}
 
 }  // namespace eng

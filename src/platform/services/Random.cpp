@@ -10,8 +10,12 @@ std::mt19937& Gen() {
 }
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Gen().seed(seed); }
-void Random::SeedFromEntropy() { Gen().seed(std::random_device{}()); }
+void Random::Seed(uint32_t seed) {
+    Gen().seed(seed);
+}
+void Random::SeedFromEntropy() {
+    Gen().seed(std::random_device{}());
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -21,7 +25,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(uint64_t(Gen()()) % span));
 }
 
-float Random::Value() { return float(Gen()() >> 8) / float((1u << 24) - 1); }
+float Random::Value() {
+    return float(Gen()() >> 8) / float((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

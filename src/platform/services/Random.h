@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void Seed(uint32_t seed);
     static void SeedFromEntropy();
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.

@@ -20,7 +20,9 @@ Store::Store() : Store(std::make_unique<StoreFile>()) {}
 
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {}
 
-Store::~Store() { Close(); }
+Store::~Store() {
+    Close();
+}
 
 void Store::SetBackend(std::unique_ptr<StoreBackend> backend) {
     Close();
@@ -33,7 +35,8 @@ std::string Store::Open(const std::string& path) {
     std::string error = backend_->Open(path, entries);
     if (!error.empty()) return error;
     cache_.reserve(entries.size());
-    for (auto& entry : entries) cache_.insert_or_assign(std::move(entry.key), Slot{std::move(entry.value)});
+    for (auto& entry : entries)
+        cache_.insert_or_assign(std::move(entry.key), Slot{std::move(entry.value)});
     return {};
 }
 
@@ -59,8 +62,9 @@ const T* Store::Find(std::string_view key) {
     if (warned_.find(key) == warned_.end()) {
         warned_.emplace(key);
         const StoreValue wanted{std::in_place_type<T>};
-        Log::Warning("store key '" + std::string(key) + "' holds " + StoreTypeName(TypeOf(it->second.value)) +
-                     ", read as " + StoreTypeName(TypeOf(wanted)) + "; using the default");
+        Log::Warning("store key '" + std::string(key) + "' holds " +
+                     StoreTypeName(TypeOf(it->second.value)) + ", read as " +
+                     StoreTypeName(TypeOf(wanted)) + "; using the default");
     }
     return nullptr;
 }
@@ -95,22 +99,33 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
-bool Store::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool Store::HasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
 
 bool Store::Set(std::string_view key, StoreValue value) {
     auto it = cache_.find(key);
     // Games write the same value every frame at times; the file already has it.
-    if (it != cache_.end() && it->second.saved && SameStoredValue(it->second.value, value)) return true;
+    if (it != cache_.end() && it->second.saved && SameStoredValue(it->second.value, value))
+        return true;
     const bool saved = Write(key, [&] { return backend_->Put(key, value); });
-    if (it != cache_.end()) it->second = Slot{std::move(value), saved};
-    else cache_.emplace(std::string(key), Slot{std::move(value), saved});
+    if (it != cache_.end())
+        it->second = Slot{std::move(value), saved};
+    else
+        cache_.emplace(std::string(key), Slot{std::move(value), saved});
     if (auto w = warned_.find(key); w != warned_.end()) warned_.erase(w);
     return saved;
 }
 
-bool Store::SetInt(std::string_view key, int value) { return Set(key, value); }
-bool Store::SetFloat(std::string_view key, float value) { return Set(key, value); }
-bool Store::SetString(std::string_view key, std::string_view value) { return Set(key, std::string(value)); }
+bool Store::SetInt(std::string_view key, int value) {
+    return Set(key, value);
+}
+bool Store::SetFloat(std::string_view key, float value) {
+    return Set(key, value);
+}
+bool Store::SetString(std::string_view key, std::string_view value) {
+    return Set(key, std::string(value));
+}
 
 bool Store::DeleteKey(std::string_view key) {
     const bool saved = Write(key, [&] { return backend_->Erase(key); });
@@ -158,7 +173,8 @@ std::vector<StoreEntry> Store::AllEntries() const {
     std::vector<StoreEntry> entries;
     entries.reserve(cache_.size());
     for (const auto& [key, slot] : cache_) entries.push_back({key, slot.value});
-    std::sort(entries.begin(), entries.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    std::sort(entries.begin(), entries.end(),
+              [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
     return entries;
 }
 

@@ -24,7 +24,7 @@
 namespace eng {
 
 class Store {
-public:
+  public:
     // The build's backend (the SQLite file; the browser's storage on the web)
     // unless another is given.
     Store();
@@ -74,10 +74,12 @@ public:
     // Every key with its value, sorted by key.
     std::vector<StoreEntry> AllEntries() const;
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
-        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
     };
     struct Slot {
         StoreValue value;
@@ -92,7 +94,7 @@ private:
 
     std::unique_ptr<StoreBackend> backend_;
     int depth_ = 0;
-    bool begun_ = false;   // the backend's batch is open (after the batch's first write)
+    bool begun_ = false;  // the backend's batch is open (after the batch's first write)
     bool batchOk_ = true;
     std::vector<std::string> batchKeys_;  // keys written by the batch under way
     std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>> cache_;
@@ -102,7 +104,7 @@ private:
 // A batch for as long as it lives: begun at construction, committed at the
 // end of the scope (or earlier with Commit).
 class StoreBatch {
-public:
+  public:
     explicit StoreBatch(Store& store) : store_(&store) { store_->BeginBatch(); }
     ~StoreBatch() { Commit(); }
     StoreBatch(const StoreBatch&) = delete;
@@ -114,7 +116,7 @@ public:
         return ok_;
     }
 
-private:
+  private:
     Store* store_;
     bool ok_ = false;
 };

@@ -12,7 +12,7 @@
 namespace eng {
 
 class StoreBackend {
-public:
+  public:
     virtual ~StoreBackend() = default;
 
     // Opens the storage named by `path` and fills `entries` with what it holds

@@ -106,7 +106,8 @@ bool DecodeRow(sqlite3_stmt* row, StoreValue& value, std::string& why) {
         // A NaN is written as NULL (SQLite keeps no NaN). No play stores a
         // non-finite amount, and one would spread through every sum it meets.
         const double v = sqlite3_column_double(row, 2);
-        if ((storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) || !std::isfinite(static_cast<float>(v))) {
+        if ((storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) ||
+            !std::isfinite(static_cast<float>(v))) {
             why = "float row without a finite number";
             return false;
         }
@@ -127,7 +128,9 @@ bool DecodeRow(sqlite3_stmt* row, StoreValue& value, std::string& why) {
 }
 }  // namespace
 
-StoreFile::~StoreFile() { Close(); }
+StoreFile::~StoreFile() {
+    Close();
+}
 
 std::string StoreFile::AsideName(const std::string& file, long long unixTime) {
     return file + ".corrupt-" + std::to_string(unixTime);
@@ -139,15 +142,16 @@ std::string StoreFile::Open(const std::string& path, std::vector<StoreEntry>& en
     if (path.empty()) return "no save file path: pass --save PATH or set HOME";
     std::string error;
     const bool memory = path == kMemory;
-    if (!memory && (!StorePath::MakeParentFolders(path, &error) || !CreateFile(path, error))) return error;
+    if (!memory && (!StorePath::MakeParentFolders(path, &error) || !CreateFile(path, error)))
+        return error;
 
     std::string why;
     Attach result = AttachDatabase(path, entries, why);
     if (result == Attach::NotAStore && !memory) {
         std::string aside;
         if (!MoveAside(path, aside, error)) return error;
-        Log::Warning("save file '" + path + "' is not a usable save (" + why + "); moved it to '" + aside +
-                     "' and started from defaults");
+        Log::Warning("save file '" + path + "' is not a usable save (" + why + "); moved it to '" +
+                     aside + "' and started from defaults");
         if (!CreateFile(path, error)) return error;
         result = AttachDatabase(path, entries, why);
     }
@@ -197,9 +201,12 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
         const std::string column = name ? name : "";
         const int pk = sqlite3_column_int(st, 5);
         ++columns;
-        if (column == "key") shapeOk &= pk == 1;
-        else if (column == "type" || column == "value") shapeOk &= pk == 0;
-        else shapeOk = false;
+        if (column == "key")
+            shapeOk &= pk == 1;
+        else if (column == "type" || column == "value")
+            shapeOk &= pk == 0;
+        else
+            shapeOk = false;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
@@ -225,8 +232,8 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
     return done(Attach::Ok);
 }
 
-StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries,
-                                            std::string& why) {
+StoreFile::Attach StoreFile::AttachDatabase(const std::string& path,
+                                            std::vector<StoreEntry>& entries, std::string& why) {
     entries.clear();
     const bool memory = path == kMemory;
     if (!memory) {
@@ -262,9 +269,11 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector
         return fail(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
     }
     if (!memory && mode != "wal")
-        Log::Warning("save file '" + path + "' cannot use a WAL journal (got '" + mode + "'); writes stay durable");
+        Log::Warning("save file '" + path + "' cannot use a WAL journal (got '" + mode +
+                     "'); writes stay durable");
     if (!Exec("PRAGMA synchronous=NORMAL", why) ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", why) ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+              why) ||
         // Takes the write lock and lets it go: an unwritable journal shows up now,
         // not at the first save of a level.
         !Exec("BEGIN IMMEDIATE; COMMIT", why))
@@ -275,7 +284,8 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::string keyText = key ? std::string(key, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : "";
+        std::string keyText =
+            key ? std::string(key, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : "";
         StoreValue value;
         std::string rowWhy;
         if (!key || !DecodeRow(st, value, rowWhy)) {
@@ -294,11 +304,12 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path, std::vector
     const char* upsert =
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &put_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_,
-                           nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) !=
-            SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &put_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_,
+                           nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db_);
         return fail(Attach::Failed);
     }
@@ -335,8 +346,8 @@ bool StoreFile::Step(sqlite3_stmt* statement, const char* what, std::string_view
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
-    Log::Error(std::string("cannot ") + what + " key '" + std::string(key) + "' in save file '" + path_ +
-               "': " + sqlite3_errmsg(db_));
+    Log::Error(std::string("cannot ") + what + " key '" + std::string(key) + "' in save file '" +
+               path_ + "': " + sqlite3_errmsg(db_));
     return false;
 }
 
@@ -344,12 +355,16 @@ bool StoreFile::Put(std::string_view key, const StoreValue& value) {
     if (!db_) return false;
     // The bound texts live until Step has reset the statement. A null pointer
     // would bind SQL NULL, so an empty view binds the empty text instead.
-    sqlite3_bind_text(put_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(put_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                      SQLITE_STATIC);
     sqlite3_bind_text(put_, 2, StoreTypeName(TypeOf(value)), -1, SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(put_, 3, *i);
+    if (const int* i = std::get_if<int>(&value))
+        sqlite3_bind_int(put_, 3, *i);
     else if (const float* f = std::get_if<float>(&value)) {
-        if (std::isnan(*f)) sqlite3_bind_null(put_, 3);
-        else sqlite3_bind_double(put_, 3, static_cast<double>(*f));
+        if (std::isnan(*f))
+            sqlite3_bind_null(put_, 3);
+        else
+            sqlite3_bind_double(put_, 3, static_cast<double>(*f));
     } else {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(put_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -359,7 +374,8 @@ bool StoreFile::Put(std::string_view key, const StoreValue& value) {
 
 bool StoreFile::Erase(std::string_view key) {
     if (!db_) return false;
-    sqlite3_bind_text(erase_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(erase_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                      SQLITE_STATIC);
     return Step(erase_, "delete", key);
 }
 
@@ -387,7 +403,8 @@ bool StoreFile::Commit() {
 }
 
 void StoreFile::Rollback() {
-    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace eng

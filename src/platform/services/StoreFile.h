@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class StoreFile final : public StoreBackend {
-public:
+  public:
     StoreFile() = default;
     ~StoreFile() override;
     StoreFile(const StoreFile&) = delete;
@@ -44,12 +44,13 @@ public:
     // The name an unusable file is moved to: "<file>.corrupt-<unix time>".
     static std::string AsideName(const std::string& file, long long unixTime);
 
-private:
+  private:
     enum class Attach { Ok, NotAStore, Failed };
 
     // Checks, without changing a byte, that the file is a sound store (or empty).
     static Attach Inspect(const std::string& path, std::string& why);
-    Attach AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries, std::string& why);
+    Attach AttachDatabase(const std::string& path, std::vector<StoreEntry>& entries,
+                          std::string& why);
     bool Exec(const char* sql, std::string& why);
     bool Step(sqlite3_stmt* statement, const char* what, std::string_view key);
     void Finalize();

@@ -20,7 +20,8 @@ std::string Join(std::string_view folder, std::string_view tail) {
 }
 }  // namespace
 
-std::string StorePath::Resolve(std::string_view savePath, const char* xdgDataHome, const char* home) {
+std::string StorePath::Resolve(std::string_view savePath, const char* xdgDataHome,
+                               const char* home) {
     if (!savePath.empty()) return std::string(savePath);
     if (xdgDataHome && xdgDataHome[0] == '/') return Join(xdgDataHome, kSaveTail);
     if (home && home[0] != '\0') return Join(Join(home, ".local/share"), kSaveTail);

@@ -11,7 +11,8 @@ struct StorePath {
     // when not given); the other two are $XDG_DATA_HOME and $HOME (null when
     // unset). A relative or empty XDG_DATA_HOME is ignored, as the XDG rules say.
     // Empty only when there is no home folder at all.
-    static std::string Resolve(std::string_view savePath, const char* xdgDataHome, const char* home);
+    static std::string Resolve(std::string_view savePath, const char* xdgDataHome,
+                               const char* home);
     // The same, reading the environment (and the password database when HOME is unset).
     static std::string Resolve(std::string_view savePath);
 

@@ -15,7 +15,7 @@
 namespace eng {
 
 class Prefs {
-public:
+  public:
     // Opens the save file (see StorePath for where the shell finds it). Returns
     // an empty string on success, else an error naming the path.
     static std::string Open(const std::string& path);
@@ -47,13 +47,13 @@ public:
     // at all (one purchase: money, level and effect). Batches in the calls it
     // makes join it.
     class Batch {
-    public:
+      public:
         Batch();
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         StoreBatch batch_;
     };
 };

@@ -9,22 +9,27 @@ namespace eng {
 
 const char* StoreTypeName(StoreType type) {
     switch (type) {
-        case StoreType::Int: return "int";
-        case StoreType::Float: return "float";
-        case StoreType::String: return "string";
+        case StoreType::Int:
+            return "int";
+        case StoreType::Float:
+            return "float";
+        case StoreType::String:
+            return "string";
     }
     return "?";
 }
 
 std::string StoreEntry::ValueText() const {
     switch (Type()) {
-        case StoreType::Int: return std::to_string(std::get<int>(value));
+        case StoreType::Int:
+            return std::to_string(std::get<int>(value));
         case StoreType::Float: {
             char text[32];
             std::snprintf(text, sizeof text, "%.9g", static_cast<double>(std::get<float>(value)));
             return text;
         }
-        case StoreType::String: return std::get<std::string>(value);
+        case StoreType::String:
+            return std::get<std::string>(value);
     }
     return {};
 }

@@ -11,7 +11,9 @@ enum class StoreType { Int = 0, Float = 1, String = 2 };
 
 using StoreValue = std::variant<int, float, std::string>;
 
-inline StoreType TypeOf(const StoreValue& value) { return static_cast<StoreType>(value.index()); }
+inline StoreType TypeOf(const StoreValue& value) {
+    return static_cast<StoreType>(value.index());
+}
 
 // The name written in the file's `type` column: "int", "float" or "string".
 const char* StoreTypeName(StoreType type);

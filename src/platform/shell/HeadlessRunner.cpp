@@ -14,14 +14,14 @@
 #include "platform/assets/Validate.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/core/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/StateDump.h"
 #include "platform/services/StorePath.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/services/StateDump.h"
 
 namespace sudsrun {
 
@@ -34,10 +34,12 @@ std::string DefaultAssetsDir(const Options& o) {
 namespace {
 
 // Errors as one message, at most `most` of them and the count of the rest.
-std::string Joined(const std::vector<std::string>& errors, const std::string& last, size_t most = 20) {
+std::string Joined(const std::vector<std::string>& errors, const std::string& last,
+                   size_t most = 20) {
     std::string msg;
     for (size_t i = 0; i < errors.size() && i < most; ++i) msg += errors[i] + "\n";
-    if (errors.size() > most) msg += std::to_string(errors.size() - most) + " more errors not shown\n";
+    if (errors.size() > most)
+        msg += std::to_string(errors.size() - most) + " more errors not shown\n";
     return msg + last;
 }
 
@@ -45,10 +47,12 @@ std::string Joined(const std::vector<std::string>& errors, const std::string& la
 std::string CheckDumpTarget(const std::string& path) {
     if (path.empty() || path == "-") return {};
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return "cannot write the state dump \"" + path + "\": it is a folder";
+    if (fs::is_directory(path, ec))
+        return "cannot write the state dump \"" + path + "\": it is a folder";
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec))
-        return "cannot write the state dump \"" + path + "\": no folder \"" + folder.string() + "\"";
+        return "cannot write the state dump \"" + path + "\": no folder \"" + folder.string() +
+               "\"";
     return {};
 }
 
@@ -67,7 +71,8 @@ std::string StartGame(const Options& o) {
     const std::string assets = DefaultAssetsDir(o);
     std::error_code ec;
     if (!fs::is_directory(assets, ec))
-        return "the asset folder \"" + assets + "\" " + (fs::exists(assets, ec) ? "is not a folder" : "does not exist");
+        return "the asset folder \"" + assets + "\" " +
+               (fs::exists(assets, ec) ? "is not a folder" : "does not exist");
     eng::AssetDatabase::Get().SetRoot(assets);
     if (auto errors = eng::ValidateAssets(); !errors.empty())
         return Joined(errors, "the asset folder \"" + assets + "\" has errors");
@@ -75,7 +80,8 @@ std::string StartGame(const Options& o) {
     if (!o.inputTrace.empty()) {
         auto parsed = eng::InputTrace::Load(o.inputTrace);
         // The reader already stops listing after twenty errors.
-        if (!parsed.errors.empty()) return Joined(parsed.errors, "cannot use the input trace", parsed.errors.size());
+        if (!parsed.errors.empty())
+            return Joined(parsed.errors, "cannot use the input trace", parsed.errors.size());
         trace = parsed.trace;
     }
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
@@ -107,7 +113,8 @@ std::string StartGame(const Options& o) {
     std::string events = o.eventsPath;
     if (events.empty() && o.eventsBesideSave && savePath != ":memory:") {
         const size_t slash = savePath.find_last_of('/');
-        events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) + "events.jsonl";
+        events = (slash == std::string::npos ? std::string() : savePath.substr(0, slash + 1)) +
+                 "events.jsonl";
     }
     if (!events.empty()) eng::Analytics::SetEventsPath(events, !o.eventsPath.empty());
     return {};
@@ -149,8 +156,10 @@ int RunHeadless(const Options& o) {
         } else {
             // Private like the save: the dump holds the stored values.
             const std::string text = state.dump(2) + "\n";
-            const int fd = ::open(o.dumpState.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            const int fd =
+                ::open(o.dumpState.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const bool written =
+                fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
             if (fd >= 0) ::close(fd);
             if (!written) {
                 std::cerr << "sudsrun: cannot write " << o.dumpState << "\n";
@@ -159,7 +168,8 @@ int RunHeadless(const Options& o) {
             }
         }
     } else {
-        std::cout << "ran " << engine.time.frameCount << " frames, " << engine.time.time << " s of game time\n";
+        std::cout << "ran " << engine.time.frameCount << " frames, " << engine.time.time
+                  << " s of game time\n";
     }
     StopGame();
     return 0;

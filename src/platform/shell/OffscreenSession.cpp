@@ -5,7 +5,8 @@
 
 namespace sudsrun {
 
-std::string OffscreenSession::Open(const Options& o, const RenderOptions& r, const GameStarter& start) {
+std::string OffscreenSession::Open(const Options& o, const RenderOptions& r,
+                                   const GameStarter& start) {
     if (std::string err = window_.Open("Suds Run", 16, 16, true); !err.empty()) return err;
     std::string err;
     if (!renderer.Init(&err)) return err;

@@ -11,7 +11,7 @@
 namespace sudsrun {
 
 class OffscreenSession {
-public:
+  public:
     // Everything up and the game started; an error text on failure (then Close is not needed).
     std::string Open(const Options& o, const RenderOptions& r, const GameStarter& start);
     // Releases the target and the renderer, and stops the game.
@@ -22,7 +22,7 @@ public:
     int width = 0;
     int height = 0;
 
-private:
+  private:
     GlWindow window_;
 };
 

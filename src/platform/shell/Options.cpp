@@ -53,12 +53,14 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--frames") {
             long n;
             if (!value(v) || !ParseLong(v, n) || n < 0 || n > kMostFrames)
-                return "--frames needs a whole number of frames up to " + std::to_string(kMostFrames);
+                return "--frames needs a whole number of frames up to " +
+                       std::to_string(kMostFrames);
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMostSeconds)
-                return "--seconds needs a number of seconds up to " + std::to_string(long(kMostSeconds));
+                return "--seconds needs a number of seconds up to " +
+                       std::to_string(long(kMostSeconds));
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
@@ -87,8 +89,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.setGroundFile)) return "--set-ground needs a level file";
         } else if (a == "--build-level") {
             if (!value(o.buildLevelSource)) return "--build-level needs a level source";
-            if (i + 1 < argc && argv[i + 1][0] != '-') o.buildLevelOut = argv[++i];
-            else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0) o.buildLevelOut = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                o.buildLevelOut = argv[++i];
+            else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0)
+                o.buildLevelOut = argv[++i];
         } else if (a == "--level-map") {
             long n;
             if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000 || !value(o.levelMapFile))
@@ -124,7 +128,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--max-seconds") {
             double s;
             if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > kMostSeconds)
-                return "--max-seconds needs a positive number of seconds up to " + std::to_string(long(kMostSeconds));
+                return "--max-seconds needs a positive number of seconds up to " +
+                       std::to_string(long(kMostSeconds));
             o.maxSeconds = s;
         } else if (a.rfind("--", 0) == 0) {
             o.rest.push_back(a);

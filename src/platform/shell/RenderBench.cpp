@@ -8,8 +8,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/render/Gl.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OffscreenSession.h"
@@ -60,10 +60,12 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
     const double fps = double(ms.size()) / std::max(tickSeconds + drawSeconds, 1e-9);
-    std::printf("frames %ld at %d x %d, game %.3f ms/frame, %.1f draw calls/frame\n", long(ms.size()), w, h,
-                tickSeconds * 1000.0 / double(ms.size()), double(drawCalls) / double(ms.size()));
+    std::printf("frames %ld at %d x %d, game %.3f ms/frame, %.1f draw calls/frame\n",
+                long(ms.size()), w, h, tickSeconds * 1000.0 / double(ms.size()),
+                double(drawCalls) / double(ms.size()));
     std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f (render scale %.2f at the end)\n",
-                triangles / double(ms.size()), scenePixels / double(ms.size()), renderer.SceneScale(w, h));
+                triangles / double(ms.size()), scenePixels / double(ms.size()),
+                renderer.SceneScale(w, h));
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
     return 0;
 }

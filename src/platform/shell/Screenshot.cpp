@@ -4,12 +4,12 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
-#include "platform/assets/Scenes.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OffscreenSession.h"
@@ -50,7 +50,8 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--level") {
-            if (!value(v) || !ParseInt(v, n) || n < 0) return "--level needs a level number (0 or more)";
+            if (!value(v) || !ParseInt(v, n) || n < 0)
+                return "--level needs a level number (0 or more)";
             out.level = n;
         } else if (a == "--width" || a == "--height") {
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 8192)
@@ -105,10 +106,11 @@ int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& s
     renderer.Render(w, h);
     eng::Pixels image = session.target.Read();
     bool ok = eng::WritePng(r.screenshotPath, image, &err);
-    if (!ok) std::cerr << "sudsrun: " << err << "\n";
+    if (!ok)
+        std::cerr << "sudsrun: " << err << "\n";
     else
-        std::cout << "wrote " << r.screenshotPath << " (" << w << " x " << h << ") at " << engine.time.time
-                  << " s of game time\n";
+        std::cout << "wrote " << r.screenshotPath << " (" << w << " x " << h << ") at "
+                  << engine.time.time << " s of game time\n";
     session.Close();
     return ok ? 0 : 1;
 }

@@ -9,8 +9,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/services/Pause.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
@@ -22,7 +22,8 @@ std::string GlWindow::Open(const char* title, int width, int height, bool offscr
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touch screens send mouse events too: one pointer path serves both.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("cannot start SDL video: ") + SDL_GetError();
     sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -31,7 +32,8 @@ std::string GlWindow::Open(const char* title, int width, int height, bool offscr
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!offscreen) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         std::string err = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -83,18 +85,29 @@ int GlWindow::windowHeight() const {
 
 std::string KeyName(int key) {
     switch (key) {
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_SPACE: return "space";
-        case SDLK_RETURN: return "enter";
-        case SDLK_ESCAPE: return "escape";
-        case SDLK_TAB: return "tab";
-        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_RETURN:
+            return "enter";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return "shift";
-        default: break;
+        case SDLK_RSHIFT:
+            return "shift";
+        default:
+            break;
     }
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('a' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, char('0' + (key - SDLK_0)));
@@ -116,7 +129,9 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     pointerHeld = true;
@@ -124,7 +139,8 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (pointerHeld) eng::Input::QueuePointerMove(ToPixels(window, e.motion.x, e.motion.y));
+                if (pointerHeld)
+                    eng::Input::QueuePointerMove(ToPixels(window, e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && pointerHeld) {
@@ -134,13 +150,16 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
-                    if (std::string k = KeyName(e.key.keysym.sym); !k.empty()) eng::Input::QueueKeyDown(k);
+                    if (std::string k = KeyName(e.key.keysym.sym); !k.empty())
+                        eng::Input::QueueKeyDown(k);
                 break;
             case SDL_KEYUP:
-                if (std::string k = KeyName(e.key.keysym.sym); !k.empty()) eng::Input::QueueKeyUp(k);
+                if (std::string k = KeyName(e.key.keysym.sym); !k.empty())
+                    eng::Input::QueueKeyUp(k);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     // A drag cut off by the focus change ends here, not after the resume.
                     if (pointerHeld) {
@@ -150,8 +169,11 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
                     eng::Pause::Set(true);
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: eng::Pause::Set(true); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                eng::Pause::Set(true);
+                break;
+            default:
+                break;
         }
     }
     return open;
@@ -168,9 +190,12 @@ struct WindowedGame::State {
 };
 
 WindowedGame::WindowedGame() = default;
-WindowedGame::~WindowedGame() { Close(); }
+WindowedGame::~WindowedGame() {
+    Close();
+}
 
-std::string WindowedGame::Open(const Options& o, int width, int height, const eng::RenderScale& scale) {
+std::string WindowedGame::Open(const Options& o, int width, int height,
+                               const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -218,8 +243,9 @@ bool WindowedGame::RunFrame() {
     // pacing sleep not.
     s.frame.renderer().ReportFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
     ++frames_;
-    if (target > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / target)));
+    if (target > 0)
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / target)));
     return true;
 }
 

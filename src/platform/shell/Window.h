@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace sudsrun {
 
 class GlWindow {
-public:
+  public:
     GlWindow() = default;
     ~GlWindow() { Close(); }
     GlWindow(const GlWindow&) = delete;
@@ -32,7 +32,7 @@ public:
     SDL_Window* handle() const { return window_; }
     bool isOpen() const { return window_ != nullptr; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
@@ -46,7 +46,7 @@ constexpr int kDefaultWindowHeight = 960;
 // and key input, the engine ticks on the wall clock, the frame is drawn and
 // shown, and the loop is paced to the target frame rate.
 class WindowedGame {
-public:
+  public:
     WindowedGame();
     ~WindowedGame();
     // Opens the window, the renderer and the game; an error text on failure.
@@ -57,7 +57,7 @@ public:
     const GlWindow& window() const { return window_; }
     long framesDrawn() const { return frames_; }
 
-private:
+  private:
     struct State;
     GlWindow window_;
     std::unique_ptr<State> state_;
@@ -65,8 +65,8 @@ private:
 };
 
 // The game in a window until it is closed. Returns the process exit code.
-int RunWindowed(const Options& o, int width = kDefaultWindowWidth, int height = kDefaultWindowHeight,
-                const eng::RenderScale& scale = {});
+int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
+                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);

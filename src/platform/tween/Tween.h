@@ -20,7 +20,7 @@ enum class LoopType : uint8_t {
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // True while the tween exists (playing, waiting its delay or paused).
@@ -59,9 +59,11 @@ public:
     // Rewind, then play.
     void Restart();
 
-    bool operator==(const Tween& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
+    bool operator==(const Tween& o) const {
+        return slot_ == o.slot_ && generation_ == o.generation_;
+    }
 
-private:
+  private:
     friend struct TweenStore;
     Tween(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
     uint32_t slot_ = 0;

@@ -8,7 +8,7 @@
 namespace eng {
 
 class TweenId {
-public:
+  public:
     // No id: matches nothing.
     TweenId() = default;
     // An integer id.
@@ -23,7 +23,7 @@ public:
     uint64_t Key() const { return key_; }
     bool operator==(const TweenId& o) const { return key_ == o.key_; }
 
-private:
+  private:
     static constexpr uint64_t kInt = 1, kString = 2;
     uint64_t key_ = 0;
 };

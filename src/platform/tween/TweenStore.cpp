@@ -2,9 +2,8 @@
 #include "platform/tween/TweenStore.h"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/core/Transform.h"
 
@@ -12,8 +11,12 @@ namespace eng {
 
 namespace {
 
-glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
-glm::vec4 FromQuat(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
+glm::quat ToQuat(const glm::vec4& v) {
+    return glm::quat(v.w, v.x, v.y, v.z);
+}
+glm::vec4 FromQuat(const glm::quat& q) {
+    return glm::vec4(q.x, q.y, q.z, q.w);
+}
 
 // Change of angle the short way round, in [-180, 180].
 float WrapAngle(float degrees) {
@@ -67,7 +70,9 @@ Tween TweenStore::Add(TweenHot h, TweenCold c) {
 bool TweenStore::Locate(const Tween& t, TweenHot*& h, TweenCold*& c) {
     h = nullptr;
     c = nullptr;
-    if (t.generation_ == 0 || t.slot_ >= slots_.size() || slots_[t.slot_].generation != t.generation_) return false;
+    if (t.generation_ == 0 || t.slot_ >= slots_.size() ||
+        slots_[t.slot_].generation != t.generation_)
+        return false;
     const uint32_t where = slots_[t.slot_].where;
     if (where & kPendingBit) {
         const uint32_t k = where & ~kPendingBit;
@@ -88,7 +93,8 @@ bool TweenStore::Locate(const Tween& t, TweenHot*& h, TweenCold*& c) {
 }
 
 void TweenStore::RefreshSlow(TweenHot& h, const TweenCold& c) {
-    const bool slow = h.channel != TweenChannel::FloatPtr || c.hasTarget || c.onUpdate || c.snapping;
+    const bool slow =
+        h.channel != TweenChannel::FloatPtr || c.hasTarget || c.onUpdate || c.snapping;
     h.flags = slow ? uint16_t(h.flags | kTweenSlow) : uint16_t(h.flags & ~kTweenSlow);
 }
 
@@ -102,7 +108,9 @@ size_t TweenStore::LiveCount() const {
     for (size_t i = 0; i < hot.size(); ++i)
         if (!(hot[i].flags & kTweenDead) && (!cold[i].hasTarget || cold[i].target)) ++n;
     for (size_t i = 0; i < pendingHot.size(); ++i)
-        if (!(pendingHot[i].flags & kTweenDead) && (!pendingCold[i].hasTarget || pendingCold[i].target)) ++n;
+        if (!(pendingHot[i].flags & kTweenDead) &&
+            (!pendingCold[i].hasTarget || pendingCold[i].target))
+            ++n;
     return n;
 }
 
@@ -172,7 +180,8 @@ void TweenStore::Step(size_t i, float dt) {
             done = true;
         } else {
             const int64_t wraps = int64_t(h.elapsed / h.duration);
-            const int64_t remaining = c.loops < 0 ? std::numeric_limits<int64_t>::max() : lastLoop - c.loopIndex;
+            const int64_t remaining =
+                c.loops < 0 ? std::numeric_limits<int64_t>::max() : lastLoop - c.loopIndex;
             if (wraps > remaining) {
                 c.loopIndex = lastLoop;
                 h.elapsed = h.duration;
@@ -193,7 +202,8 @@ void TweenStore::Step(size_t i, float dt) {
     const uint32_t epoch = c.epoch;
     if (c.onUpdate) {
         c.onUpdate();
-        if ((h.flags & kTweenDead) || c.epoch != epoch) return;  // killed or rewound by its own callback
+        if ((h.flags & kTweenDead) || c.epoch != epoch)
+            return;  // killed or rewound by its own callback
     }
     if (done) {
         MarkDead(h);
@@ -280,16 +290,26 @@ void TweenStore::Apply(TweenHot& h, TweenCold& c, float p) {
 glm::vec4 TweenStore::Read(const TweenHot& h, const TweenCold& c) const {
     Transform* t = c.transform;
     switch (h.channel) {
-        case TweenChannel::FloatPtr: return glm::vec4(*h.out, 0.0f, 0.0f, 0.0f);
-        case TweenChannel::Accessor: return c.accessor->Get();
-        case TweenChannel::Position: return glm::vec4(t->position(), 0.0f);
-        case TweenChannel::LocalPosition: return glm::vec4(t->localPosition, 0.0f);
-        case TweenChannel::PositionAxis: return glm::vec4(t->position()[c.axis], 0.0f, 0.0f, 0.0f);
-        case TweenChannel::LocalPositionAxis: return glm::vec4(t->localPosition[c.axis], 0.0f, 0.0f, 0.0f);
-        case TweenChannel::Euler: return glm::vec4(t->eulerAngles(), 0.0f);
-        case TweenChannel::LocalEuler: return glm::vec4(t->localEulerAngles(), 0.0f);
-        case TweenChannel::Rotation: return FromQuat(t->rotation());
-        case TweenChannel::LocalScale: return glm::vec4(t->localScale, 0.0f);
+        case TweenChannel::FloatPtr:
+            return glm::vec4(*h.out, 0.0f, 0.0f, 0.0f);
+        case TweenChannel::Accessor:
+            return c.accessor->Get();
+        case TweenChannel::Position:
+            return glm::vec4(t->position(), 0.0f);
+        case TweenChannel::LocalPosition:
+            return glm::vec4(t->localPosition, 0.0f);
+        case TweenChannel::PositionAxis:
+            return glm::vec4(t->position()[c.axis], 0.0f, 0.0f, 0.0f);
+        case TweenChannel::LocalPositionAxis:
+            return glm::vec4(t->localPosition[c.axis], 0.0f, 0.0f, 0.0f);
+        case TweenChannel::Euler:
+            return glm::vec4(t->eulerAngles(), 0.0f);
+        case TweenChannel::LocalEuler:
+            return glm::vec4(t->localEulerAngles(), 0.0f);
+        case TweenChannel::Rotation:
+            return FromQuat(t->rotation());
+        case TweenChannel::LocalScale:
+            return glm::vec4(t->localScale, 0.0f);
     }
     return glm::vec4(0.0f);
 }
@@ -297,21 +317,39 @@ glm::vec4 TweenStore::Read(const TweenHot& h, const TweenCold& c) const {
 void TweenStore::Write(TweenHot& h, TweenCold& c, const glm::vec4& v) {
     Transform* t = c.transform;
     switch (h.channel) {
-        case TweenChannel::FloatPtr: *h.out = v.x; break;
-        case TweenChannel::Accessor: c.accessor->Set(v); break;
-        case TweenChannel::Position: t->SetPosition(glm::vec3(v)); break;
-        case TweenChannel::LocalPosition: t->localPosition = glm::vec3(v); break;
+        case TweenChannel::FloatPtr:
+            *h.out = v.x;
+            break;
+        case TweenChannel::Accessor:
+            c.accessor->Set(v);
+            break;
+        case TweenChannel::Position:
+            t->SetPosition(glm::vec3(v));
+            break;
+        case TweenChannel::LocalPosition:
+            t->localPosition = glm::vec3(v);
+            break;
         case TweenChannel::PositionAxis: {
             glm::vec3 p = t->position();
             p[c.axis] = v.x;
             t->SetPosition(p);
             break;
         }
-        case TweenChannel::LocalPositionAxis: t->localPosition[c.axis] = v.x; break;
-        case TweenChannel::Euler: t->SetEulerAngles(glm::vec3(v)); break;
-        case TweenChannel::LocalEuler: t->SetLocalEulerAngles(glm::vec3(v)); break;
-        case TweenChannel::Rotation: t->SetRotation(ToQuat(v)); break;
-        case TweenChannel::LocalScale: t->localScale = glm::vec3(v); break;
+        case TweenChannel::LocalPositionAxis:
+            t->localPosition[c.axis] = v.x;
+            break;
+        case TweenChannel::Euler:
+            t->SetEulerAngles(glm::vec3(v));
+            break;
+        case TweenChannel::LocalEuler:
+            t->SetLocalEulerAngles(glm::vec3(v));
+            break;
+        case TweenChannel::Rotation:
+            t->SetRotation(ToQuat(v));
+            break;
+        case TweenChannel::LocalScale:
+            t->localScale = glm::vec3(v);
+            break;
     }
 }
 

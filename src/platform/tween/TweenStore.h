@@ -6,10 +6,9 @@
 // until the next update, so callbacks may create, kill or rewind freely.
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Compat.h"
 #include "platform/core/Ref.h"
@@ -18,35 +17,35 @@
 namespace eng {
 
 enum class TweenChannel : uint8_t {
-    FloatPtr,        // hot.out
-    Accessor,        // cold.accessor
-    Position,        // world position
+    FloatPtr,  // hot.out
+    Accessor,  // cold.accessor
+    Position,  // world position
     LocalPosition,
-    PositionAxis,    // one world axis (cold.axis)
+    PositionAxis,  // one world axis (cold.axis)
     LocalPositionAxis,
-    Euler,           // world rotation as Euler degrees
+    Euler,  // world rotation as Euler degrees
     LocalEuler,
-    Rotation,        // world rotation as a quaternion (x, y, z, w)
+    Rotation,  // world rotation as a quaternion (x, y, z, w)
     LocalScale,
 };
 
 enum class TweenShape : uint8_t {
-    Lerp,          // from + change * ease
-    EulerShortest, // Lerp with each angle's change wrapped into [-180, 180]
-    Slerp,         // quaternion from -> to
-    WorldAxisAdd,  // Euler(change * ease) * from
-    LocalAxisAdd,  // from * Euler(change * ease)
-    Punch,         // from + change * punch shape (ends at from)
-    Jump,          // Lerp plus hops on y
+    Lerp,           // from + change * ease
+    EulerShortest,  // Lerp with each angle's change wrapped into [-180, 180]
+    Slerp,          // quaternion from -> to
+    WorldAxisAdd,   // Euler(change * ease) * from
+    LocalAxisAdd,   // from * Euler(change * ease)
+    Punch,          // from + change * punch shape (ends at from)
+    Jump,           // Lerp plus hops on y
 };
 
 // Hot flags; a tween with none of them set takes the fast float path.
 enum : uint16_t {
     kTweenDead = 1,
     kTweenPaused = 2,
-    kTweenWaiting = 4,   // delay running (or not yet started)
-    kTweenSlow = 8,      // not a plain float step: other channel, target, update callback, snapping
-    kTweenBackward = 16, // a yo-yo loop playing back
+    kTweenWaiting = 4,  // delay running (or not yet started)
+    kTweenSlow = 8,     // not a plain float step: other channel, target, update callback, snapping
+    kTweenBackward = 16,  // a yo-yo loop playing back
 };
 
 struct TweenHot {
@@ -78,8 +77,9 @@ struct TweenCold {
     int64_t loopIndex = 0;
     uint32_t epoch = 0;  // bumped by Rewind/Restart so a callback's rewind is noticed
     float delay = 0.0f;
-    glm::vec4 from{0.0f}, to{0.0f}, change{0.0f};  // `to`: the end value, or the offset when relative
-    float end = 0.0f;                               // FloatPtr end value
+    glm::vec4 from{0.0f}, to{0.0f},
+        change{0.0f};  // `to`: the end value, or the offset when relative
+    float end = 0.0f;  // FloatPtr end value
     float punchVibrato = 10.0f, punchElasticity = 1.0f;
     float jumpPower = 0.0f;
     int jumps = 1;
@@ -110,7 +110,7 @@ struct TweenStore {
     std::vector<TweenHot> pendingHot;
     std::vector<TweenCold> pendingCold;
 
-private:
+  private:
     static constexpr uint32_t kPendingBit = 0x80000000u;
     struct Slot {
         uint32_t generation = 1;
@@ -138,13 +138,16 @@ int TweenStore::ForEachLive(Fn&& fn) {
     int n = 0;
     // Index loops: fn may add tweens (to the pending list) or rewind ones that call back.
     for (size_t i = 0; i < hot.size(); ++i)
-        if (!(hot[i].flags & kTweenDead) && (!cold[i].hasTarget || cold[i].target)) n += fn(hot[i], cold[i]) ? 1 : 0;
+        if (!(hot[i].flags & kTweenDead) && (!cold[i].hasTarget || cold[i].target))
+            n += fn(hot[i], cold[i]) ? 1 : 0;
     for (size_t i = 0; i < pendingHot.size(); ++i)
-        if (!(pendingHot[i].flags & kTweenDead) && (!pendingCold[i].hasTarget || pendingCold[i].target))
+        if (!(pendingHot[i].flags & kTweenDead) &&
+            (!pendingCold[i].hasTarget || pendingCold[i].target))
             n += fn(pendingHot[i], pendingCold[i]) ? 1 : 0;
     return n;
 }
 
 }  // namespace eng
 
-static_assert(!eng::kPointers64 || sizeof(eng::TweenHot) == 32, "the hot record is sized for two per cache line");
+static_assert(!eng::kPointers64 || sizeof(eng::TweenHot) == 32,
+              "the hot record is sized for two per cache line");

@@ -12,15 +12,17 @@ namespace eng {
 
 namespace {
 
-float SafeDuration(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
+float SafeDuration(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
 
 void SetTargetOf(TweenCold& c, Object* target) {
     c.hasTarget = target != nullptr;
     c.target.Reset(target);
 }
 
-Tween MakeTransform(Transform& t, TweenChannel channel, TweenShape shape, const glm::vec4& to, float duration,
-                    bool snapping = false, int axis = 0) {
+Tween MakeTransform(Transform& t, TweenChannel channel, TweenShape shape, const glm::vec4& to,
+                    float duration, bool snapping = false, int axis = 0) {
     TweenHot h;
     h.channel = channel;
     h.duration = SafeDuration(duration);
@@ -40,7 +42,9 @@ bool ValidAxis(int axis) {
     return false;
 }
 
-glm::vec4 V(const glm::vec3& v) { return glm::vec4(v, 0.0f); }
+glm::vec4 V(const glm::vec3& v) {
+    return glm::vec4(v, 0.0f);
+}
 
 }  // namespace
 
@@ -61,8 +65,8 @@ Tween Tweens::To(float* value, float end, float duration, Object* target) {
     return TweenStore::Get().Add(h, std::move(c));
 }
 
-Tween tween_detail::AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end,
-                                     float duration) {
+Tween tween_detail::AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor,
+                                     const glm::vec4& end, float duration) {
     TweenHot h;
     h.channel = TweenChannel::Accessor;
     h.duration = SafeDuration(duration);
@@ -73,8 +77,9 @@ Tween tween_detail::AddAccessorTween(Object* target, std::unique_ptr<Accessor> a
     return TweenStore::Get().Add(h, std::move(c));
 }
 
-Tween tween_detail::AddAccessorPunch(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec3& punch,
-                                     float duration, int vibrato, float elasticity) {
+Tween tween_detail::AddAccessorPunch(Object* target, std::unique_ptr<Accessor> accessor,
+                                     const glm::vec3& punch, float duration, int vibrato,
+                                     float elasticity) {
     TweenHot h;
     h.channel = TweenChannel::Accessor;
     h.duration = SafeDuration(duration);
@@ -88,12 +93,14 @@ Tween tween_detail::AddAccessorPunch(Object* target, std::unique_ptr<Accessor> a
     return TweenStore::Get().Add(h, std::move(c));
 }
 
-Tween Tweens::Punch(Object* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                    const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween Tweens::Punch(Object* target, std::function<glm::vec3()> getter,
+                    std::function<void(glm::vec3)> setter, const glm::vec3& punch, float duration,
+                    int vibrato, float elasticity) {
     auto a = std::make_unique<tween_detail::AccessorOf<glm::vec3>>();
     a->get = std::move(getter);
     a->set = std::move(setter);
-    return tween_detail::AddAccessorPunch(target, std::move(a), punch, duration, vibrato, elasticity);
+    return tween_detail::AddAccessorPunch(target, std::move(a), punch, duration, vibrato,
+                                          elasticity);
 }
 
 Tween Tweens::Move(Transform& t, const glm::vec3& end, float duration, bool snapping) {
@@ -101,31 +108,37 @@ Tween Tweens::Move(Transform& t, const glm::vec3& end, float duration, bool snap
 }
 
 Tween Tweens::LocalMove(Transform& t, const glm::vec3& end, float duration, bool snapping) {
-    return MakeTransform(t, TweenChannel::LocalPosition, TweenShape::Lerp, V(end), duration, snapping);
+    return MakeTransform(t, TweenChannel::LocalPosition, TweenShape::Lerp, V(end), duration,
+                         snapping);
 }
 
 Tween Tweens::MoveAxis(Transform& t, int axis, float end, float duration, bool snapping) {
     if (!ValidAxis(axis)) return {};
-    return MakeTransform(t, TweenChannel::PositionAxis, TweenShape::Lerp, glm::vec4(end, 0, 0, 0), duration, snapping,
-                         axis);
+    return MakeTransform(t, TweenChannel::PositionAxis, TweenShape::Lerp, glm::vec4(end, 0, 0, 0),
+                         duration, snapping, axis);
 }
 
 Tween Tweens::LocalMoveAxis(Transform& t, int axis, float end, float duration, bool snapping) {
     if (!ValidAxis(axis)) return {};
-    return MakeTransform(t, TweenChannel::LocalPositionAxis, TweenShape::Lerp, glm::vec4(end, 0, 0, 0), duration,
-                         snapping, axis);
+    return MakeTransform(t, TweenChannel::LocalPositionAxis, TweenShape::Lerp,
+                         glm::vec4(end, 0, 0, 0), duration, snapping, axis);
 }
 
-static Tween RotateOn(Transform& t, bool local, const glm::vec3& euler, float duration, RotateMode mode) {
+static Tween RotateOn(Transform& t, bool local, const glm::vec3& euler, float duration,
+                      RotateMode mode) {
     const TweenChannel eulerChannel = local ? TweenChannel::LocalEuler : TweenChannel::Euler;
     switch (mode) {
-        case RotateMode::Shortest: return MakeTransform(t, eulerChannel, TweenShape::EulerShortest, V(euler), duration);
-        case RotateMode::Beyond360: return MakeTransform(t, eulerChannel, TweenShape::Lerp, V(euler), duration);
+        case RotateMode::Shortest:
+            return MakeTransform(t, eulerChannel, TweenShape::EulerShortest, V(euler), duration);
+        case RotateMode::Beyond360:
+            return MakeTransform(t, eulerChannel, TweenShape::Lerp, V(euler), duration);
         // Adding about an axis reads the same on the world or the local rotation.
         case RotateMode::WorldAxisAdd:
-            return MakeTransform(t, TweenChannel::Rotation, TweenShape::WorldAxisAdd, V(euler), duration);
+            return MakeTransform(t, TweenChannel::Rotation, TweenShape::WorldAxisAdd, V(euler),
+                                 duration);
         case RotateMode::LocalAxisAdd:
-            return MakeTransform(t, TweenChannel::Rotation, TweenShape::LocalAxisAdd, V(euler), duration);
+            return MakeTransform(t, TweenChannel::Rotation, TweenShape::LocalAxisAdd, V(euler),
+                                 duration);
     }
     return {};
 }
@@ -139,16 +152,16 @@ Tween Tweens::LocalRotate(Transform& t, const glm::vec3& euler, float duration, 
 }
 
 Tween Tweens::RotateQuaternion(Transform& t, const glm::quat& end, float duration) {
-    return MakeTransform(t, TweenChannel::Rotation, TweenShape::Slerp, glm::vec4(end.x, end.y, end.z, end.w),
-                         duration);
+    return MakeTransform(t, TweenChannel::Rotation, TweenShape::Slerp,
+                         glm::vec4(end.x, end.y, end.z, end.w), duration);
 }
 
 Tween Tweens::Scale(Transform& t, const glm::vec3& end, float duration) {
     return MakeTransform(t, TweenChannel::LocalScale, TweenShape::Lerp, V(end), duration);
 }
 
-static Tween PunchOn(Transform& t, TweenChannel channel, const glm::vec3& punch, float duration, int vibrato,
-                     float elasticity) {
+static Tween PunchOn(Transform& t, TweenChannel channel, const glm::vec3& punch, float duration,
+                     int vibrato, float elasticity) {
     Tween tw = MakeTransform(t, channel, TweenShape::Punch, V(punch), duration);
     TweenHot* h;
     TweenCold* c;
@@ -159,20 +172,25 @@ static Tween PunchOn(Transform& t, TweenChannel channel, const glm::vec3& punch,
     return tw;
 }
 
-Tween Tweens::PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween Tweens::PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato,
+                         float elasticity) {
     return PunchOn(t, TweenChannel::LocalScale, punch, duration, vibrato, elasticity);
 }
 
-Tween Tweens::PunchRotation(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween Tweens::PunchRotation(Transform& t, const glm::vec3& punch, float duration, int vibrato,
+                            float elasticity) {
     return PunchOn(t, TweenChannel::LocalEuler, punch, duration, vibrato, elasticity);
 }
 
-Tween Tweens::PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+Tween Tweens::PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato,
+                            float elasticity) {
     return PunchOn(t, TweenChannel::LocalPosition, punch, duration, vibrato, elasticity);
 }
 
-Tween Tweens::Jump(Transform& t, const glm::vec3& end, float power, int jumps, float duration, bool snapping) {
-    Tween tw = MakeTransform(t, TweenChannel::Position, TweenShape::Jump, V(end), duration, snapping);
+Tween Tweens::Jump(Transform& t, const glm::vec3& end, float power, int jumps, float duration,
+                   bool snapping) {
+    Tween tw =
+        MakeTransform(t, TweenChannel::Position, TweenShape::Jump, V(end), duration, snapping);
     TweenHot* h;
     TweenCold* c;
     if (TweenStore::Get().Locate(tw, h, c)) {
@@ -204,7 +222,9 @@ int Tweens::Kill(const Object* target) {
     });
 }
 
-int Tweens::Kill(const Transform& t) { return Kill(&t.gameObject()); }
+int Tweens::Kill(const Transform& t) {
+    return Kill(&t.gameObject());
+}
 
 namespace {
 template <class Match, class Act>
@@ -222,21 +242,47 @@ auto ById(TweenId id) {
 auto ByTarget(const Object* target) {
     return [target](const TweenCold& c) { return target && c.target.Get() == target; };
 }
-void DoRewind(TweenStore& s, TweenHot& h, TweenCold& c) { s.Rewind(h, c); }
-void DoRestart(TweenStore& s, TweenHot& h, TweenCold& c) { s.Restart(h, c); }
-void DoPlay(TweenStore&, TweenHot& h, TweenCold&) { h.flags &= ~kTweenPaused; }
-void DoPause(TweenStore&, TweenHot& h, TweenCold&) { h.flags |= kTweenPaused; }
+void DoRewind(TweenStore& s, TweenHot& h, TweenCold& c) {
+    s.Rewind(h, c);
+}
+void DoRestart(TweenStore& s, TweenHot& h, TweenCold& c) {
+    s.Restart(h, c);
+}
+void DoPlay(TweenStore&, TweenHot& h, TweenCold&) {
+    h.flags &= ~kTweenPaused;
+}
+void DoPause(TweenStore&, TweenHot& h, TweenCold&) {
+    h.flags |= kTweenPaused;
+}
 }  // namespace
 
-int Tweens::Rewind(TweenId id) { return Each(ById(id), DoRewind); }
-int Tweens::Rewind(const Object* target) { return Each(ByTarget(target), DoRewind); }
-int Tweens::Rewind(const Transform& t) { return Rewind(&t.gameObject()); }
-int Tweens::Play(TweenId id) { return Each(ById(id), DoPlay); }
-int Tweens::Play(const Object* target) { return Each(ByTarget(target), DoPlay); }
-int Tweens::Pause(TweenId id) { return Each(ById(id), DoPause); }
-int Tweens::Pause(const Object* target) { return Each(ByTarget(target), DoPause); }
-int Tweens::Restart(TweenId id) { return Each(ById(id), DoRestart); }
-int Tweens::Restart(const Object* target) { return Each(ByTarget(target), DoRestart); }
+int Tweens::Rewind(TweenId id) {
+    return Each(ById(id), DoRewind);
+}
+int Tweens::Rewind(const Object* target) {
+    return Each(ByTarget(target), DoRewind);
+}
+int Tweens::Rewind(const Transform& t) {
+    return Rewind(&t.gameObject());
+}
+int Tweens::Play(TweenId id) {
+    return Each(ById(id), DoPlay);
+}
+int Tweens::Play(const Object* target) {
+    return Each(ByTarget(target), DoPlay);
+}
+int Tweens::Pause(TweenId id) {
+    return Each(ById(id), DoPause);
+}
+int Tweens::Pause(const Object* target) {
+    return Each(ByTarget(target), DoPause);
+}
+int Tweens::Restart(TweenId id) {
+    return Each(ById(id), DoRestart);
+}
+int Tweens::Restart(const Object* target) {
+    return Each(ByTarget(target), DoRestart);
+}
 
 bool Tweens::IsTweening(TweenId id) {
     return Each(ById(id), [](TweenStore&, TweenHot&, TweenCold&) {}) > 0;
@@ -254,9 +300,13 @@ void Tweens::KillAll() {
     });
 }
 
-size_t Tweens::Count() { return TweenStore::Get().LiveCount(); }
+size_t Tweens::Count() {
+    return TweenStore::Get().LiveCount();
+}
 
-void Tweens::Update(float dt) { TweenStore::Get().Update(dt); }
+void Tweens::Update(float dt) {
+    TweenStore::Get().Update(dt);
+}
 
 // ------------------------------------------------------------------ handle
 
@@ -294,7 +344,8 @@ Tween Tween::SetEase(Ease e) {
 Tween Tween::SetDelay(float seconds) {
     const float d = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
     return Modify(*this, [d](TweenHot& h, TweenCold& c) {
-        if (!c.started && (h.flags & kTweenWaiting)) h.elapsed += c.delay - d;  // keeps time already waited
+        if (!c.started && (h.flags & kTweenWaiting))
+            h.elapsed += c.delay - d;  // keeps time already waited
         c.delay = d;
     });
 }

@@ -9,11 +9,10 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <type_traits>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <type_traits>
 
 #include "platform/tween/Tween.h"
 
@@ -47,9 +46,10 @@ struct AccessorOf final : Accessor {
     glm::vec4 Get() override { return Pack<T>(get()); }
     void Set(const glm::vec4& v) override { set(Unpack<T>(v)); }
 };
-Tween AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end, float duration);
-Tween AddAccessorPunch(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec3& punch, float duration,
-                       int vibrato, float elasticity);
+Tween AddAccessorTween(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec4& end,
+                       float duration);
+Tween AddAccessorPunch(Object* target, std::unique_ptr<Accessor> accessor, const glm::vec3& punch,
+                       float duration, int vibrato, float elasticity);
 }  // namespace tween_detail
 
 struct Tweens {
@@ -65,18 +65,21 @@ struct Tweens {
     // Shakes a 3-vector around its start value and returns there: `vibrato`
     // swings over `duration` seconds; `elasticity` 0..1 is how far each swing
     // goes past the start on the way back (0: never, 1: as far as the punch).
-    static Tween Punch(Object* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                       const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    static Tween Punch(Object* target, std::function<glm::vec3()> getter,
+                       std::function<void(glm::vec3)> setter, const glm::vec3& punch,
+                       float duration, int vibrato = 10, float elasticity = 1.0f);
 
     // --- Transform shortcuts (target: the transform's scene object) --------------
     // World position, in world units.
     static Tween Move(Transform& t, const glm::vec3& end, float duration, bool snapping = false);
     // Position relative to the parent.
-    static Tween LocalMove(Transform& t, const glm::vec3& end, float duration, bool snapping = false);
+    static Tween LocalMove(Transform& t, const glm::vec3& end, float duration,
+                           bool snapping = false);
     // One world axis (0 x, 1 y, 2 z) of the position; the other two stay live.
     static Tween MoveAxis(Transform& t, int axis, float end, float duration, bool snapping = false);
     // One local axis (0 x, 1 y, 2 z) of the local position.
-    static Tween LocalMoveAxis(Transform& t, int axis, float end, float duration, bool snapping = false);
+    static Tween LocalMoveAxis(Transform& t, int axis, float end, float duration,
+                               bool snapping = false);
     // World rotation to Euler angles in degrees (or by them, for the axis-add modes).
     static Tween Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration,
                         RotateMode mode = RotateMode::Shortest);
@@ -88,14 +91,16 @@ struct Tweens {
     // Local scale.
     static Tween Scale(Transform& t, const glm::vec3& end, float duration);
     // Uniform local scale.
-    static Tween Scale(Transform& t, float end, float duration) { return Scale(t, glm::vec3(end), duration); }
+    static Tween Scale(Transform& t, float end, float duration) {
+        return Scale(t, glm::vec3(end), duration);
+    }
     // Punches (see Punch) the local scale, local Euler angles (degrees) or local position.
     static Tween PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10,
                             float elasticity = 1.0f);
-    static Tween PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration, int vibrato = 10,
-                               float elasticity = 1.0f);
-    static Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato = 10,
-                               float elasticity = 1.0f);
+    static Tween PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration,
+                               int vibrato = 10, float elasticity = 1.0f);
+    static Tween PunchPosition(Transform& t, const glm::vec3& punch, float duration,
+                               int vibrato = 10, float elasticity = 1.0f);
     // Moves the world position to `end` in `jumps` hops, each an arc `power`
     // world units above the straight line; lands exactly on `end`.
     static Tween Jump(Transform& t, const glm::vec3& end, float power, int jumps, float duration,
@@ -134,31 +139,42 @@ struct Tweens {
 namespace tween_detail {
 template <class T>
 glm::vec4 Pack(const T& v) {
-    if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec4(v, 0.0f, 0.0f);
-    else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec4(v, 0.0f);
-    else if constexpr (std::is_same_v<T, glm::vec4>) return v;
-    else return glm::vec4(float(v), 0.0f, 0.0f, 0.0f);
+    if constexpr (std::is_same_v<T, glm::vec2>)
+        return glm::vec4(v, 0.0f, 0.0f);
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return glm::vec4(v, 0.0f);
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return v;
+    else
+        return glm::vec4(float(v), 0.0f, 0.0f, 0.0f);
 }
 template <class T>
 T Unpack(const glm::vec4& v) {
-    if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec2(v);
-    else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec3(v);
-    else if constexpr (std::is_same_v<T, glm::vec4>) return v;
-    else if constexpr (std::is_integral_v<T>) return T(std::lround(v.x));
-    else return T(v.x);
+    if constexpr (std::is_same_v<T, glm::vec2>)
+        return glm::vec2(v);
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return glm::vec3(v);
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return v;
+    else if constexpr (std::is_integral_v<T>)
+        return T(std::lround(v.x));
+    else
+        return T(v.x);
 }
 }  // namespace tween_detail
 
 template <class T>
 Tween Tweens::To(Object* target, std::type_identity_t<std::function<T()>> getter,
                  std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-    static_assert(std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, glm::vec2> ||
-                      std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>,
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, int> ||
+                      std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                      std::is_same_v<T, glm::vec4>,
                   "tweenable types: float, int, glm::vec2, glm::vec3, glm::vec4");
     auto a = std::make_unique<tween_detail::AccessorOf<T>>();
     a->get = std::move(getter);
     a->set = std::move(setter);
-    return tween_detail::AddAccessorTween(target, std::move(a), tween_detail::Pack<T>(end), duration);
+    return tween_detail::AddAccessorTween(target, std::move(a), tween_detail::Pack<T>(end),
+                                          duration);
 }
 
 }  // namespace eng

@@ -37,7 +37,8 @@ bool ReadCall(const Json& v, ButtonCall& out, LoadContext& ctx) {
         into = it->get<std::string>();
     };
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.key() != "object" && it.key() != "component" && it.key() != "method" && it.key() != "arg") {
+        if (it.key() != "object" && it.key() != "component" && it.key() != "method" &&
+            it.key() != "arg") {
             LoadContext::Scope scope(ctx, it.key());
             ctx.Fail("unknown field");
             ok = false;
@@ -56,7 +57,8 @@ bool ReadCall(const Json& v, ButtonCall& out, LoadContext& ctx) {
     }
     if (!type->methods.count(out.method)) {
         LoadContext::Scope scope(ctx, "method");
-        ctx.Fail("component type \"" + out.component + "\" has no operation \"" + out.method + "\"");
+        ctx.Fail("component type \"" + out.component + "\" has no operation \"" + out.method +
+                 "\"");
         return false;
     }
     ButtonCall* slot = &out;
@@ -133,18 +135,20 @@ bool Button::Press() {
     for (const ButtonCall& call : calls) {
         GameObject* go = call.object.Get();
         if (!go) {
-            Log::Error("Button \"" + self + "\": the object \"" + call.objectPath + "\" of " + call.component +
-                       "." + call.method + " is gone");
+            Log::Error("Button \"" + self + "\": the object \"" + call.objectPath + "\" of " +
+                       call.component + "." + call.method + " is gone");
             continue;
         }
         const ComponentType* type = Registry::Get().Find(call.component);
         if (!type || !type->methods.count(call.method)) {
-            Log::Error("Button \"" + self + "\": no operation " + call.component + "." + call.method);
+            Log::Error("Button \"" + self + "\": no operation " + call.component + "." +
+                       call.method);
             continue;
         }
         Component* target = FindTarget(*go, *type);
         if (!target) {
-            Log::Error("Button \"" + self + "\": object \"" + go->name + "\" has no " + call.component + " component");
+            Log::Error("Button \"" + self + "\": object \"" + go->name + "\" has no " +
+                       call.component + " component");
             continue;
         }
         type->methods.at(call.method)(*target, call.arg);

@@ -2,7 +2,8 @@
 // A control that calls operations when pressed (by the pointer, by name from a
 // trace, or from code). In the assets a button is bound to a component operation
 // on an object, with an optional string argument:
-//   "onClick": {"object": "Canvas/Managers", "component": "EX_UIManager", "method": "ReplayButton", "arg": ""}
+//   "onClick": {"object": "Canvas/Managers", "component": "EX_UIManager", "method": "ReplayButton",
+//   "arg": ""}
 // or a list of such bindings. The loader checks that the component type exists
 // and has the operation, and that the object carries such a component.
 #include <functional>
@@ -37,7 +38,7 @@ struct FieldCodec<ButtonOnClick> {
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     ButtonOnClick onClick;
 
@@ -60,7 +61,7 @@ public:
 
     static void Describe(Fields<Button>& f);
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

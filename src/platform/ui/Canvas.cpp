@@ -31,7 +31,8 @@ Rect Canvas::CanvasRect() const {
     if (IsScreenSpace()) {
         const glm::vec2 size = Input::ScreenSize() / ScaleFactor();
         const float beyond = size.y - size.x * 16.0f / 9.0f;
-        const float inset = safeMargin > 0.0f && beyond > 0.0f ? std::min(safeMargin, beyond * 0.5f) : 0.0f;
+        const float inset =
+            safeMargin > 0.0f && beyond > 0.0f ? std::min(safeMargin, beyond * 0.5f) : 0.0f;
         return {{0.0f, inset}, {size.x, size.y - inset}};
     }
     glm::vec2 size = referenceResolution;

@@ -21,7 +21,7 @@ template <class T>
 class Fields;
 
 class Canvas : public Component {
-public:
+  public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     // Screen space: the layout's size in canvas units on a screen of this size.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};

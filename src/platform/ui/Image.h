@@ -3,9 +3,8 @@
 // name and, for filled images, the fraction shown (0..1). Images take pointer
 // presses (block what lies below, and reach the button they belong to) while
 // `raycastTarget` is set, whatever their alpha: invisible tap areas still work.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/assets/FieldCodec.h"
 #include "platform/core/Component.h"
@@ -27,7 +26,7 @@ template <class T>
 class Fields;
 
 class Image : public Component {
-public:
+  public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string sprite;  // sprite asset name; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
@@ -44,7 +43,7 @@ public:
 
     static void Describe(Fields<Image>& f);
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

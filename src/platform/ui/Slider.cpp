@@ -37,7 +37,9 @@ void Slider::UpdateFill() {
 }
 
 // The limits may load after the value: settle it once every field is in.
-void Slider::OnCreate() { SetValue(value_); }
+void Slider::OnCreate() {
+    SetValue(value_);
+}
 
 void Slider::Describe(Fields<Slider>& f) {
     f.Add("minValue", &Slider::minValue)

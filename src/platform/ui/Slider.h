@@ -11,7 +11,7 @@ template <class T>
 class Fields;
 
 class Slider : public Component {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -27,7 +27,7 @@ public:
     void OnCreate() override;
     static void Describe(Fields<Slider>& f);
 
-private:
+  private:
     void UpdateFill();
     float value_ = 0.0f;
 };

@@ -2,27 +2,37 @@
 // A text label on a UI element: what it reads, its colour (with alpha), font size
 // and alignment inside its rectangle. Labels take no pointer presses unless
 // `raycastTarget` is set.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/assets/FieldCodec.h"
 #include "platform/core/Component.h"
 
 namespace eng {
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 template <>
 struct EnumNames<TextAlignment> {
-    static constexpr const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                            "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
 template <class T>
 class Fields;
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
     int fontSize = 36;  // canvas units

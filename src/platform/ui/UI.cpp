@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,8 +28,10 @@ UIState& S() {
 
 bool TakesPresses(const GameObject& go) {
     if (!go.GetComponent<UIRect>()) return false;
-    if (const Image* im = go.GetComponent<Image>(); im && im->enabled() && im->raycastTarget) return true;
-    if (const Text* tx = go.GetComponent<Text>(); tx && tx->enabled() && tx->raycastTarget) return true;
+    if (const Image* im = go.GetComponent<Image>(); im && im->enabled() && im->raycastTarget)
+        return true;
+    if (const Text* tx = go.GetComponent<Text>(); tx && tx->enabled() && tx->raycastTarget)
+        return true;
     if (const Button* b = go.GetComponent<Button>(); b && b->enabled()) return true;
     return false;
 }
@@ -46,14 +48,16 @@ std::vector<Canvas*> ScreenCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
         if (c->IsScreenSpace() && c->RootCanvas() == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;
 }
 
 // The button a press on `hit` reaches: its own, or its nearest parent's.
 Button* ButtonOf(const GameObject* hit) {
     for (const Transform* t = &hit->transform(); t; t = t->parent()) {
-        if (Button* b = t->gameObject().GetComponent<Button>()) return b->IsPressable() ? b : nullptr;
+        if (Button* b = t->gameObject().GetComponent<Button>())
+            return b->IsPressable() ? b : nullptr;
         if (t->gameObject().GetComponent<Canvas>()) break;  // a press does not leave its canvas
     }
     return nullptr;
@@ -61,8 +65,12 @@ Button* ButtonOf(const GameObject* hit) {
 
 }  // namespace
 
-bool UI::PointerOverControl() { return S().overControl; }
-bool UI::PressBeganOnControl() { return S().pressBegan; }
+bool UI::PointerOverControl() {
+    return S().overControl;
+}
+bool UI::PressBeganOnControl() {
+    return S().pressBegan;
+}
 
 GameObject* UI::ElementAt(glm::vec2 p) {
     const GameObject* top = nullptr;

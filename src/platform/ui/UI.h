@@ -4,10 +4,9 @@
 // presses, a press and release on the same button presses it, and controls named
 // by a trace's "press" lines are pressed. The game asks PointerOverControl() so
 // that a press on a control does not also steer or start the run.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 
@@ -15,7 +14,7 @@ class Button;
 class GameObject;
 
 class UI {
-public:
+  public:
     // This frame's pointer press landed on a UI element that takes presses.
     static bool PointerOverControl();
     // The current press (or the one released this frame) began on such an element.

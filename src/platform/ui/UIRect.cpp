@@ -14,7 +14,9 @@ namespace {
 struct Map {
     glm::vec2 offset{0.0f};
     glm::vec2 scale{1.0f};
-    Map Then(const Map& inner) const { return {offset + scale * inner.offset, scale * inner.scale}; }
+    Map Then(const Map& inner) const {
+        return {offset + scale * inner.offset, scale * inner.scale};
+    }
     Rect Apply(const Rect& r) const {
         const glm::vec2 a = offset + scale * r.min;
         const glm::vec2 b = offset + scale * r.max;
@@ -37,7 +39,8 @@ Rect Layout(const UIRect& target, bool scaled) {
     if (root && &root->gameObject() == &go) return root->CanvasRect();
 
     std::vector<const Transform*> chain;
-    for (const Transform* t = &go.transform(); t && (!root || t != &root->transform()); t = t->parent())
+    for (const Transform* t = &go.transform(); t && (!root || t != &root->transform());
+         t = t->parent())
         chain.push_back(t);
 
     Rect parent = root ? root->CanvasRect() : Rect{{0.0f, 0.0f}, Input::ScreenSize()};
@@ -81,8 +84,12 @@ Rect UIRect::LocalRect(const Rect& parentRect) const {
     return {min, min + size};
 }
 
-Rect UIRect::CanvasRect() const { return Layout(*this, true); }
-Rect UIRect::CanvasRectUnscaled() const { return Layout(*this, false); }
+Rect UIRect::CanvasRect() const {
+    return Layout(*this, true);
+}
+Rect UIRect::CanvasRectUnscaled() const {
+    return Layout(*this, false);
+}
 
 Rect UIRect::ScreenRect() const {
     const Rect r = CanvasRect();
@@ -95,8 +102,9 @@ Rect UIRect::ScreenRect() const {
 std::array<glm::vec3, 4> UIRect::WorldCorners() const {
     Canvas* root = RootCanvasOf(gameObject());
     const Rect r = (root && !root->IsScreenSpace()) ? CanvasRect() : ScreenRect();
-    std::array<glm::vec3, 4> c = {glm::vec3(r.min.x, r.min.y, 0.0f), glm::vec3(r.max.x, r.min.y, 0.0f),
-                                  glm::vec3(r.max.x, r.max.y, 0.0f), glm::vec3(r.min.x, r.max.y, 0.0f)};
+    std::array<glm::vec3, 4> c = {
+        glm::vec3(r.min.x, r.min.y, 0.0f), glm::vec3(r.max.x, r.min.y, 0.0f),
+        glm::vec3(r.max.x, r.max.y, 0.0f), glm::vec3(r.min.x, r.max.y, 0.0f)};
     if (root && !root->IsScreenSpace())
         for (auto& p : c) p = root->transform().TransformPoint(p);
     return c;

@@ -7,7 +7,6 @@
 // on the transform move UI too). The transform's local x and y scale scale the
 // element and its children about the pivot; rotation is left to the renderer.
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -20,7 +19,7 @@ template <class T>
 class Fields;
 
 class UIRect : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -44,7 +43,7 @@ public:
 
     static void Describe(Fields<UIRect>& f);
 
-private:
+  private:
     Rect CanvasRectUnscaled() const;
 };
 

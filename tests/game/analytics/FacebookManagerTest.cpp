@@ -1,6 +1,5 @@
-#include "analytics/Facebook_Manager.h"
-
 #include "../framework/SpineFixture.h"
+#include "analytics/Facebook_Manager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsSocial.h"
 
@@ -10,7 +9,7 @@ using eng::Engine;
 namespace {
 
 class FacebookManagerTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         Engine& e = Engine::Get();
@@ -23,10 +22,13 @@ protected:
     }
     static int WrapperObjects() {
         int n = 0;
-        for (auto& go : Engine::Get().AllObjects()) n += go->GetComponent<Facebook_Manager>() != nullptr;
+        for (auto& go : Engine::Get().AllObjects())
+            n += go->GetComponent<Facebook_Manager>() != nullptr;
         return n;
     }
-    static nlohmann::ordered_json LastAppEvent() { return Analytics::Find("social", "app_event").back().fields; }
+    static nlohmann::ordered_json LastAppEvent() {
+        return Analytics::Find("social", "app_event").back().fields;
+    }
 };
 
 TEST_F(FacebookManagerTest, OneWrapperSurvivesReloadsAndTheAppIsActivatedOnce) {
@@ -59,18 +61,21 @@ TEST_F(FacebookManagerTest, AppEventsCarryTheirParametersInOrder) {
     nlohmann::ordered_json ev = LastAppEvent();
     EXPECT_EQ(ev["event"], "fb_mobile_level_achieved");
     EXPECT_FALSE(ev.contains("valueToSum"));
-    EXPECT_EQ(ev["params"].dump(), R"({"fb_level":"7","fb_content_type":"runner","virtual_currency":120})");
+    EXPECT_EQ(ev["params"].dump(),
+              R"({"fb_level":"7","fb_content_type":"runner","virtual_currency":120})");
 
     fb->LogRevivePanel("7", "runner", 120, 10, 33, "saw");
     ev = LastAppEvent();
     EXPECT_EQ(ev["event"], "Level_End");
-    EXPECT_EQ(ev["params"].dump(), R"({"fb_level":"7","fb_content_type":"runner","obstacle":"saw"})");
+    EXPECT_EQ(ev["params"].dump(),
+              R"({"fb_level":"7","fb_content_type":"runner","obstacle":"saw"})");
 
     fb->LogGameOver("7", "runner", 120, 10, 33, "saw");
     ev = LastAppEvent();
     EXPECT_EQ(ev["event"], "Game_Over");
-    EXPECT_EQ(ev["params"].dump(),
-              R"({"fb_level":"7","fb_content_type":"runner","virtual_currency":120,"score":10,"time_spent":33,"obstacle":"saw"})");
+    EXPECT_EQ(
+        ev["params"].dump(),
+        R"({"fb_level":"7","fb_content_type":"runner","virtual_currency":120,"score":10,"time_spent":33,"obstacle":"saw"})");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "effects/ParticleTweens.h"
-
 #include "../framework/SpineFixture.h"
+#include "effects/ParticleTweens.h"
 #include "framework/EX_GameManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -11,7 +10,7 @@ using eng::ParticleSystem;
 namespace {
 
 class ParticleTweensTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         ps = Engine::Get().CreateObject("Bubbles")->AddComponent<ParticleSystem>();
@@ -106,7 +105,8 @@ struct LerpCase {
     float time, expected;
 };
 
-class ParticleLerpTest : public ParticleTweensTest, public ::testing::WithParamInterface<LerpCase> {};
+class ParticleLerpTest : public ParticleTweensTest,
+                         public ::testing::WithParamInterface<LerpCase> {};
 
 TEST_P(ParticleLerpTest, MovesTheClampedShareOfTheWayAtOnce) {
     ParticleTweens::LerpRate(ps, 40, GetParam().time);
@@ -120,8 +120,8 @@ TEST_P(ParticleLerpTest, MovesTheClampedShareOfTheWayAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleLerpTest,
-                         ::testing::Values(LerpCase{-1, 20}, LerpCase{0, 20}, LerpCase{0.25f, 25}, LerpCase{1, 40},
-                                           LerpCase{3, 40}));
+                         ::testing::Values(LerpCase{-1, 20}, LerpCase{0, 20}, LerpCase{0.25f, 25},
+                                           LerpCase{1, 40}, LerpCase{3, 40}));
 
 TEST_F(ParticleTweensTest, RepeatedSmallStepsApproachTheEnd) {
     for (int i = 0; i < 300; ++i) ParticleTweens::LerpRate(ps, 3, (1.0f / 60) * 5);

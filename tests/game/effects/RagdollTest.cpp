@@ -1,6 +1,5 @@
-#include "effects/Ragdoll.h"
-
 #include "../framework/SpineFixture.h"
+#include "effects/Ragdoll.h"
 #include "framework/EX_GameManager.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +10,7 @@ using eng::Rigidbody;
 namespace {
 
 class RagdollTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         Engine& e = Engine::Get();

@@ -23,11 +23,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampAngleTest,
                          ::testing::Values(ClampCase{30, -15, 15, 15},    // past the upper limit
                                            ClampCase{300, -15, 15, 345},  // past the lower limit
                                            ClampCase{355, -15, 15, 355},  // inside, left of 0
-                                           ClampCase{-5, -15, 15, 355},   // negative in, wrapped out
-                                           ClampCase{10, -15, 15, 10},    // inside, right of 0
-                                           ClampCase{370, -15, 15, 10},   // a full turn more
-                                           ClampCase{-30, -15, 15, 345},  // negative past the lower limit
-                                           ClampCase{100, 20, 60, 60},    // both limits on one side
+                                           ClampCase{-5, -15, 15, 355},  // negative in, wrapped out
+                                           ClampCase{10, -15, 15, 10},   // inside, right of 0
+                                           ClampCase{370, -15, 15, 10},  // a full turn more
+                                           ClampCase{-30, -15, 15,
+                                                     345},  // negative past the lower limit
+                                           ClampCase{100, 20, 60, 60},  // both limits on one side
                                            ClampCase{5, 20, 60, 20}));
 
 struct ConvertCase {
@@ -41,8 +42,9 @@ TEST_P(ConvertAngleTest, TakesOff360AboveAHalfTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertAngleTest,
-                         ::testing::Values(ConvertCase{270, -90}, ConvertCase{180, 180}, ConvertCase{180.5f, -179.5f},
-                                           ConvertCase{-90, -90}, ConvertCase{720, 360}));
+                         ::testing::Values(ConvertCase{270, -90}, ConvertCase{180, 180},
+                                           ConvertCase{180.5f, -179.5f}, ConvertCase{-90, -90},
+                                           ConvertCase{720, 360}));
 
 class GetMousePositionTest : public EngineFixture {};
 

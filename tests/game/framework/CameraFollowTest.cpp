@@ -1,13 +1,12 @@
-#include "framework/CameraFollow.h"
-
 #include "SpineFixture.h"
+#include "framework/CameraFollow.h"
 
 using eng::Engine;
 
 namespace {
 
 class CameraFollowTest : public SpineTest {
-protected:
+  protected:
     CameraFollow* MakeRig(float speed) {
         Engine& e = Engine::Get();
         eng::GameObject* goal = e.CreateObject("Goal");
@@ -35,7 +34,8 @@ struct SpeedCase {
     float speed, distanceLeft;
 };
 
-class CameraFollowSpeedTest : public CameraFollowTest, public ::testing::WithParamInterface<SpeedCase> {};
+class CameraFollowSpeedTest : public CameraFollowTest,
+                              public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(CameraFollowSpeedTest, UsesTheSpeedWithinZeroToOne) {
     CameraFollow* cam = MakeRig(GetParam().speed);
@@ -44,7 +44,8 @@ TEST_P(CameraFollowSpeedTest, UsesTheSpeedWithinZeroToOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraFollowSpeedTest,
-                         ::testing::Values(SpeedCase{2, 0}, SpeedCase{1, 0}, SpeedCase{-1, 8}, SpeedCase{0.5f, 4}));
+                         ::testing::Values(SpeedCase{2, 0}, SpeedCase{1, 0}, SpeedCase{-1, 8},
+                                           SpeedCase{0.5f, 4}));
 
 TEST_F(CameraFollowTest, ReadsItsFieldsByTheirNames) {
     const eng::ComponentType* type = eng::Registry::Get().Find("CameraFollow");

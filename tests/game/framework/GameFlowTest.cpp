@@ -1,6 +1,5 @@
-#include "framework/EX_GameManager.h"
-
 #include "SpineFixture.h"
+#include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
@@ -15,7 +14,7 @@ using eng::Prefs;
 namespace {
 
 class GameFlowTest : public SpineTest {
-protected:
+  protected:
     // One scene: level manager (empty catalogue is fine here) and game manager.
     EX_GameManager* LoadScene(int storedLevel) {
         Prefs::SetInt("level", storedLevel);

@@ -1,6 +1,5 @@
-#include "framework/GroundScaler.h"
-
 #include "SpineFixture.h"
+#include "framework/GroundScaler.h"
 #include "platform/media/MeshRenderer.h"
 
 using eng::Engine;
@@ -13,7 +12,8 @@ struct StripCase {
     float parentZ, ownZ, tilingY;
 };
 
-class GroundScalerTilingTest : public GroundScalerTest, public ::testing::WithParamInterface<StripCase> {};
+class GroundScalerTilingTest : public GroundScalerTest,
+                               public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(GroundScalerTilingTest, TilesTheStripsOwnMaterialByItsWorldLength) {
     Engine& e = Engine::Get();
@@ -36,7 +36,8 @@ TEST_P(GroundScalerTilingTest, TilesTheStripsOwnMaterialByItsWorldLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroundScalerTilingTest,
-                         ::testing::Values(StripCase{1, 2 * 15.182428f, -2}, StripCase{1, 1, -0.0659f},
+                         ::testing::Values(StripCase{1, 2 * 15.182428f, -2},
+                                           StripCase{1, 1, -0.0659f},
                                            StripCase{2, 15.182428f, -2}));
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "SpineFixture.h"
 #include "framework/EX_LevelManager.h"
@@ -15,12 +15,13 @@ namespace {
 
 // The level catalogue as the game's assets give it: level files naming track templates.
 class LevelAssetTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         savedRoot = AssetDatabase::Get().Root();
-        root = fs::temp_directory_path() / ("sudsrun-levels-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("sudsrun-levels-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         Write("templates/track_a.json", R"({"name": "TrackA", "position": [0, 0, 5]})");
         Write("templates/track_b.json", R"({"name": "TrackB"})");
@@ -41,7 +42,8 @@ protected:
     EX_LevelManager* LoadManager(const std::string& levelsJson, eng::LoadContext& ctx) {
         // Asset files are read once per process: each catalogue gets its own file.
         const std::string path = "templates/levels" + std::to_string(++made) + ".json";
-        Write(path, R"({"name": "Levels", "components": [{"type": "EX_LevelManager", "levels": )" + levelsJson + "}]}");
+        Write(path, R"({"name": "Levels", "components": [{"type": "EX_LevelManager", "levels": )" +
+                        levelsJson + "}]}");
         eng::TemplateRef tpl = eng::LoadTemplate(path, ctx);
         if (!tpl) return nullptr;
         eng::GameObject* go = eng::Instantiate(tpl, nullptr, ctx);
@@ -55,7 +57,8 @@ protected:
 TEST_F(LevelAssetTest, TheSceneCatalogueNamesLevelFilesAndBuildsTheStoredOne) {
     eng::Prefs::SetInt("level", 1);
     eng::LoadContext ctx;
-    EX_LevelManager* lm = LoadManager(R"(["levels/a.json", "levels/b.json", "levels/a.json"])", ctx);
+    EX_LevelManager* lm =
+        LoadManager(R"(["levels/a.json", "levels/b.json", "levels/a.json"])", ctx);
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
     ASSERT_NE(lm, nullptr);
     EXPECT_EQ(lm->LevelCount(), 3);

@@ -1,8 +1,7 @@
-#include "framework/EX_LevelManager.h"
-
 #include <set>
 
 #include "SpineFixture.h"
+#include "framework/EX_LevelManager.h"
 #include "platform/services/Random.h"
 
 using eng::Engine;
@@ -13,7 +12,7 @@ using eng::Prefs;
 namespace {
 
 class LevelManagerTest : public SpineTest {
-protected:
+  protected:
     // A catalogue of `count` entries whose tracks are named "Track0", "Track1", ...
     static std::vector<std::shared_ptr<EX_Level>> Catalogue(int count) {
         std::vector<std::shared_ptr<EX_Level>> levels;

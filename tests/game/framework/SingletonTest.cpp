@@ -10,13 +10,13 @@ namespace {
 class UiLike : public Singleton<UiLike> {};
 class TimeLike : public Singleton<TimeLike> {};
 class Asker : public Singleton<Asker> {
-public:
+  public:
     TimeLike* seen = nullptr;
     void OnCreate() override { seen = TimeLike::Instance(); }  // asks under the lock
 };
 
 class SingletonTest : public EngineFixture {
-protected:
+  protected:
     size_t ObjectCount() { return Engine::Get().AllObjects().size(); }
 };
 
@@ -64,8 +64,9 @@ TEST_F(SingletonTest, AfterQuitLookupsWarnAndReturnNothingOnlyForTypesThatWereAl
     UiLike::Instance();
     Engine::Get().Quit();
     EXPECT_EQ(UiLike::Instance(), nullptr);
-    EXPECT_TRUE(Log::Contains(LogLevel::Warning,
-                              "[Singleton] Instance '(anonymous namespace)::UiLike' already destroyed. Returning null."));
+    EXPECT_TRUE(Log::Contains(
+        LogLevel::Warning,
+        "[Singleton] Instance '(anonymous namespace)::UiLike' already destroyed. Returning null."));
     EXPECT_NE(TimeLike::Instance(), nullptr);  // no manager of this type was alive at the quit
 }
 

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "EngineFixture.h"
 #include "framework/EX_Level.h"
@@ -16,8 +15,9 @@
 #include "platform/services/StorePrefs.h"
 
 class SpineTest : public EngineFixture {
-protected:
-    static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/template.json") {
+  protected:
+    static eng::TemplateRef MakeTemplate(const nlohmann::json& root,
+                                         const std::string& path = "test/template.json") {
         auto t = std::make_shared<eng::Template>();
         t->path = path;
         t->root = std::make_shared<const nlohmann::json>(root);

@@ -1,17 +1,16 @@
-#include "ui/StageUIManager.h"
-
 #include "SpineFixture.h"
 #include "framework/EX_GameManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "ui/StageUIManager.h"
 
 using eng::Engine;
 
 namespace {
 
 class StageIndicatorTest : public SpineTest {
-protected:
+  protected:
     // The game manager with `stages` stages and an indicator element at x = 100.
     StageUIManager* MakeIndicator(int stages) {
         Engine& e = Engine::Get();
@@ -20,10 +19,12 @@ protected:
         eng::GameObject* row = e.CreateObject("Stages");
         row->AddComponent<eng::UIRect>()->anchoredPosition = {100, 40};
         auto* ui = row->AddComponent<StageUIManager>();
-        ui->stageIndicatorPrefab = MakeTemplate({{"name", "Marker"},
-                                                 {"components", {{{"type", "UIRect"}, {"anchoredPosition", {5, 2}}},
-                                                                 {{"type", "Image"}, {"sprite", "blank"}}}},
-                                                 {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}}}});
+        ui->stageIndicatorPrefab = MakeTemplate(
+            {{"name", "Marker"},
+             {"components",
+              {{{"type", "UIRect"}, {"anchoredPosition", {5, 2}}},
+               {{"type", "Image"}, {"sprite", "blank"}}}},
+             {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}}}});
         ui->completedSprite = "done";
         ui->currentSprite = "here";
         ui->StartStageUIManager();
@@ -44,7 +45,8 @@ TEST_F(StageIndicatorTest, BuildsACentredRowOfNumberedMarkers) {
         eng::GameObject* m = ui->Markers()[size_t(i)].Get();
         EXPECT_EQ(m->transform().parent(), &ui->transform());
         EXPECT_EQ(m->GetComponent<eng::UIRect>()->anchoredPosition, glm::vec2(5 + 30 * i, 2));
-        EXPECT_EQ(m->transform().GetChild(0)->gameObject().GetComponent<eng::Text>()->text, std::to_string(i + 1));
+        EXPECT_EQ(m->transform().GetChild(0)->gameObject().GetComponent<eng::Text>()->text,
+                  std::to_string(i + 1));
     }
     EXPECT_EQ(ui->GetComponent<eng::UIRect>()->anchoredPosition, glm::vec2(70, 40));
     EXPECT_EQ(Pictures(ui), (std::vector<std::string>{"here", "blank", "blank"}));

@@ -1,14 +1,14 @@
-#include "framework/EX_TimeManager.h"
-
 #include "SpineFixture.h"
+#include "framework/EX_TimeManager.h"
 
 using eng::Engine;
 
 namespace {
 
 class TimeManagerTest : public SpineTest {
-protected:
-    // Runs frames of `dt` real seconds until `done` or `limit` real seconds; returns the real time taken.
+  protected:
+    // Runs frames of `dt` real seconds until `done` or `limit` real seconds; returns the real time
+    // taken.
     static float RealSecondsUntil(const bool& done, float dt, float limit) {
         float t = 0.0f;
         while (!done && t < limit) {
@@ -28,7 +28,8 @@ struct DelayCase {
     float seconds, timeScale, expectedReal;
 };
 
-class TimeManagerDelayTest : public TimeManagerTest, public ::testing::WithParamInterface<DelayCase> {};
+class TimeManagerDelayTest : public TimeManagerTest,
+                             public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(TimeManagerDelayTest, RunsItsStepOnceAfterThatMuchGameTime) {
     const DelayCase c = GetParam();
@@ -46,8 +47,8 @@ TEST_P(TimeManagerDelayTest, RunsItsStepOnceAfterThatMuchGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeManagerDelayTest,
-                         ::testing::Values(DelayCase{0.5f, 1, 0.5f}, DelayCase{1, 1, 1}, DelayCase{1, 3, 0.333f},
-                                           DelayCase{1, 0.5f, 2}));
+                         ::testing::Values(DelayCase{0.5f, 1, 0.5f}, DelayCase{1, 1, 1},
+                                           DelayCase{1, 3, 0.333f}, DelayCase{1, 0.5f, 2}));
 
 TEST_F(TimeManagerTest, StandsStillWhileTimeIsFrozen) {
     bool done = false;

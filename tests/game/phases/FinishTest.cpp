@@ -9,7 +9,7 @@
 namespace {
 
 class FinishTest : public TrackFixture {
-protected:
+  protected:
     void SetUp() override {
         TrackFixture::SetUp();
         MakeLevelPlayer({0, 0, -50});
@@ -27,7 +27,9 @@ protected:
     Finish* finish = nullptr;
 };
 
-TEST_F(FinishTest, RegistersItselfWithTheGameManager) { EXPECT_EQ(EX_GameManager::Instance()->Finish.Get(), finish); }
+TEST_F(FinishTest, RegistersItselfWithTheGameManager) {
+    EXPECT_EQ(EX_GameManager::Instance()->Finish.Get(), finish);
+}
 
 TEST_F(FinishTest, FillRisesOverASecondAndTwoFillsInOneFrameRiseOnce) {
     const glm::vec4 red{1, 0, 0, 1};
@@ -39,8 +41,10 @@ TEST_F(FinishTest, FillRisesOverASecondAndTwoFillsInOneFrameRiseOnce) {
     ExpectVec(finish->Liquid()->liquidColor(), red);
     RunFor(0.55f);
     EXPECT_NEAR(finish->Liquid()->level(), 0.2f, 1e-5);
-    EXPECT_NEAR(finish->_bucketFoamParticle->transform().localPosition.y, 0.2f * 0.09f - 0.035f, 1e-5);
-    EXPECT_NEAR(finish->_bucketBubblesParticle->emission.rateOverTime.AsConstant(), 0.2f * 25, 1e-3);
+    EXPECT_NEAR(finish->_bucketFoamParticle->transform().localPosition.y, 0.2f * 0.09f - 0.035f,
+                1e-5);
+    EXPECT_NEAR(finish->_bucketBubblesParticle->emission.rateOverTime.AsConstant(), 0.2f * 25,
+                1e-3);
 }
 
 struct ArriveCase {
@@ -68,7 +72,8 @@ TEST_P(FinishArrive, RecordsTheLevelTimesAHundredAndEmpties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FinishArrive,
-                         ::testing::Values(ArriveCase{0, 0}, ArriveCase{0.37f, 37}, ArriveCase{1.25f, 125}));
+                         ::testing::Values(ArriveCase{0, 0}, ArriveCase{0.37f, 37},
+                                           ArriveCase{1.25f, 125}));
 
 TEST_F(FinishTest, CaughtSoapPieceJumpsInAndAddsItsAmountAndColour) {
     eng::GameObject* piece = Spawn("templates/track/soap_piece.json", {-7.5f, 0, 101});

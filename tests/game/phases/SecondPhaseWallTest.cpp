@@ -11,9 +11,10 @@
 namespace {
 
 class WallTest : public TrackFixture {
-protected:
+  protected:
     SecondPhaseController* MakeWall(const glm::vec3& at, const std::string& name = "Wall") {
-        auto* w = SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json", at);
+        auto* w =
+            SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json", at);
         w->gameObject().name = name;
         return w;
     }

@@ -12,7 +12,7 @@
 
 // Stands in for an obstacle's contract in fixtures: its touch knocks the player back.
 class KnockingObject : public eng::Component, public I_Interactable {
-public:
+  public:
     int interactions = 0;
     void Interact(PlayerController* player) override {
         ++interactions;
@@ -21,7 +21,7 @@ public:
 };
 
 class ContactsFixture : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         eng::Haptics::Reset();

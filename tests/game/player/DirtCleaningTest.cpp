@@ -14,7 +14,7 @@
 namespace {
 
 class DirtCleaning : public ContactsFixture {
-protected:
+  protected:
     void SetUp() override {
         ContactsFixture::SetUp();
         eng::GameObject* go = MakeGround("templates/track/dirt_ground.json", glm::vec3(0.0f));
@@ -47,7 +47,7 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     RunFor(1.0f);
     const float amount = Column(0).SoapAmount;
     EXPECT_NEAR(amount, 1.0f - 61 * kDt / 5.0f, 1e-4);  // 0.2 per second
-    EXPECT_NEAR(SideX(0), amount * side, 1e-4);        // the side blocks shrink first
+    EXPECT_NEAR(SideX(0), amount * side, 1e-4);         // the side blocks shrink first
     EXPECT_EQ(MidX(0), mid);
     EXPECT_FLOAT_EQ(Earned(), 2.0f);  // ticks every 0.75 s
 
@@ -110,7 +110,8 @@ TEST_F(DirtCleaning, NoSoapAtTheSnapshotGivesRatioZeroAndClearsTheStack) {
 TEST_F(DirtCleaning, TheSnapshotComesBeforeAnyCleaningWhenTheRayArrivesFirst) {
     Grow(0, 1.0f);
     const float side = SideX(0);
-    player->transform().SetPosition({0.0f, 0.0f, -10.7f});  // squeegee over the edge, collider short of it
+    player->transform().SetPosition(
+        {0.0f, 0.0f, -10.7f});  // squeegee over the edge, collider short of it
     Frame(5);
     EXPECT_TRUE(player->_onDirt);
     EXPECT_TRUE(ground->SoapAmountCalculated);
@@ -133,8 +134,10 @@ TEST_P(DirtRatio, SoapAmountOverTheSnapshotOrZeroWithoutOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DirtRatio,
-                         ::testing::Values(RatioCase{1.0f, 0.5f, 0.0f, 0.5f}, RatioCase{0.8f, 0.4f, 0.4f, 0.5f},
-                                           RatioCase{0.0f, 0.0f, 0.6f, 0.0f}, RatioCase{0.0f, 0.5f, 0.0f, 0.0f},
+                         ::testing::Values(RatioCase{1.0f, 0.5f, 0.0f, 0.5f},
+                                           RatioCase{0.8f, 0.4f, 0.4f, 0.5f},
+                                           RatioCase{0.0f, 0.0f, 0.6f, 0.0f},
+                                           RatioCase{0.0f, 0.5f, 0.0f, 0.0f},
                                            RatioCase{0.0f, 0.0f, 0.0f, 0.0f}));
 
 TEST_F(DirtCleaning, AGroundIsMeasuredOnceAndLeavingKeepsTheReducedStack) {
@@ -148,7 +151,7 @@ TEST_F(DirtCleaning, AGroundIsMeasuredOnceAndLeavingKeepsTheReducedStack) {
 }
 
 class PressingBrush : public ContactsFixture {
-protected:
+  protected:
     void SetUp() override {
         ContactsFixture::SetUp();
         shared = eng::MakePrimitive("plane");

@@ -7,7 +7,7 @@
 namespace {
 
 class KnockBack : public ContactsFixture {
-protected:
+  protected:
     eng::GameObject* MakeObstacle(const std::string& name, float z) {
         eng::GameObject* go = MakeBox(name, {0.0f, 1.0f, z}, {4.0f, 2.0f, 0.5f});
         go->AddComponent<KnockingObject>();
@@ -20,7 +20,9 @@ protected:
         return out;
     }
     size_t Explosions() { return Roots("SoapExplosion").size(); }
-    static bool ColliderOn(eng::GameObject* go) { return go->GetComponent<eng::Collider>()->enabled(); }
+    static bool ColliderOn(eng::GameObject* go) {
+        return go->GetComponent<eng::Collider>()->enabled();
+    }
 };
 
 TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
@@ -67,7 +69,7 @@ TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
     RunFor(1.1f);
     EXPECT_NEAR(obstacle->transform().position().y, -10.0f, 1e-4);
     RunFor(1.0f);
-    EXPECT_NEAR(Column(0).SoapAmount, 0.2f, 1e-5);  // no fourth hit
+    EXPECT_NEAR(Column(0).SoapAmount, 0.2f, 1e-5);      // no fourth hit
     EXPECT_GT(player->transform().position().z, 4.0f);  // through
 }
 
@@ -110,8 +112,9 @@ TEST_P(SoapLoss, AColumnAboveATenthLosesATenth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoapLoss,
-                         ::testing::Values(LossCase{1.0f, 0.9f}, LossCase{0.35f, 0.25f}, LossCase{0.1f, 0.1f},
-                                           LossCase{0.05f, 0.05f}, LossCase{0.0f, 0.0f}));
+                         ::testing::Values(LossCase{1.0f, 0.9f}, LossCase{0.35f, 0.25f},
+                                           LossCase{0.1f, 0.1f}, LossCase{0.05f, 0.05f},
+                                           LossCase{0.0f, 0.0f}));
 
 TEST_F(KnockBack, FirstHitBurstsTheSideSoapsOffLaterHitsHalveTheMidSoap) {
     Grow(0, 1.0f);  // full column 0; column 1 empty (blocks at 0)
@@ -121,7 +124,10 @@ TEST_F(KnockBack, FirstHitBurstsTheSideSoapsOffLaterHitsHalveTheMidSoap) {
     // One explosion per side soap of column 0; column 1 has nothing to lose.
     EXPECT_EQ(Explosions(), 2u);
     const eng::Renderer* look = Column(0).SideSoaps[0]->GetComponentInChildren<eng::Renderer>(true);
-    EXPECT_EQ(Roots("SoapExplosion").front()->GetComponentInChildren<eng::Renderer>(true)->sharedMaterial(),
+    EXPECT_EQ(Roots("SoapExplosion")
+                  .front()
+                  ->GetComponentInChildren<eng::Renderer>(true)
+                  ->sharedMaterial(),
               look->sharedMaterial());
     RunFor(0.55f);
     EXPECT_EQ(Column(0).SideSoaps[0]->transform().localScale, glm::vec3(0.0f));

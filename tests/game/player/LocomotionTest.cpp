@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "PlayerFixture.h"
 #include "framework/EX_TimeManager.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/StateDump.h"
-#include "PlayerFixture.h"
 #include "track/SoapGround.h"
 
 namespace {
@@ -18,7 +18,7 @@ float SignedYaw(const eng::Transform& t) {
 }
 
 class Locomotion : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         gm = Manager();
@@ -149,7 +149,7 @@ TEST_F(Locomotion, WallSteeringMovesAlongZTurnsTheBodyAndClampsAroundTheStandPoi
 }
 
 class GroundRay : public Locomotion {
-protected:
+  protected:
     void OnGround(const char* tpl) {
         ground = MakeGround(tpl, {0, 0, 0});
         ASSERT_NE(ground, nullptr);
@@ -166,7 +166,8 @@ TEST_F(GroundRay, OnSoapTheMatchingColumnFillsAndTakesTheGroundColour) {
     EXPECT_TRUE(player->_onSoap);
     EXPECT_EQ(player->_soaps[0].SoapType, SoapGroundType::Strength);
     EXPECT_NEAR(player->_soaps[0].SoapAmount, kDt / 10.0f, 1e-6);
-    EXPECT_EQ(player->CurrentSoapColor, ground->GetComponent<eng::Renderer>()->sharedMaterial()->color());
+    EXPECT_EQ(player->CurrentSoapColor,
+              ground->GetComponent<eng::Renderer>()->sharedMaterial()->color());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::SoftImpact), 1);
     EXPECT_FLOAT_EQ(SparkleRate(), 3.0f);
 }

@@ -7,13 +7,13 @@
 #include "framework/EX_GameManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "player/PlayerController.h"
 
 class PlayerFixture : public EngineFixture {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {

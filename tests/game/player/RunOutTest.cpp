@@ -11,7 +11,7 @@
 namespace {
 
 class RunOut : public ContactsFixture {
-protected:
+  protected:
     // Frames until the game leaves Play (at most `cap`).
     int FramesUntilStopped(int cap = 2000) {
         int n = 0;
@@ -25,7 +25,8 @@ protected:
 
 TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
     const glm::vec4 colour(0.2f, 0.6f, 1.0f, 1.0f);
-    eng::GameObject* debris = MakeBox("SoapDebris", {0.0f, 1.0f, 3.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris");
+    eng::GameObject* debris =
+        MakeBox("SoapDebris", {0.0f, 1.0f, 3.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris");
     auto material = std::make_shared<eng::Material>();
     material->SetColor(colour);
     debris->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
@@ -96,7 +97,7 @@ TEST_F(RunOut, LastsLongerTheMoreSoapTheFinishHeld) {
 }
 
 class MoneyRoutine : public ContactsFixture {
-protected:
+  protected:
     void SetUp() override {
         ContactsFixture::SetUp();
         Manager(STATE::Pause);  // the player's own frame step stays out of the way
@@ -115,7 +116,8 @@ protected:
 
 TEST_F(MoneyRoutine, PaysAtOnceThenEveryPeriodOfRealTimeUntilStopped) {
     eng::Time::SetTimeScale(3.0f);  // the waits count real seconds
-    player->_moneyCoroutine = player->StartRoutine(player->EarnMoneyCoroutine({0, 2, 3}, glm::vec3(0), 0.75f, true));
+    player->_moneyCoroutine =
+        player->StartRoutine(player->EarnMoneyCoroutine({0, 2, 3}, glm::vec3(0), 0.75f, true));
     EXPECT_FLOAT_EQ(Earned(), 2.5f);
     ASSERT_EQ(Labels().size(), 1u);
     EXPECT_EQ(Labels()[0]->text, "2.5");
@@ -141,7 +143,8 @@ TEST_F(MoneyRoutine, PaysAtOnceThenEveryPeriodOfRealTimeUntilStopped) {
 
 TEST_F(MoneyRoutine, OnAWallTheLabelsStayInTheWorldAndTheChainKeepsTheWallPose) {
     player->_secondPhase = true;
-    player->_moneyCoroutine = player->StartRoutine(player->EarnMoneyCoroutine({1, 0, 0}, {0, -90, 0}, 0.5f, false));
+    player->_moneyCoroutine =
+        player->StartRoutine(player->EarnMoneyCoroutine({1, 0, 0}, {0, -90, 0}, 0.5f, false));
     Frame(31);
     ASSERT_EQ(Labels().size(), 2u);
     for (eng::Text* t : Labels()) {
@@ -153,7 +156,8 @@ TEST_F(MoneyRoutine, OnAWallTheLabelsStayInTheWorldAndTheChainKeepsTheWallPose) 
 }
 
 TEST_F(MoneyRoutine, SparklesWaitFirstAndLastFiveSeconds) {
-    player->_sparkleCoroutine = player->StartRoutine(player->InstSparkleCoroutine({0, 0.65f, 0}, glm::vec3(0), 0.2f));
+    player->_sparkleCoroutine =
+        player->StartRoutine(player->InstSparkleCoroutine({0, 0.65f, 0}, glm::vec3(0), 0.2f));
     auto patches = [] {
         std::vector<eng::GameObject*> out;
         for (const auto& go : eng::Engine::Get().AllObjects())
@@ -164,7 +168,8 @@ TEST_F(MoneyRoutine, SparklesWaitFirstAndLastFiveSeconds) {
     Frame(13);
     ASSERT_EQ(patches().size(), 1u);
     const auto* effect = patches()[0]->GetComponent<eng::ParticleSystem>();
-    EXPECT_EQ(effect->shape.scale, glm::vec3(player->_currentSqueegee.FoamParticleScale, 0.25f, 0.25f));
+    EXPECT_EQ(effect->shape.scale,
+              glm::vec3(player->_currentSqueegee.FoamParticleScale, 0.25f, 0.25f));
     player->StopRoutine(player->_sparkleCoroutine);
     player->_sparkleCoroutine = {};
     Frame(300);

@@ -11,12 +11,13 @@ namespace {
 using eng::RigidbodyConstraints;
 
 class SecondPhase : public ContactsFixture {
-protected:
+  protected:
     SecondPhaseController* MakeWall(float z, int level) {
         eng::LoadContext ctx("test");
         auto tpl = eng::LoadTemplate("templates/phases/second_phase_wall.json", ctx);
         EXPECT_TRUE(ctx.ok()) << (ctx.errors().empty() ? "" : ctx.errors().front());
-        eng::GameObject* go = eng::Instantiate(tpl, {0.0f, 0.0f, z}, eng::EulerToQuat(glm::vec3(0.0f)));
+        eng::GameObject* go =
+            eng::Instantiate(tpl, {0.0f, 0.0f, z}, eng::EulerToQuat(glm::vec3(0.0f)));
         auto* wall = go->GetComponent<SecondPhaseController>();
         wall->_squeegeeLevel = level;
         return wall;
@@ -41,15 +42,18 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     EXPECT_FALSE(eng::Prefs::HasKey("CurrentSqueegee"));
     EXPECT_EQ(Column(0).SoapType, SoapGroundType::Null);
     ASSERT_TRUE(player->_foamParticle->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(player->_foamParticle->GetBurst(0).count.AsConstant(), player->_squeegees[1].FoamParticleBurst);
-    EXPECT_EQ(player->_foamParticle->shape.scale, glm::vec3(player->_squeegees[1].FoamParticleScale, 0.1f, 0.1f));
+    EXPECT_FLOAT_EQ(player->_foamParticle->GetBurst(0).count.AsConstant(),
+                    player->_squeegees[1].FoamParticleBurst);
+    EXPECT_EQ(player->_foamParticle->shape.scale,
+              glm::vec3(player->_squeegees[1].FoamParticleScale, 0.1f, 0.1f));
     EXPECT_FLOAT_EQ(player->SecondPhasePosZ, wall->_playerPos->transform().position().z);
 
     RunFor(1.0f);  // moved onto the stand point, the camera swung to the side; waiting
     const glm::vec3 stand = wall->_playerPos->transform().position();
     ExpectNear(player->transform().position(), stand, 1e-3f);
     ExpectNear(camera->transform().localPosition, {12.0f, 0.3f, 0.0f}, 1e-4f);
-    EXPECT_EQ(player->_rb->constraints, RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    EXPECT_EQ(player->_rb->constraints,
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
     EXPECT_FALSE(player->_sparkleCoroutine);
     EXPECT_EQ(Column(0).SoapAmount, 0.0f);
 
@@ -63,8 +67,11 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney, 0.0f);
 
     // Down to the armed "PhaseEnd": height frozen at once, back on the track 0.5 s later.
-    for (int i = 0; i < 900 && player->_rb->constraints == RigidbodyConstraints::FreezeRotation; ++i) Frame();
-    ASSERT_EQ(player->_rb->constraints, RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    for (int i = 0; i < 900 && player->_rb->constraints == RigidbodyConstraints::FreezeRotation;
+         ++i)
+        Frame();
+    ASSERT_EQ(player->_rb->constraints,
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
     EXPECT_TRUE(player->_secondPhase);
     RunFor(0.52f);
     EXPECT_FALSE(player->_secondPhase);
@@ -87,7 +94,8 @@ TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothi
 
     player->_secondPhase = false;
     const RigidbodyConstraints before = player->_rb->constraints;
-    MakeBox("PhaseEnd", player->transform().position() + glm::vec3(0, 1, 0), glm::vec3(4.0f), "PhaseEnd");
+    MakeBox("PhaseEnd", player->transform().position() + glm::vec3(0, 1, 0), glm::vec3(4.0f),
+            "PhaseEnd");
     Frame(40);
     EXPECT_EQ(player->_rb->constraints, before);
 }
@@ -113,7 +121,8 @@ TEST_P(WallPush, AWallPushesThePlayerTwoUnitsAwayFromItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WallPush,
                          ::testing::Values(PushCase{1.0f, 0.0f, 2.0f}, PushCase{-1.0f, 0.0f, -2.0f},
-                                           PushCase{0.0f, 0.0f, -2.0f}, PushCase{3.0f, 4.5f, -2.0f}));
+                                           PushCase{0.0f, 0.0f, -2.0f},
+                                           PushCase{3.0f, 4.5f, -2.0f}));
 
 TEST_F(SecondPhase, ASecondWallHitReplacesThePushFromWhereThePlayerIs) {
     Manager(STATE::Pause);

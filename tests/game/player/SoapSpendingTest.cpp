@@ -30,15 +30,16 @@ TEST_P(Pour, SizeAndStrengthGrowByATenthOfTheWholeStack) {
     EXPECT_NEAR(player->_carvingStrength, strength + c.strengthGain, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Pour,
-                         ::testing::Values(PourCase{T::Size, 0.6f, T::Null, 0.0f, 0.06f, 0.0f},
-                                           PourCase{T::Size, 0.6f, T::Strength, 0.2f, 0.04f, 0.04f},
-                                           PourCase{T::Strength, 1.0f, T::Strength, 0.5f, 0.0f, 0.15f},
-                                           // Column 0 empty: the player holds no soap, nothing grows.
-                                           PourCase{T::Null, 0.0f, T::Size, 0.8f, 0.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pour,
+    ::testing::Values(PourCase{T::Size, 0.6f, T::Null, 0.0f, 0.06f, 0.0f},
+                      PourCase{T::Size, 0.6f, T::Strength, 0.2f, 0.04f, 0.04f},
+                      PourCase{T::Strength, 1.0f, T::Strength, 0.5f, 0.0f, 0.15f},
+                      // Column 0 empty: the player holds no soap, nothing grows.
+                      PourCase{T::Null, 0.0f, T::Size, 0.8f, 0.0f, 0.0f}));
 
 class Spending : public ContactsFixture {
-protected:
+  protected:
     eng::Transform& Anchor(int c) { return *player->_soapParent->transform().GetChild(c); }
 };
 
@@ -57,7 +58,7 @@ TEST_F(Spending, APourFliesTheColumnsToTheBucketAndEndsAfterASecond) {
     RunFor(0.25f);
     EXPECT_LT(glm::distance(Anchor(0).position(), target), startDistance * 0.5f);
     EXPECT_LT(Column(0).SideSoaps[1]->transform().localScale.x, Layout(0).SideSoapsScale.x);
-    EXPECT_EQ(Column(0).MidSoap->transform().localScale, mid);  // waits for the sides
+    EXPECT_EQ(Column(0).MidSoap->transform().localScale, mid);          // waits for the sides
     EXPECT_EQ(Column(0).SoapParticles[0]->main.simulationSpeed, 1.0f);  // streams fade, not bubbles
     EXPECT_FLOAT_EQ(Column(0).BubblesParticles[1]->main.simulationSpeed, 3.0f);
 

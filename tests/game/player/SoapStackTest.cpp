@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PlayerFixture.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
-#include "PlayerFixture.h"
 
 namespace {
 
@@ -30,14 +30,15 @@ TEST_P(SoapChoice, PicksColumnZeroWhenFreeOrSameKindElseColumnOne) {
 }
 
 using T = SoapGroundType;
-INSTANTIATE_TEST_SUITE_P(Table, SoapChoice,
-                         ::testing::Values(SoapChoiceCase{T::Null, T::Null, T::Size, 0, T::Size, T::Null},
-                                           SoapChoiceCase{T::Size, T::Null, T::Size, 0, T::Size, T::Null},
-                                           SoapChoiceCase{T::Size, T::Null, T::Strength, 1, T::Size, T::Strength},
-                                           SoapChoiceCase{T::Size, T::Strength, T::Strength, 1, T::Size, T::Strength},
-                                           SoapChoiceCase{T::Size, T::Strength, T::Dirt, 1, T::Size, T::Dirt},
-                                           SoapChoiceCase{T::Null, T::Strength, T::Null, 0, T::Null, T::Strength},
-                                           SoapChoiceCase{T::Size, T::Strength, T::Null, 1, T::Size, T::Null}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoapChoice,
+    ::testing::Values(SoapChoiceCase{T::Null, T::Null, T::Size, 0, T::Size, T::Null},
+                      SoapChoiceCase{T::Size, T::Null, T::Size, 0, T::Size, T::Null},
+                      SoapChoiceCase{T::Size, T::Null, T::Strength, 1, T::Size, T::Strength},
+                      SoapChoiceCase{T::Size, T::Strength, T::Strength, 1, T::Size, T::Strength},
+                      SoapChoiceCase{T::Size, T::Strength, T::Dirt, 1, T::Size, T::Dirt},
+                      SoapChoiceCase{T::Null, T::Strength, T::Null, 0, T::Null, T::Strength},
+                      SoapChoiceCase{T::Size, T::Strength, T::Null, 1, T::Size, T::Null}));
 
 struct AmountCase {
     float a0, a1, expected;
@@ -53,11 +54,12 @@ TEST_P(SoapAmount, ColumnZeroEmptyMeansNoSoapElseMeanOfTheFilledColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoapAmount,
-                         ::testing::Values(AmountCase{0, 0, 0}, AmountCase{0, 0.8f, 0}, AmountCase{0.6f, 0, 0.6f},
-                                           AmountCase{0.6f, 0.2f, 0.4f}, AmountCase{1, 1, 1}));
+                         ::testing::Values(AmountCase{0, 0, 0}, AmountCase{0, 0.8f, 0},
+                                           AmountCase{0.6f, 0, 0.6f}, AmountCase{0.6f, 0.2f, 0.4f},
+                                           AmountCase{1, 1, 1}));
 
 class Collection : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         Manager();
@@ -109,7 +111,8 @@ TEST_F(Collection, BlocksApproachTheTierLayoutAndBothAnchorsMove) {
     player->CollectSoap(s);
     EXPECT_NEAR(a0.localPosition.z, z0 + (-0.35f - z0) * k, 1e-6);
     EXPECT_NEAR(a1.localPosition.z, z1 + (0.0f - z1) * k, 1e-6);
-    EXPECT_NEAR(player->_soapParent->transform().localPosition.y, parentY + (0.6f - parentY) * k, 1e-6);
+    EXPECT_NEAR(player->_soapParent->transform().localPosition.y, parentY + (0.6f - parentY) * k,
+                1e-6);
     EXPECT_NEAR(s.MidSoap->transform().localScale.x, Layout(0).MidSoapScale.x * k, 1e-6);
     // The effect parents follow the anchors.
     EXPECT_EQ(Column(1).SoapParticles[0]->transform().parent()->localPosition, a1.localPosition);

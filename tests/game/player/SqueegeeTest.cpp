@@ -5,7 +5,7 @@
 namespace {
 
 class Squeegee : public PlayerFixture {
-protected:
+  protected:
     void Build() {
         Manager();
         ASSERT_NE(MakePlayer(), nullptr);
@@ -42,7 +42,8 @@ struct BadTierCase {
     int stored;
     int expected;
 };
-class StoredTierOutsideTheList : public Squeegee, public ::testing::WithParamInterface<BadTierCase> {};
+class StoredTierOutsideTheList : public Squeegee,
+                                 public ::testing::WithParamInterface<BadTierCase> {};
 
 TEST_P(StoredTierOutsideTheList, PicksTheNearestTierAndWarns) {
     eng::Prefs::SetInt("CurrentSqueegee", GetParam().stored);
@@ -94,13 +95,14 @@ TEST_P(TierUps, OneTierAtMostAndSurplusDropped) {
     EXPECT_FALSE(eng::Prefs::HasKey("尺寸"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TierUps,
-                         ::testing::Values(TierUpCase{0, 8, 0.2f, 1, 0},      // 18 >= 15: up, not 3 left over
-                                           TierUpCase{0, 10, 0.1f, 1, 0},     // exactly 15
-                                           TierUpCase{0, 0, 0.2f, 0, 10},     // not enough
-                                           TierUpCase{0, 0, 2.0f, 1, 0},      // enough for two: one tier
-                                           TierUpCase{1, 5, -0.2f, 1, -5},    // shrinking removes experience
-                                           TierUpCase{2, 7, 1.0f, 2, 7}));    // the last tier gathers none
+INSTANTIATE_TEST_SUITE_P(
+    Table, TierUps,
+    ::testing::Values(TierUpCase{0, 8, 0.2f, 1, 0},    // 18 >= 15: up, not 3 left over
+                      TierUpCase{0, 10, 0.1f, 1, 0},   // exactly 15
+                      TierUpCase{0, 0, 0.2f, 0, 10},   // not enough
+                      TierUpCase{0, 0, 2.0f, 1, 0},    // enough for two: one tier
+                      TierUpCase{1, 5, -0.2f, 1, -5},  // shrinking removes experience
+                      TierUpCase{2, 7, 1.0f, 2, 7}));  // the last tier gathers none
 
 TEST_F(Squeegee, ShopSizePurchaseStoresAtOnceAndAnimatesInAThirdOfASecond) {
     Build();
@@ -154,7 +156,8 @@ TEST_F(Squeegee, TierLayoutPutsEffectsAtFullGrownMarkersThenShrinksTheBlocks) {
         EXPECT_NEAR(s.SoapParticles[0]->transform().localEulerAngles().y,
                     std::fmod(right.localEulerAngles().y + 90.0f, 360.0f), 1e-3);
     }
-    EXPECT_EQ(player->_soapParent->transform().localPosition.z, player->_currentSqueegee.SoapsParentPosZ);
+    EXPECT_EQ(player->_soapParent->transform().localPosition.z,
+              player->_currentSqueegee.SoapsParentPosZ);
     EXPECT_EQ(player->_soapParent->transform().localPosition.y, 0.5f);
     EXPECT_FLOAT_EQ(player->_soaps[0].SoapAmount, 0.7f);
 }

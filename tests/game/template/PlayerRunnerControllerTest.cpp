@@ -1,11 +1,10 @@
-#include "template/PlayerRunnerController.h"
-
 #include "../framework/SpineFixture.h"
 #include "framework/EX_GameManager.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Input.h"
 #include "template/EmptyComponents.h"
+#include "template/PlayerRunnerController.h"
 
 using eng::Engine;
 using eng::Input;
@@ -13,7 +12,7 @@ using eng::Input;
 namespace {
 
 class PlayerRunnerControllerTest : public SpineTest {
-protected:
+  protected:
     void SetUp() override {
         SpineTest::SetUp();
         Input::SetScreenSize(1000, 2000);
@@ -114,11 +113,12 @@ TEST_F(PlayerRunnerControllerTest, TheXPositionStaysWithinItsClamp) {
 }
 
 TEST(TemplateComponentsTest, AreRegisteredByName) {
-    for (const char* name : {"PlayerRunnerController", "CODE_DragAndDrop", "CODE_Joystick", "CODE_PixelShot",
-                             "CODE_Swerve1D", "CODE_Swerve2D"})
+    for (const char* name : {"PlayerRunnerController", "CODE_DragAndDrop", "CODE_Joystick",
+                             "CODE_PixelShot", "CODE_Swerve1D", "CODE_Swerve2D"})
         EXPECT_NE(eng::Registry::Get().Find(name), nullptr) << name;
     const eng::ComponentType* runner = eng::Registry::Get().Find("PlayerRunnerController");
-    for (const char* field : {"autoCentering", "keepWalking", "sensitivity", "speed", "rotateClamp", "xPosClamp"})
+    for (const char* field :
+         {"autoCentering", "keepWalking", "sensitivity", "speed", "rotateClamp", "xPosClamp"})
         EXPECT_NE(runner->FindField(field), nullptr) << field;
 }
 

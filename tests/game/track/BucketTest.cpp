@@ -16,14 +16,16 @@ struct TextCase {
 };
 class BucketText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(BucketText, WholeNumbersFollowedByPounds) { EXPECT_EQ(Bucket::FillText(GetParam().level), GetParam().text); }
+TEST_P(BucketText, WholeNumbersFollowedByPounds) {
+    EXPECT_EQ(Bucket::FillText(GetParam().level), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, BucketText,
-                         ::testing::Values(TextCase{0.37f, "37 磅"}, TextCase{0, "0 磅"}, TextCase{1.25f, "125 磅"},
-                                           TextCase{0.004f, "0 磅"}));
+                         ::testing::Values(TextCase{0.37f, "37 磅"}, TextCase{0, "0 磅"},
+                                           TextCase{1.25f, "125 磅"}, TextCase{0.004f, "0 磅"}));
 
 class BucketTest : public TrackFixture {
-protected:
+  protected:
     void Carry(SoapGroundType type, float amount) {
         player->_soaps[0].SoapType = type;
         player->_soaps[0].SoapAmount = amount;
@@ -32,7 +34,8 @@ protected:
     Bucket* MakeBucket(const glm::vec3& at) {
         eng::GameObject* track = eng::Engine::Get().CreateObject("Track");
         eng::LoadContext ctx("test");
-        eng::GameObject* go = eng::Instantiate(eng::LoadTemplate("templates/track/bucket.json", ctx), &track->transform());
+        eng::GameObject* go = eng::Instantiate(
+            eng::LoadTemplate("templates/track/bucket.json", ctx), &track->transform());
         go->transform().localPosition = at;
         return go->GetComponent<Bucket>();
     }
@@ -69,7 +72,8 @@ TEST_P(BucketPour, PourFeedsWallAndFinishASecondLaterAndSpillsAPiece) {
     const PourCase c = GetParam();
     MakeLevelPlayer({0, 0, -20});
     Carry(c.type, c.amount);
-    auto* wall = SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json", {0, 0, 200});
+    auto* wall = SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json",
+                                                       {0, 0, 200});
     auto* finish = SpawnComponent<Finish>("templates/phases/finish.json", {0, 0, 400}, {0, 180, 0});
     Bucket* b = MakeBucket({0, 1.2f, 10});
     Frame(2);
@@ -108,7 +112,8 @@ TEST_P(BucketPour, PourFeedsWallAndFinishASecondLaterAndSpillsAPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BucketPour,
-                         ::testing::Values(PourCase{SoapGroundType::Size, 0.6f}, PourCase{SoapGroundType::Strength, 0.8f}));
+                         ::testing::Values(PourCase{SoapGroundType::Size, 0.6f},
+                                           PourCase{SoapGroundType::Strength, 0.8f}));
 
 TEST_F(BucketTest, WithNoWallWaitingTheCollectionStillSpillsAndTheFinishIsNotFed) {
     MakeLevelPlayer({0, 0, -20});

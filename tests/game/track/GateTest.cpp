@@ -8,11 +8,12 @@
 namespace {
 
 class GateTest : public TrackFixture {
-protected:
+  protected:
     Gate* Make(GateSkills skill, int increase, glm::vec3 at = {0, 0, 20}) {
-        Gate* g = SpawnComponent<Gate>(skill == GateSkills::Size ? "templates/track/gate_size.json"
-                                                                  : "templates/track/gate_strength.json",
-                                       at);
+        Gate* g =
+            SpawnComponent<Gate>(skill == GateSkills::Size ? "templates/track/gate_size.json"
+                                                           : "templates/track/gate_strength.json",
+                                 at);
         g->_skill = skill;
         g->_increase = increase;
         return g;
@@ -48,11 +49,12 @@ TEST_P(GateLook, ShowsKindValueAndColours) {
     EXPECT_EQ(ActiveImages(*g), c.images);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GateLook,
-                         ::testing::Values(LookCase{GateSkills::Size, 20, "Size", "+20", 1, {1}},
-                                           LookCase{GateSkills::Strength, 15, "Strength", "+15", 0, {0}},
-                                           LookCase{GateSkills::Size, -10, "Size", "-10", 3, {1, 3}},
-                                           LookCase{GateSkills::Strength, 0, "Strength", "+0", 3, {0, 3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GateLook,
+    ::testing::Values(LookCase{GateSkills::Size, 20, "Size", "+20", 1, {1}},
+                      LookCase{GateSkills::Strength, 15, "Strength", "+15", 0, {0}},
+                      LookCase{GateSkills::Size, -10, "Size", "-10", 3, {1, 3}},
+                      LookCase{GateSkills::Strength, 0, "Strength", "+0", 3, {0, 3}}));
 
 struct PassCase {
     GateSkills skill;
@@ -67,7 +69,8 @@ TEST_P(GatePass, RunningThroughChangesTheQualityOnceAndSinksTheGate) {
     Gate* g = Make(c.skill, c.increase, {0, 0, 0});
     const float size = player->transform().localScale.x, strength = player->_carvingStrength;
     Frame(2);  // the first physics step
-    EXPECT_FALSE(g->transform().Find("Pass")->gameObject().GetComponent<eng::Collider>()->enabled());
+    EXPECT_FALSE(
+        g->transform().Find("Pass")->gameObject().GetComponent<eng::Collider>()->enabled());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::Success), 1);
     // Out and back in: the gate has gone.
     player->transform().SetPosition({0, 0, -4});
@@ -86,7 +89,8 @@ TEST_P(GatePass, RunningThroughChangesTheQualityOnceAndSinksTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GatePass,
-                         ::testing::Values(PassCase{GateSkills::Size, 20, 0.2f}, PassCase{GateSkills::Strength, 20, 0.2f},
+                         ::testing::Values(PassCase{GateSkills::Size, 20, 0.2f},
+                                           PassCase{GateSkills::Strength, 20, 0.2f},
                                            PassCase{GateSkills::Strength, -10, -0.1f},
                                            PassCase{GateSkills::Size, 15, 0.15f}));
 
@@ -101,7 +105,8 @@ TEST_F(GateTest, IncreaseCountsTheLabelUpAndBouncesOnce) {
     for (int i = 0; i < 36; ++i) {
         Frame();
         peak = std::max(peak, g->transform().localScale.x);
-        if (seen.empty() || seen.back() != g->_increaseText->text) seen.push_back(g->_increaseText->text);
+        if (seen.empty() || seen.back() != g->_increaseText->text)
+            seen.push_back(g->_increaseText->text);
     }
     EXPECT_EQ(seen.front(), "+10");
     EXPECT_EQ(seen.back(), "+15");

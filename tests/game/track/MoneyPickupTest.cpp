@@ -12,7 +12,7 @@ using eng::Prefs;
 namespace {
 
 class MoneyPickupTest : public UiTest {
-protected:
+  protected:
     // A parent holding the given number of pickups (coins of 30 in all, three each),
     // placed far ahead of the player.
     static std::vector<Money*> Pickups(int count, float value = 30.0f) {
@@ -20,12 +20,14 @@ protected:
         row->transform().localPosition = {0, 0, 100};
         std::vector<Money*> out;
         for (int p = 0; p < count; ++p) {
-            eng::GameObject* go = eng::Engine::Get().CreateObject("Money" + std::to_string(p), &row->transform());
+            eng::GameObject* go =
+                eng::Engine::Get().CreateObject("Money" + std::to_string(p), &row->transform());
             go->tag = "Money";
             auto* money = go->AddComponent<Money>();
             money->_value = value;
             for (int i = 0; i < 3; ++i) {
-                eng::GameObject* coin = eng::Engine::Get().CreateObject("Coin" + std::to_string(i), &go->transform());
+                eng::GameObject* coin =
+                    eng::Engine::Get().CreateObject("Coin" + std::to_string(i), &go->transform());
                 coin->transform().localPosition = {float(i), 0, 0};
                 money->_moneys.push_back(coin);
             }
@@ -60,7 +62,7 @@ TEST_F(MoneyPickupTest, CoinsLeaveInTurnAndEachLandingPaysItsShareTimesIncome) {
         int leaving, left;
         float earned;
     };
-    const Step steps[] = {{0.15, 0, 3, 0}, {0.3, 1, 3, 0}, {0.5, 2, 3, 0}, {0.65, 3, 3, 0},
+    const Step steps[] = {{0.15, 0, 3, 0}, {0.3, 1, 3, 0},  {0.5, 2, 3, 0}, {0.65, 3, 3, 0},
                           {0.8, 2, 2, 15}, {1.0, 1, 1, 30}, {1.2, 0, 0, 45}};
     for (const Step& s : steps) {
         Until(t0, s.at);
@@ -71,7 +73,8 @@ TEST_F(MoneyPickupTest, CoinsLeaveInTurnAndEachLandingPaysItsShareTimesIncome) {
         EXPECT_EQ(Haptics::Count(HapticPreset::RigidImpact), 3 - s.left);
     }
     EXPECT_EQ(Ui()->MoneyText->text, "45") << "the label shows the level's earnings alone";
-    EXPECT_EQ(Game()->state, STATE::Play) << "a pickup that is not the last child never ends the run";
+    EXPECT_EQ(Game()->state, STATE::Play)
+        << "a pickup that is not the last child never ends the run";
     EXPECT_FALSE(Shown("LevelCompletePanel"));
 }
 

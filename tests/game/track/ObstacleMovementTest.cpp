@@ -20,12 +20,13 @@ TEST_P(SwingRatio, RisesFallsAndRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwingRatio,
-                         ::testing::Values(RatioCase{1, 0, 0}, RatioCase{1, 0.5, 0.5}, RatioCase{1, 1, 1},
-                                           RatioCase{1, 1.5, 0.5}, RatioCase{1, 2, 0}, RatioCase{1, 2.25, 0.25},
+                         ::testing::Values(RatioCase{1, 0, 0}, RatioCase{1, 0.5, 0.5},
+                                           RatioCase{1, 1, 1}, RatioCase{1, 1.5, 0.5},
+                                           RatioCase{1, 2, 0}, RatioCase{1, 2.25, 0.25},
                                            RatioCase{2, 3, 0.5}, RatioCase{0, 1, 0}));
 
 class Movement : public TrackFixture {
-protected:
+  protected:
     ObstacleMovement* Make(const glm::vec3& at) {
         eng::GameObject* go = eng::Engine::Get().CreateObject("Mover");
         go->transform().SetPosition(at);

@@ -8,7 +8,7 @@
 namespace {
 
 class ObstacleTest : public TrackFixture {
-protected:
+  protected:
     // Leaves the obstacle the player stands in and comes back once the knock-back is over.
     void Touch(const glm::vec3& at) {
         player->transform().SetPosition(at + glm::vec3(0, 0, -6));

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
@@ -16,11 +15,12 @@ namespace {
 using OJson = nlohmann::ordered_json;
 
 class SetGroundTool : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         file = (std::filesystem::temp_directory_path() /
-                ("set_ground_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json"))
+                ("set_ground_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 ".json"))
                    .string();
     }
     void TearDown() override {
@@ -57,7 +57,8 @@ TEST_F(SetGroundTool, WritesEachGroundsLookWhereItWasAuthoredAndLeavesTheRest) {
     })";
     const OJson level = OJson::parse(text);
     Write(text);
-    ASSERT_EQ(RunSetGround(file), 0) << (eng::Log::Entries().empty() ? "" : eng::Log::Entries().back().text);
+    ASSERT_EQ(RunSetGround(file), 0)
+        << (eng::Log::Entries().empty() ? "" : eng::Log::Entries().back().text);
     const OJson out = OJson::parse(Text());
 
     EXPECT_EQ(out["children"][0], level["children"][0]);
@@ -81,7 +82,8 @@ TEST_F(SetGroundTool, WritesEachGroundsLookWhereItWasAuthoredAndLeavesTheRest) {
     EXPECT_EQ(bubbles["active"], true);
     EXPECT_EQ(bubbles["components"][0]["shape"]["mesh"], "builtin:plane");
     EXPECT_EQ(bubbles["components"][0]["shape"]["scale"], OJson::parse("[1.0, 1.0, 2.0]"));
-    EXPECT_NE(Text().find("\"position\": [0, 0, 10]"), std::string::npos);  // hand-written layout kept
+    EXPECT_NE(Text().find("\"position\": [0, 0, 10]"),
+              std::string::npos);  // hand-written layout kept
 
     // Applying it again changes nothing more.
     const std::string once = Text();

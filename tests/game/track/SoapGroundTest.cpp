@@ -3,17 +3,17 @@
 #include "EngineFixture.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/core/Log.h"
 #include "track/SoapGround.h"
 #include "track/SoapPiece.h"
 
 namespace {
 
 class SoapGroundTest : public EngineFixture {
-protected:
+  protected:
     SoapGround* Make(SoapGroundType type) {
         eng::LoadContext ctx("test");
         auto tpl = eng::LoadTemplate("templates/soap_ground_size.json", ctx);
@@ -26,7 +26,9 @@ protected:
     static eng::MaterialPtr SignMaterial(SoapGround& g, int piece) {
         return g._signPieces[piece]->GetComponent<eng::Renderer>()->sharedMaterial();
     }
-    static eng::MaterialPtr OwnMaterial(SoapGround& g) { return g.GetComponent<eng::Renderer>()->sharedMaterial(); }
+    static eng::MaterialPtr OwnMaterial(SoapGround& g) {
+        return g.GetComponent<eng::Renderer>()->sharedMaterial();
+    }
 };
 
 struct StartCase {
@@ -54,7 +56,8 @@ TEST_P(GroundStart, SignFollowsTheKind) {
         EXPECT_EQ(g->_signText->text, before);
     }
     for (int piece = 0; piece < 2; ++piece)
-        EXPECT_EQ(SignMaterial(*g, piece), c.signMaterial < 0 ? sign : g->_signMaterials[c.signMaterial]);
+        EXPECT_EQ(SignMaterial(*g, piece),
+                  c.signMaterial < 0 ? sign : g->_signMaterials[c.signMaterial]);
     EXPECT_EQ(OwnMaterial(*g), patch);  // start never changes the patch's material
     EXPECT_TRUE(g->_bubblesParticle->gameObject().activeSelf());
 }
@@ -106,7 +109,8 @@ TEST_F(SoapGroundTest, SetGroundOnNullStillAppliesSignBubblesAndCollider) {
     EXPECT_FALSE(g->_signObject->activeSelf());
     EXPECT_TRUE(g->_bubblesParticle->gameObject().activeSelf());
     EXPECT_FALSE(g->GetComponent<eng::MeshCollider>()->isTrigger);
-    EXPECT_EQ(g->GetComponent<eng::MeshCollider>()->mesh(), g->GetComponent<eng::MeshFilter>()->sharedMesh());
+    EXPECT_EQ(g->GetComponent<eng::MeshCollider>()->mesh(),
+              g->GetComponent<eng::MeshFilter>()->sharedMesh());
 }
 
 TEST_F(SoapGroundTest, NoSignPiecesChangeNoSignMaterial) {
@@ -115,13 +119,19 @@ TEST_F(SoapGroundTest, NoSignPiecesChangeNoSignMaterial) {
     const eng::MaterialPtr sign = SignMaterial(*g, 0);
     eng::Engine::Get().Tick(1.0f / 60);
     g->SetGround();
-    EXPECT_EQ(g->gameObject().transform().Find("Sign/Post")->gameObject().GetComponent<eng::Renderer>()->sharedMaterial(),
+    EXPECT_EQ(g->gameObject()
+                  .transform()
+                  .Find("Sign/Post")
+                  ->gameObject()
+                  .GetComponent<eng::Renderer>()
+                  ->sharedMaterial(),
               sign);
 }
 
 TEST_F(SoapGroundTest, SoapPieceCarriesItsAmountFromTheAsset) {
     eng::LoadContext ctx("test");
-    nlohmann::json node = {{"name", "Piece"}, {"tag", "SoapPiece"},
+    nlohmann::json node = {{"name", "Piece"},
+                           {"tag", "SoapPiece"},
                            {"components", {{{"type", "SoapPiece"}, {"SoapAmount", 0.75}}}}};
     eng::Engine::Get().BeginCreate();
     eng::GameObject* go = eng::BuildObject(node, nullptr, ctx);

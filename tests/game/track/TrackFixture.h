@@ -8,7 +8,7 @@
 #include "platform/tween/Tweens.h"
 
 class TrackFixture : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         eng::Haptics::Reset();

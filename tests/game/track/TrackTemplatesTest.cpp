@@ -25,13 +25,14 @@ TEST_P(TrackTemplates, BuildAndStartWithoutComplaint) {
     EXPECT_EQ(eng::Log::Count(eng::LogLevel::Warning), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TrackTemplates,
-                         ::testing::Values("templates/track/bucket.json", "templates/track/soap_piece.json",
-                                           "templates/track/gate_size.json", "templates/track/gate_strength.json",
-                                           "templates/track/obstacle.json", "templates/track/obstacle_moving.json",
-                                           "templates/track/trap.json", "templates/track/dirt_ground.json",
-                                           "templates/phases/second_phase_wall.json", "templates/phases/finish.json",
-                                           "templates/phases/squeegee_burst.json"));
+INSTANTIATE_TEST_SUITE_P(
+    All, TrackTemplates,
+    ::testing::Values("templates/track/bucket.json", "templates/track/soap_piece.json",
+                      "templates/track/gate_size.json", "templates/track/gate_strength.json",
+                      "templates/track/obstacle.json", "templates/track/obstacle_moving.json",
+                      "templates/track/trap.json", "templates/track/dirt_ground.json",
+                      "templates/phases/second_phase_wall.json", "templates/phases/finish.json",
+                      "templates/phases/squeegee_burst.json"));
 
 TEST_F(TrackFixture, DirtGroundShowsTheMoneySignAndTakesPaint) {
     auto* ground = SpawnComponent<SoapGround>("templates/track/dirt_ground.json");
@@ -49,7 +50,8 @@ TEST_F(TrackFixture, DirtGroundShowsTheMoneySignAndTakesPaint) {
 
 TEST_F(TrackFixture, LabelsReadPoundsAndLevel) {
     auto* bucket = SpawnComponent<Bucket>("templates/track/bucket.json", {0, 1.2f, 10});
-    auto* wall = SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json", {0, 0, 50});
+    auto* wall = SpawnComponent<SecondPhaseController>("templates/phases/second_phase_wall.json",
+                                                       {0, 0, 50});
     RunFor(1.05f);
     EXPECT_EQ(bucket->_fillRateText->text, "0 磅");
     EXPECT_EQ(wall->_levelText->text, "等级 1");

@@ -6,7 +6,7 @@
 namespace {
 
 class TrapsTest : public TrackFixture {
-protected:
+  protected:
     Traps* Make(std::vector<Phase> phases, float startDelay = 0.0f) {
         eng::GameObject* go = eng::Engine::Get().CreateObject("Trap");
         auto* t = go->AddComponent<Traps>();
@@ -14,7 +14,9 @@ protected:
         t->startDelay = startDelay;
         return t;
     }
-    static Phase Move(glm::vec3 v, float time, float delay) { return {mode::move, v, time, eng::Ease::Linear, delay}; }
+    static Phase Move(glm::vec3 v, float time, float delay) {
+        return {mode::move, v, time, eng::Ease::Linear, delay};
+    }
 };
 
 TEST_F(TrapsTest, BobbingTrapRepeatsEveryThreeSeconds) {
@@ -25,7 +27,8 @@ TEST_F(TrapsTest, BobbingTrapRepeatsEveryThreeSeconds) {
         float y;
     };
     float elapsed = 0;
-    for (Sample s : {Sample{1.25f, 2}, Sample{2.75f, 0}, Sample{4.25f, 2}, Sample{5.75f, 0}, Sample{7.25f, 2}}) {
+    for (Sample s : {Sample{1.25f, 2}, Sample{2.75f, 0}, Sample{4.25f, 2}, Sample{5.75f, 0},
+                     Sample{7.25f, 2}}) {
         RunFor(s.at - elapsed);
         elapsed = s.at;
         EXPECT_NEAR(t->transform().position().y, s.y, 1e-4) << "at " << s.at;
@@ -42,7 +45,8 @@ TEST_F(TrapsTest, StartDelayHoldsTheFirstStep) {
 }
 
 TEST_F(TrapsTest, ExplodeStopsTheScriptAndAnEmptyListDoesNothing) {
-    Traps* t = Make({Move({1, 0, 0}, 0.5f, 0), Phase{mode::explode, {5, 5, 5}, 1, eng::Ease::Linear, 0}});
+    Traps* t =
+        Make({Move({1, 0, 0}, 0.5f, 0), Phase{mode::explode, {5, 5, 5}, 1, eng::Ease::Linear, 0}});
     Traps* empty = Make({});
     RunFor(3.0f);
     EXPECT_NEAR(t->transform().position().x, 1.0f, 1e-5);

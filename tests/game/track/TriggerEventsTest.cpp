@@ -8,7 +8,7 @@
 namespace {
 
 class TriggerEventsTest : public TrackFixture {
-protected:
+  protected:
     // A trigger whose relay marks a mover hit, and a kinematic body tagged `tag` beside it.
     void Build(const std::string& tag, bool relayOn) {
         eng::GameObject* gate = eng::Engine::Get().CreateObject("Gate");
@@ -43,7 +43,8 @@ TEST_P(Relay, FiresOnlyForItsTagWhileEnabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Relay,
-                         ::testing::Values(RelayCase{"Player", true, true}, RelayCase{"SoapPiece", true, false},
+                         ::testing::Values(RelayCase{"Player", true, true},
+                                           RelayCase{"SoapPiece", true, false},
                                            RelayCase{"Player", false, false}));
 
 }  // namespace

@@ -9,7 +9,7 @@ using eng::Prefs;
 namespace {
 
 class CheatPanelTest : public UiTest {
-protected:
+  protected:
     static void Taps(const std::string& code) {
         for (char c : code) Press(c == 'L' ? "CheatLeft" : "CheatRight");
     }
@@ -22,7 +22,8 @@ TEST_F(CheatPanelTest, TheLastSixTapsOpenThePanel) {
         bool opens;
     };
     // The template's code is LRLRRL.
-    for (const Case& c : {Case{"LRLRRL", true}, Case{"RRRLLLRLRRL", true}, Case{"LRLRR", false}, Case{"LRLRRR", false}}) {
+    for (const Case& c : {Case{"LRLRRL", true}, Case{"RRRLLLRLRRL", true}, Case{"LRLRR", false},
+                          Case{"LRLRRR", false}}) {
         SCOPED_TRACE(c.taps);
         SetUp();
         StartScene();
@@ -96,7 +97,8 @@ TEST_F(CheatPanelTest, TheSpeedButtonShowsAfterAReloadWhenStored) {
     StartScene();
     Frames(1);
     EXPECT_TRUE(Cheat()->SpeedButton->activeInHierarchy());
-    EXPECT_EQ(Cheat()->SpeedONOFFButton->GetComponentInChildren<eng::Text>(true)->text, "Speed: ON");
+    EXPECT_EQ(Cheat()->SpeedONOFFButton->GetComponentInChildren<eng::Text>(true)->text,
+              "Speed: ON");
 }
 
 TEST_F(CheatPanelTest, TapAreasAreInvisibleAndCanBeHidden) {
@@ -108,7 +110,12 @@ TEST_F(CheatPanelTest, TapAreasAreInvisibleAndCanBeHidden) {
     Cheat()->CloseCheatButtons();
     EXPECT_FALSE(Cheat()->Buttons->activeSelf());
     EXPECT_EQ(Cheat()->SpeedButton->GetComponent<eng::Image>()->color, glm::vec4(0.0f));
-    EXPECT_EQ(Cheat()->SpeedButton->transform().GetChild(0)->gameObject().GetComponent<eng::Image>()->color,
+    EXPECT_EQ(Cheat()
+                  ->SpeedButton->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  .GetComponent<eng::Image>()
+                  ->color,
               glm::vec4(0.0f));
 }
 
@@ -138,7 +145,8 @@ TEST_F(CheatPanelTest, ResetOnTheLevelCompleteScreenStartsAFreshGame) {
     EXPECT_EQ(EX_LevelManager::Instance()->currentLevelNumber, 0);
     EXPECT_EQ(Game()->Money(), 0.0f);
     EXPECT_EQ(Game()->Income(), 1.0f);
-    for (const char* key : {"IncomeLevel", "CurrentSqueegee", "CheatSpeedBtn", "CheatPanelOn", "level"})
+    for (const char* key :
+         {"IncomeLevel", "CurrentSqueegee", "CheatSpeedBtn", "CheatPanelOn", "level"})
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
     for (auto& inc : Ui()->Incrementals()) EXPECT_EQ(inc.Level, 1);
     EXPECT_FALSE(PanelOpen());

@@ -3,8 +3,8 @@
 // to its name from a trace, and the state dump reports what it shows.
 #include "UiFixture.h"
 #include "platform/media/Animation.h"
-#include "platform/ui/Image.h"
 #include "platform/services/StateDump.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 
@@ -18,9 +18,10 @@ TEST_F(GameUiTest, TheTemplateLoadsWithoutErrorsAndStartsAsTheLevelWaits) {
     StartScene();
     Frames(1);
     EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 0);
-    for (const char* shown : {"StartButton", "PlayUi", "TopBar", "Shop", "CheatTapAreas"}) EXPECT_TRUE(Shown(shown)) << shown;
-    for (const char* hidden : {"LevelCompletePanel", "RevivePanel", "GameOverPanel", "Confetti", "CheatPanel",
-                               "SecondPhaseTutorial", "SpeedButton"})
+    for (const char* shown : {"StartButton", "PlayUi", "TopBar", "Shop", "CheatTapAreas"})
+        EXPECT_TRUE(Shown(shown)) << shown;
+    for (const char* hidden : {"LevelCompletePanel", "RevivePanel", "GameOverPanel", "Confetti",
+                               "CheatPanel", "SecondPhaseTutorial", "SpeedButton"})
         EXPECT_FALSE(Shown(hidden)) << hidden;
     EXPECT_EQ(Ui()->Incrementals().size(), 3u);
     EXPECT_EQ(TextAt("TopBar/MoneyText"), "0");
@@ -32,7 +33,8 @@ TEST_F(GameUiTest, ThePressThatStartsTheLevelIsTheFirstOnTheTrack) {
     StartScene();
     Frames(1);
     // On a shop button: a purchase, not the start.
-    const glm::vec2 buy = Ui()->Incrementals()[0].IncButton->GetComponent<eng::UIRect>()->ScreenRect().center();
+    const glm::vec2 buy =
+        Ui()->Incrementals()[0].IncButton->GetComponent<eng::UIRect>()->ScreenRect().center();
     Tap(buy.x / 1080.0f, buy.y / 1920.0f);
     EXPECT_EQ(Game()->state, STATE::Pause);
     EXPECT_EQ(Prefs::GetInt("IncomeLevel"), 2);
@@ -54,28 +56,39 @@ TEST_F(GameUiTest, EveryButtonAnswersToItsNameFromATrace) {
         std::function<void()> before;
         std::function<bool()> pressed;
     };
-    auto win = [] { Game()->Win(); Frames(70); };
+    auto win = [] {
+        Game()->Win();
+        Frames(70);
+    };
     auto lose = [] { Game()->Lose(); };
     auto revive = [] { Ui()->ShowRevivePanel(); };
     auto cheat = [] { Cheat()->OpenCheatPanel(); };
     auto reloaded = [] { return eng::Engine::Get().SceneLoadCount() == 2; };
     const Case cases[] = {
         {"StartButton", [] {}, [] { return Game()->state == STATE::Play; }},
-        {"IncomeButton", [] { Game()->Money(500.0f); }, [] { return Prefs::GetInt("IncomeLevel") == 2; }},
+        {"IncomeButton", [] { Game()->Money(500.0f); },
+         [] { return Prefs::GetInt("IncomeLevel") == 2; }},
         {"NextLevelButton", win, reloaded},
         {"ReplayButton", win, reloaded},
         {"RetryButton", lose, reloaded},
         {"HomeButton", lose, reloaded},
         {"ReviveButton", revive, [] { return !Shown("RevivePanel") && !Shown("GameOverPanel"); }},
         {"SkipButton", revive, [] { return Shown("GameOverPanel"); }},
-        {"CheatLeft", [] {}, [] { return Cheat()->CurrentCheatText == std::vector<std::string>{"L"}; }},
-        {"CheatRight", [] {}, [] { return Cheat()->CurrentCheatText == std::vector<std::string>{"R"}; }},
+        {"CheatLeft", [] {},
+         [] { return Cheat()->CurrentCheatText == std::vector<std::string>{"L"}; }},
+        {"CheatRight", [] {},
+         [] { return Cheat()->CurrentCheatText == std::vector<std::string>{"R"}; }},
         {"CloseCheatPanelButton", cheat, [] { return !Shown("CheatPanel"); }},
         {"CloseCheatButtonsButton", cheat, [] { return !Shown("CheatTapAreas"); }},
         {"ResetGameButton", cheat, reloaded},
         {"AddMoneyButton", cheat, [] { return Game()->Money() == 1000.0f; }},
         {"CheatNextLevelButton", cheat, reloaded},
-        {"CheatPrevLevelButton", [] { Prefs::SetInt("level", 1); Cheat()->OpenCheatPanel(); }, reloaded},
+        {"CheatPrevLevelButton",
+         [] {
+             Prefs::SetInt("level", 1);
+             Cheat()->OpenCheatPanel();
+         },
+         reloaded},
         {"SpeedONOFFButton", cheat, [] { return Shown("SpeedButton"); }},
         {"SpeedButton", [] { Cheat()->ShowSpeedButton(); }, [] { return Cheat()->speedMode; }},
     };
@@ -86,7 +99,8 @@ TEST_F(GameUiTest, EveryButtonAnswersToItsNameFromATrace) {
         StartScene(3);
         Frames(1);
         c.before();
-        auto parsed = eng::InputTrace::Parse(std::to_string(eng::Engine::Get().time.frameCount + 1) + " press " + c.control);
+        auto parsed = eng::InputTrace::Parse(
+            std::to_string(eng::Engine::Get().time.frameCount + 1) + " press " + c.control);
         ASSERT_TRUE(parsed.trace);
         eng::Input::PlayTrace(parsed.trace);
         Frames(2);
@@ -109,7 +123,8 @@ TEST_F(GameUiTest, TheStateDumpShowsPanelsAndLabels) {
     Game()->Win();
     Frames(200);
     ui = eng::StateDump::Collect()["ui"];
-    EXPECT_EQ(ui["panels"], nlohmann::json({"shop", "levelCompletePanel", "nextLevelButton", "confetti", "start"}));
+    EXPECT_EQ(ui["panels"], nlohmann::json({"shop", "levelCompletePanel", "nextLevelButton",
+                                            "confetti", "start"}));
     EXPECT_EQ(ui["stars"], 3);
     EXPECT_EQ(ui["money"], "1.5K");
     EXPECT_EQ(ui["earnings"], "20");
@@ -139,7 +154,8 @@ TEST_F(GameUiPlayerTest, AMoneyTickShowsTheBalancePlusTheLevelsEarningsAndBumpsT
     Frames(1);
     PlayerController* player = Game()->PlayerController.Get();
     player->_currentSqueegee.MoneyEarn = 250.0f;
-    player->StartRoutine(player->EarnMoneyCoroutine(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f, false));
+    player->StartRoutine(
+        player->EarnMoneyCoroutine(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f, false));
     EXPECT_EQ(Ui()->MoneyText->text, "1.3K");
     EXPECT_TRUE(Ui()->MoneyText->GetComponent<eng::Animation>()->isPlaying());
     EXPECT_TRUE(Ui()->MoneyIcon->GetComponent<eng::Animation>()->isPlaying());

@@ -12,7 +12,7 @@ using eng::Prefs;
 namespace {
 
 class LevelPanelsTest : public UiTest {
-protected:
+  protected:
     static int StarsShown() {
         int n = 0;
         for (auto& s : Ui()->stars) n += s && s->activeInHierarchy() ? 1 : 0;
@@ -115,7 +115,8 @@ TEST_F(LevelPanelsTest, LevelDesignShortcutsStayInsideTheCatalogue) {
         const char* key;
         int expected;  // stored level afterwards; no reload when unchanged
     };
-    const Case cases[] = {{0, "left", 0}, {0, "right", 1}, {2, "right", 2}, {2, "left", 1}, {7, "right", 7}};
+    const Case cases[] = {
+        {0, "left", 0}, {0, "right", 1}, {2, "right", 2}, {2, "left", 1}, {7, "right", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.key);
         SetUp();

@@ -22,35 +22,61 @@ eng::TemplateRef ShopUi(const std::vector<float>& costs, int maxLevel) {
     const json rect = {{"type", "UIRect"}, {"sizeDelta", {200, 100}}};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Buy" + std::to_string(i);
-        entries.push_back({{"name", name},
-                           {"components",
-                            {rect, {{"type", "Image"}},
-                             {{"type", "Button"},
-                              {"onClick", {{"object", "."}, {"component", "EX_UIManager"}, {"method", "IncButton"}, {"arg", kIds[i]}}}}}},
-                           {"children",
-                            {{{"name", "Cost"}, {"position", {25, 3, 0}}, {"components", {rect, {{"type", "Text"}}}}},
-                             {{"name", "Sign"}, {"components", {rect}}},
-                             {{"name", "Cover"}, {"components", {rect}}, {"children", {{{"name", "Cost"}, {"components", {rect, {{"type", "Text"}}}}}}}}}}});
+        entries.push_back(
+            {{"name", name},
+             {"components",
+              {rect,
+               {{"type", "Image"}},
+               {{"type", "Button"},
+                {"onClick",
+                 {{"object", "."},
+                  {"component", "EX_UIManager"},
+                  {"method", "IncButton"},
+                  {"arg", kIds[i]}}}}}},
+             {"children",
+              {{{"name", "Cost"},
+                {"position", {25, 3, 0}},
+                {"components", {rect, {{"type", "Text"}}}}},
+               {{"name", "Sign"}, {"components", {rect}}},
+               {{"name", "Cover"},
+                {"components", {rect}},
+                {"children", {{{"name", "Cost"}, {"components", {rect, {{"type", "Text"}}}}}}}}}}});
         const std::string p = "Shop/" + name;
-        infos.push_back({{"Id", kIds[i]}, {"MaxLevel", maxLevel}, {"IncButton", p}, {"DisabledButton", p + "/Cover"},
-                         {"MoneyIcon", p + "/Sign"}, {"CostText", p + "/Cost"}, {"DisabledCostText", p + "/Cover/Cost"},
+        infos.push_back({{"Id", kIds[i]},
+                         {"MaxLevel", maxLevel},
+                         {"IncButton", p},
+                         {"DisabledButton", p + "/Cover"},
+                         {"MoneyIcon", p + "/Sign"},
+                         {"CostText", p + "/Cost"},
+                         {"DisabledCostText", p + "/Cover/Cost"},
                          {"IncCosts", costs}});
     }
-    const json bump = {{"length", 0.3}, {"scale", {{{"time", 0}, {"value", {1, 1, 1}}}, {{"time", 0.3}, {"value", {1.2, 1.2, 1}}}}}};
+    const json bump = {
+        {"length", 0.3},
+        {"scale",
+         {{{"time", 0}, {"value", {1, 1, 1}}}, {{"time", 0.3}, {"value", {1.2, 1.2, 1}}}}}};
     return UiTest::MakeTemplate(
         {{"name", "UI"},
          {"components",
           {{{"type", "Canvas"}},
-           {{"type", "EX_UIManager"}, {"MoneyText", "Money"}, {"CurrencyText", "Currency"}, {"_incrementals", "Shop"},
-            {"UpgradeParticle", "templates/ui/upgrade_particle.json"}, {"_incrementalsInfo", infos}}}},
+           {{"type", "EX_UIManager"},
+            {"MoneyText", "Money"},
+            {"CurrencyText", "Currency"},
+            {"_incrementals", "Shop"},
+            {"UpgradeParticle", "templates/ui/upgrade_particle.json"},
+            {"_incrementalsInfo", infos}}}},
          {"children",
-          {{{"name", "Money"}, {"components", {rect, {{"type", "Text"}}, {{"type", "Animation"}, {"playAutomatically", false}, {"clip", bump}}}}},
+          {{{"name", "Money"},
+            {"components",
+             {rect,
+              {{"type", "Text"}},
+              {{"type", "Animation"}, {"playAutomatically", false}, {"clip", bump}}}}},
            {{"name", "Currency"}, {"components", {rect, {{"type", "Text"}, {"text", "?"}}}}},
            {{"name", "Shop"}, {"components", {rect}}, {"children", entries}}}}});
 }
 
 class ShopTest : public UiTest {
-protected:
+  protected:
     // A scene with the small shop and a player; the balance is stored before it loads.
     void Open(float money, const std::vector<float>& costs = {100, 200, 400}, int maxLevel = 10) {
         Prefs::SetFloat("Money", money);
@@ -61,7 +87,8 @@ protected:
     static std::string Price(int i) { return Entry(i).CostText->text; }
     static int UpgradeEffects() {
         int n = 0;
-        for (auto& go : eng::Engine::Get().AllObjects()) n += go->name == "UpgradeParticle" && !go->IsDestroyRequested();
+        for (auto& go : eng::Engine::Get().AllObjects())
+            n += go->name == "UpgradeParticle" && !go->IsDestroyRequested();
         return n;
     }
 };
@@ -72,7 +99,8 @@ TEST_F(ShopTest, PricesFollowTheListAndTheLastOneRepeats) {
         const char* price;
         bool cover;  // at a balance of 150
     };
-    for (const Case& c : {Case{0, "100", false}, Case{2, "200", true}, Case{3, "400", true}, Case{7, "400", true}}) {
+    for (const Case& c : {Case{0, "100", false}, Case{2, "200", true}, Case{3, "400", true},
+                          Case{7, "400", true}}) {
         SCOPED_TRACE(c.storedLevel);
         SetUp();
         if (c.storedLevel) Prefs::SetInt("IncomeLevel", c.storedLevel);
@@ -144,7 +172,8 @@ TEST_F(ShopTest, TooLittleMoneyShakesTheButtonAndFlashesTheBalanceRed) {
 TEST_F(ShopTest, AnUnknownIdIsTreatedAsTheFirstEntry) {
     Open(50.0f);
     Ui()->IncButton("Speed");
-    EXPECT_EQ(Haptics::Count(HapticPreset::Warning), 1) << "the first entry's price, 100, is out of reach";
+    EXPECT_EQ(Haptics::Count(HapticPreset::Warning), 1)
+        << "the first entry's price, 100, is out of reach";
 }
 
 TEST_F(ShopTest, ThreeIncomePurchasesFromAFreshInstall) {
@@ -166,8 +195,10 @@ TEST_F(ShopTest, EverySizePurchaseGrowsStoredAndShownSizeByItsAmountHoweverFast)
         ASSERT_NE(player, nullptr);
         float bought = 1.0f;
         for (int i = 0; i < 3; ++i) {
-            if (gap == 0) Ui()->IncButton("尺寸");
-            else Press("Buy2");
+            if (gap == 0)
+                Ui()->IncButton("尺寸");
+            else
+                Press("Buy2");
             bought += 0.1f;
             EXPECT_EQ(Prefs::GetFloat("尺寸"), bought) << "purchase " << i;
             if (gap > 1) Frames(gap - 1);
@@ -175,7 +206,8 @@ TEST_F(ShopTest, EverySizePurchaseGrowsStoredAndShownSizeByItsAmountHoweverFast)
         EXPECT_EQ(Game()->Money(), 700.0f);
         EXPECT_EQ(Prefs::GetInt("尺寸Level"), 4);
         Frames(60);
-        EXPECT_EQ(player->transform().localScale, glm::vec3(bought)) << "the player shows the size it paid for";
+        EXPECT_EQ(player->transform().localScale, glm::vec3(bought))
+            << "the player shows the size it paid for";
         EXPECT_FALSE(eng::Tweens::IsTweening(player)) << "the punch ran out";
     }
 }

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
 #include "framework/EX_GameManager.h"
@@ -16,8 +15,8 @@
 #include "framework/EX_LevelManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -26,15 +25,16 @@
 #include "ui/EX_UIManager.h"
 
 class UiTest : public EngineFixture {
-public:
-    static eng::TemplateRef MakeTemplate(const nlohmann::json& root, const std::string& path = "test/ui.json") {
+  public:
+    static eng::TemplateRef MakeTemplate(const nlohmann::json& root,
+                                         const std::string& path = "test/ui.json") {
         auto t = std::make_shared<eng::Template>();
         t->path = path;
         t->root = std::make_shared<const nlohmann::json>(root);
         return t;
     }
 
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -51,14 +51,17 @@ protected:
     // How the game scene places the interface: an instance of its template whose
     // start control also calls the scene's game manager (the root "Game").
     static nlohmann::json GameUiNode() {
-        return {{"template", "templates/ui/game_ui.json"},
-                {"name", "GameUI"},
-                {"overrides",
-                 {{"StartButton",
-                   {{"Button",
-                     {{"onClick",
-                       {{{"object", "Game"}, {"component", "EX_GameManager"}, {"method", "GameStart"}},
-                        {{"object", "GameUI"}, {"component", "EX_UIManager"}, {"method", "PlayButton"}}}}}}}}}}};
+        return {
+            {"template", "templates/ui/game_ui.json"},
+            {"name", "GameUI"},
+            {"overrides",
+             {{"StartButton",
+               {{"Button",
+                 {{"onClick",
+                   {{{"object", "Game"}, {"component", "EX_GameManager"}, {"method", "GameStart"}},
+                    {{"object", "GameUI"},
+                     {"component", "EX_UIManager"},
+                     {"method", "PlayButton"}}}}}}}}}}};
     }
 
     // Installs a scene of `levels` catalogue entries, the game manager and the
@@ -78,7 +81,9 @@ protected:
                 e.CreateObject("Levels")->AddComponent<EX_LevelManager>()->SetLevels(catalogue);
                 eng::GameObject* game = e.CreateObject("Game");
                 auto* gm = game->AddComponent<EX_GameManager>();
-                if (player) gm->PlayerController = eng::Instantiate(player)->GetComponent<PlayerController>();
+                if (player)
+                    gm->PlayerController =
+                        eng::Instantiate(player)->GetComponent<PlayerController>();
                 if (ui) return eng::Instantiate(ui) != nullptr;
                 eng::LoadContext ctx("test scene");
                 eng::GameObject* root = eng::BuildObject(GameUiNode(), nullptr, ctx);

@@ -14,12 +14,15 @@ namespace {
 // Same tree, down to each number's kind.
 ::testing::AssertionResult SameTree(const json& a, const json& b, const std::string& at = "") {
     if (a.type() != b.type())
-        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name() << " ("
-                                             << a.dump() << " / " << b.dump() << ")";
+        return ::testing::AssertionFailure()
+               << at << ": " << a.type_name() << " against " << b.type_name() << " (" << a.dump()
+               << " / " << b.dump() << ")";
     if (a.is_object()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": key counts differ";
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << at << ": key counts differ";
         for (auto it = a.begin(); it != a.end(); ++it) {
-            if (!b.contains(it.key())) return ::testing::AssertionFailure() << at << ": no key " << it.key();
+            if (!b.contains(it.key()))
+                return ::testing::AssertionFailure() << at << ": no key " << it.key();
             if (auto r = SameTree(it.value(), b.at(it.key()), at + "/" + it.key()); !r) return r;
         }
         return ::testing::AssertionSuccess();
@@ -30,13 +33,15 @@ namespace {
             if (auto r = SameTree(a[i], b[i], at + "/" + std::to_string(i)); !r) return r;
         return ::testing::AssertionSuccess();
     }
-    if (a != b) return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+    if (a != b)
+        return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
     return ::testing::AssertionSuccess();
 }
 
 TEST(JsonTextTest, EveryAssetReadsAsNlohmannReadsIt) {
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(SUDSRUN_SOURCE_DIR) + "/assets")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(SUDSRUN_SOURCE_DIR) + "/assets")) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         std::stringstream ss;

@@ -23,11 +23,13 @@ enum class Mood { Calm, Angry };
 struct Entry {
     int count = 0;
     Ref<GameObject> where;
-    static void Describe(Fields<Entry>& f) { f.Add("count", &Entry::count).Add("where", &Entry::where); }
+    static void Describe(Fields<Entry>& f) {
+        f.Add("count", &Entry::count).Add("where", &Entry::where);
+    }
 };
 
 class Probe : public Component {
-public:
+  public:
     float _speed = 0;
     int _lives = 0;
     bool _on = false;
@@ -68,12 +70,13 @@ struct eng::EnumNames<Mood> {
 namespace {
 
 class LoaderTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterComponent<Probe>("Probe");
-        root = fs::temp_directory_path() / ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "templates");
         fs::create_directories(root / "scenes");
@@ -134,7 +137,8 @@ TEST_F(LoaderTest, FillsEveryKindOfFieldAndResolvesReferencesBeforeCreation) {
 }
 
 TEST_F(LoaderTest, NestedTemplatesWithOverrides) {
-    Write("templates/coin.json", R"({ "name": "Coin", "components": [{ "type": "Probe", "_lives": 1 }],
+    Write("templates/coin.json",
+          R"({ "name": "Coin", "components": [{ "type": "Probe", "_lives": 1 }],
                                       "children": [{ "name": "Shine" }] })");
     Write("templates/row.json", R"({ "name": "Row", "children": [
         { "template": "templates/coin.json", "name": "Coin A", "position": [0, 0, 5],
@@ -151,7 +155,9 @@ TEST_F(LoaderTest, NestedTemplatesWithOverrides) {
 }
 
 TEST_F(LoaderTest, FieldsNamedLikeNodeKeysGoInAFieldsObject) {
-    Write("templates/f.json", R"({ "components": [{ "type": "Probe", "_lives": 1, "fields": { "_label": "x", "_lives": 4 } }] })");
+    Write(
+        "templates/f.json",
+        R"({ "components": [{ "type": "Probe", "_lives": 1, "fields": { "_label": "x", "_lives": 4 } }] })");
     LoadContext ctx;
     GameObject* go = Instantiate(LoadTemplate("templates/f.json", ctx), nullptr, ctx);
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
@@ -197,21 +203,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad json", R"({ "name": )", "not valid JSON"},
         BadCase{"wrong type", R"({ "components": [{ "type": "Probe", "_speed": "fast" }] })",
                 "/components/0/_speed: expected a number"},
-        BadCase{"unknown field", R"({ "components": [{ "type": "Probe", "_sped": 1 }] })", "unknown field \"_sped\""},
-        BadCase{"unknown component", R"({ "components": [{ "type": "Nope" }] })", "unknown component type \"Nope\""},
+        BadCase{"unknown field", R"({ "components": [{ "type": "Probe", "_sped": 1 }] })",
+                "unknown field \"_sped\""},
+        BadCase{"unknown component", R"({ "components": [{ "type": "Nope" }] })",
+                "unknown component type \"Nope\""},
         BadCase{"unknown key", R"({ "nmae": "x" })", "unknown key \"nmae\""},
-        BadCase{"dangling reference", R"({ "components": [{ "type": "Probe", "_target": "Missing" }] })",
+        BadCase{"dangling reference",
+                R"({ "components": [{ "type": "Probe", "_target": "Missing" }] })",
                 "/components/0/_target: no object at path \"Missing\""},
-        BadCase{"component of the wrong type", R"({ "components": [{ "type": "Probe", "_other": "C" }],
-                 "children": [{ "name": "C" }] })", "has no component"},
-        BadCase{"template cycle", R"({ "children": [{ "template": "templates/loop_a.json" }] })", "reference cycle"},
-        BadCase{"path leaving the root", R"({ "components": [{ "type": "Probe", "_spawn": "../etc/passwd" }] })",
+        BadCase{"component of the wrong type",
+                R"({ "components": [{ "type": "Probe", "_other": "C" }],
+                 "children": [{ "name": "C" }] })",
+                "has no component"},
+        BadCase{"template cycle", R"({ "children": [{ "template": "templates/loop_a.json" }] })",
+                "reference cycle"},
+        BadCase{"path leaving the root",
+                R"({ "components": [{ "type": "Probe", "_spawn": "../etc/passwd" }] })",
                 "leaves the asset folder"},
-        BadCase{"absolute path", R"({ "components": [{ "type": "Probe", "_spawn": "/etc/passwd" }] })",
+        BadCase{"absolute path",
+                R"({ "components": [{ "type": "Probe", "_spawn": "/etc/passwd" }] })",
                 "must be relative"},
-        BadCase{"missing template", R"({ "components": [{ "type": "Probe", "_spawn": "templates/none.json" }] })",
+        BadCase{"missing template",
+                R"({ "components": [{ "type": "Probe", "_spawn": "templates/none.json" }] })",
                 "cannot read asset"},
-        BadCase{"bad enum", R"({ "components": [{ "type": "Probe", "_mood": "Sleepy" }] })", "unknown value"},
+        BadCase{"bad enum", R"({ "components": [{ "type": "Probe", "_mood": "Sleepy" }] })",
+                "unknown value"},
         BadCase{"layer out of range", R"({ "layer": 40 })", "layer must be 0..31"},
         BadCase{"not an object", R"([1, 2])", "must be a JSON object"},
         BadCase{"nested without end", Nested(15000),
@@ -220,12 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Write("build.json", R"({ "scenes": ["scenes/a.json"] })");
-    Write("scenes/a.json", R"({ "objects": [ { "name": "Manager", "components": [{ "type": "Probe", "_target": "Player/Hand" }] },
+    Write(
+        "scenes/a.json",
+        R"({ "objects": [ { "name": "Manager", "components": [{ "type": "Probe", "_target": "Player/Hand" }] },
                                              { "name": "Player", "children": [{ "name": "Hand" }] } ] })");
     Write("templates/broken.json", R"({ "components": [{ "type": "Probe", "_lives": 1.5 }] })");
     auto errors = Validate();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("templates/broken.json: /components/0/_lives: expected an integer"), std::string::npos)
+    EXPECT_NE(errors[0].find("templates/broken.json: /components/0/_lives: expected an integer"),
+              std::string::npos)
         << errors[0];
     LoadContext ctx;
     ASSERT_TRUE(InstallBuildList(ctx));
@@ -237,7 +256,8 @@ TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
 
 TEST_F(LoaderTest, TheDeepestRegisteredFolderChecksAFile) {
     std::vector<std::string> seen;
-    RegisterAssetValidator("probes", [&](const std::string& path, LoadContext&) { seen.push_back("probes " + path); });
+    RegisterAssetValidator(
+        "probes", [&](const std::string& path, LoadContext&) { seen.push_back("probes " + path); });
     RegisterAssetValidator("probes/src", [&](const std::string& path, LoadContext& ctx) {
         seen.push_back("src " + path);
         ctx.FailAt(path, "/", "checked as a source");

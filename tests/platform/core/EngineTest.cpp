@@ -18,7 +18,7 @@ std::vector<std::string> g_calls;
 
 // Records every hook it gets, tagged with its object's name.
 class Recorder : public Component {
-public:
+  public:
     void OnCreate() override { g_calls.push_back(gameObject().name + ".create"); }
     void OnStart() override { g_calls.push_back(gameObject().name + ".start"); }
     void OnFrame() override { g_calls.push_back(gameObject().name + ".frame"); }
@@ -31,7 +31,7 @@ class Plain : public Component {};
 
 // Tells every system it can see in the frame: contacts, a tween, a routine.
 class Witness : public Component {
-public:
+  public:
     float value = 0.0f;
     void OnStart() override {
         Tweens::To(&value, 1.0f, 10.0f, this).OnUpdate([] { g_calls.push_back("tween"); });
@@ -49,7 +49,7 @@ public:
 
 // Counts fixed steps and what deltaTime reads inside them.
 class StepCounter : public Component {
-public:
+  public:
     int steps = 0;
     float seen = -1.0f;
     void OnFixedStep() override {
@@ -59,7 +59,7 @@ public:
 };
 
 class EngineTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_calls.clear();
@@ -73,7 +73,8 @@ TEST_F(EngineTest, FrameOrderRunsFixedThenStartThenFrameHooks) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "b.create"}));
     g_calls.clear();
     e.Tick(0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.frame", "b.frame"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed",
+                                                 "a.frame", "b.frame"}));
 }
 
 TEST_F(EngineTest, EachSystemRunsAtItsPlaceInTheFrame) {
@@ -87,7 +88,8 @@ TEST_F(EngineTest, EachSystemRunsAtItsPlaceInTheFrame) {
     e.Tick(0.02f);  // starts; the routine waits for the next frame
     g_calls.clear();
     e.Tick(0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.fixed", "contact", "a.frame", "tween", "driver", "routine"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.fixed", "contact", "a.frame", "tween", "driver",
+                                                 "routine"}));
     e.SetFrameDriver({});
 }
 
@@ -125,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,
                                            FixedCase{0.02f, 1, 10, 10},       // one step a frame
                                            FixedCase{1.0f / 60, 0, 60, 0},    // frozen
                                            FixedCase{1.0f / 60, 3, 60, 150},  // three times as fast
-                                           FixedCase{0.25f, 1, 1, 8},         // at most 8 steps a frame
-                                           FixedCase{2.0f, 1, 1, 8}));        // frame time capped at 1/3 s
+                                           FixedCase{0.25f, 1, 1, 8},  // at most 8 steps a frame
+                                           FixedCase{2.0f, 1, 1,
+                                                     8}));  // frame time capped at 1/3 s
 
 TEST_F(EngineTest, FrameTimeIsCappedAndScaled) {
     e.time.timeScale = 2.0f;
@@ -266,7 +269,7 @@ TEST_F(EngineTest, QuitTellsEveryComponentOnce) {
 
 // Destroys the named victim at once from its own hook, frame or fixed step.
 class Killer : public Component {
-public:
+  public:
     std::string victim;
     bool inFixedStep = false;
     void OnFrame() override {
@@ -286,7 +289,9 @@ struct KillCase {
     const char* victim;
     std::vector<std::string> expected;
 };
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DestroyDuringHooks : public EngineTest, public ::testing::WithParamInterface<KillCase> {};
 
@@ -308,18 +313,29 @@ TEST_P(DestroyDuringHooks, EveryOtherComponentRunsOnce) {
     EXPECT_EQ(g_calls.size(), 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DestroyDuringHooks,
-    ::testing::Values(
-        KillCase{"FrameBefore", false, "a",
-                 {"a.fixed", "b.fixed", "c.fixed", "d.fixed", "a.frame", "b.frame", "a.destroy", "c.frame", "d.frame"}},
-        KillCase{"FrameAfter", false, "c",
-                 {"a.fixed", "b.fixed", "c.fixed", "d.fixed", "a.frame", "b.frame", "c.destroy", "d.frame"}},
-        KillCase{"FixedBefore", true, "b",
-                 {"a.fixed", "b.fixed", "b.destroy", "c.fixed", "d.fixed", "a.frame", "c.frame", "d.frame"}},
-        KillCase{"FixedAfter", true, "d",
-                 {"a.fixed", "b.fixed", "d.destroy", "c.fixed", "a.frame", "b.frame", "c.frame"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DestroyDuringHooks,
+                         ::testing::Values(KillCase{"FrameBefore",
+                                                    false,
+                                                    "a",
+                                                    {"a.fixed", "b.fixed", "c.fixed", "d.fixed",
+                                                     "a.frame", "b.frame", "a.destroy", "c.frame",
+                                                     "d.frame"}},
+                                           KillCase{"FrameAfter",
+                                                    false,
+                                                    "c",
+                                                    {"a.fixed", "b.fixed", "c.fixed", "d.fixed",
+                                                     "a.frame", "b.frame", "c.destroy", "d.frame"}},
+                                           KillCase{"FixedBefore",
+                                                    true,
+                                                    "b",
+                                                    {"a.fixed", "b.fixed", "b.destroy", "c.fixed",
+                                                     "d.fixed", "a.frame", "c.frame", "d.frame"}},
+                                           KillCase{"FixedAfter",
+                                                    true,
+                                                    "d",
+                                                    {"a.fixed", "b.fixed", "d.destroy", "c.fixed",
+                                                     "a.frame", "b.frame", "c.frame"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ReachingThroughADeadRefStopsDebugBuilds) {
     Ref<Recorder> r(e.CreateObject("a")->AddComponent<Recorder>());

@@ -8,7 +8,7 @@ using namespace eng;
 namespace {
 
 class Waiter : public Component {
-public:
+  public:
     int steps = 0;
     long resumedAtFrame = -1;
     Routine WaitGame(double s) {

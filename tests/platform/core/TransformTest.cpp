@@ -22,7 +22,8 @@ TEST(Euler, PositiveYawTurnsForwardTowardPlusX) {
 }
 
 TEST(Euler, RoundTripsWithinZeroTo360) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {32.884f, 348.892f, 0}, {10, 20, 30}, {350, 5, 270}, {0, 270, 0}};
+    const glm::vec3 cases[] = {
+        {0, 0, 0}, {32.884f, 348.892f, 0}, {10, 20, 30}, {350, 5, 270}, {0, 270, 0}};
     for (auto& c : cases) ExpectNear(QuatToEuler(EulerToQuat(c)), c, 2e-3f);
     // Negative angles read back in [0, 360).
     ExpectNear(QuatToEuler(EulerToQuat({0, -11.108f, 0})), {0, 348.892f, 0}, 2e-3f);

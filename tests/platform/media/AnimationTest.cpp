@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 class AnimationTest : public media_test::AssetTest {
-protected:
+  protected:
     // A bump: scale 1 -> 2 -> 1 over 1 s, and x position 0 -> 4.
     static AnimationClipPtr Bump(WrapMode wrap = WrapMode::Once) {
         auto clip = std::make_shared<AnimationClip>();
@@ -115,7 +115,8 @@ TEST_F(AnimationTest, ClipsFromFilesAndFields) {
     Write("animations/bump.json", R"({"wrapMode": "Loop", "length": 2,
         "scale": [{"time": 1, "value": [2, 2, 2]}, {"time": 0, "value": [1, 1, 1]}]})");
     Animation* a = MakeAnimated(nullptr);
-    auto ctx = media_test::ReadFields(*a, "Animation", nlohmann::json::parse(R"({"clip": "animations/bump.json"})"));
+    auto ctx = media_test::ReadFields(*a, "Animation",
+                                      nlohmann::json::parse(R"({"clip": "animations/bump.json"})"));
     ASSERT_TRUE(ctx.ok()) << media_test::Joined(ctx);
     ASSERT_TRUE(a->clip);
     EXPECT_EQ(a->clip->wrapMode, WrapMode::Loop);
@@ -123,19 +124,24 @@ TEST_F(AnimationTest, ClipsFromFilesAndFields) {
     a->SetTime(0.5f);
     EXPECT_NEAR(a->transform().localScale.x, 1.5f, 1e-5) << "keys sorted on load";
     Animation* b = MakeAnimated(nullptr);
-    media_test::ReadFields(*b, "Animation", nlohmann::json::parse(R"({"clip": "animations/bump.json"})"));
+    media_test::ReadFields(*b, "Animation",
+                           nlohmann::json::parse(R"({"clip": "animations/bump.json"})"));
     EXPECT_EQ(a->clip, b->clip);
 
-    auto bad = media_test::ReadFields(*b, "Animation", nlohmann::json::parse(
-        R"({"clip": {"wrapMode": "Bounce", "scale": [{"time": 0}]}})"));
-    EXPECT_NE(media_test::Joined(bad).find("/clip/wrapMode"), std::string::npos) << media_test::Joined(bad);
+    auto bad = media_test::ReadFields(
+        *b, "Animation",
+        nlohmann::json::parse(R"({"clip": {"wrapMode": "Bounce", "scale": [{"time": 0}]}})"));
+    EXPECT_NE(media_test::Joined(bad).find("/clip/wrapMode"), std::string::npos)
+        << media_test::Joined(bad);
     // A registered operation, so that asset events and buttons can restart it.
     ASSERT_TRUE(Registry::Get().Find("Animation")->methods.count("Play"));
 }
 
 TEST_F(AnimationTest, AnimatorParameters) {
     auto* anim = Make()->AddComponent<Animator>();
-    auto ctx = media_test::ReadFields(*anim, "Animator", nlohmann::json::parse(R"({"bools": {"Running": false, "Ragdoll": true}})"));
+    auto ctx = media_test::ReadFields(
+        *anim, "Animator",
+        nlohmann::json::parse(R"({"bools": {"Running": false, "Ragdoll": true}})"));
     ASSERT_TRUE(ctx.ok()) << media_test::Joined(ctx);
     EXPECT_FALSE(anim->GetBool("Running"));
     EXPECT_TRUE(anim->GetBool("Ragdoll"));
@@ -154,7 +160,9 @@ TEST_F(AnimationTest, AnimatorParameters) {
 
 TEST_F(AnimationTest, LiquidLevelIsNotClamped) {
     auto* liquid = Make()->AddComponent<LiquidVolume>();
-    auto ctx = media_test::ReadFields(*liquid, "LiquidVolume", nlohmann::json::parse(R"({"level": 0.2, "liquidColor": [0, 1, 0]})"));
+    auto ctx = media_test::ReadFields(
+        *liquid, "LiquidVolume",
+        nlohmann::json::parse(R"({"level": 0.2, "liquidColor": [0, 1, 0]})"));
     ASSERT_TRUE(ctx.ok()) << media_test::Joined(ctx);
     EXPECT_FLOAT_EQ(liquid->level(), 0.2f);
     EXPECT_EQ(liquid->liquidColor(), glm::vec4(0, 1, 0, 1));

@@ -21,16 +21,18 @@ TEST_F(MaterialTest, OwnCopyOnFirstUseLeavesTheSharedAssetAlone) {
         glm::vec4 expectedOnRenderer;
     };
     const Case cases[] = {
-        {"read only shared", [](Renderer& r, const MaterialPtr&) { (void)r.sharedMaterial()->color(); }, kRed},
-        {"write through material()", [](Renderer& r, const MaterialPtr&) { r.material()->SetColor(kBlue); }, kBlue},
+        {"read only shared",
+         [](Renderer& r, const MaterialPtr&) { (void)r.sharedMaterial()->color(); }, kRed},
+        {"write through material()",
+         [](Renderer& r, const MaterialPtr&) { r.material()->SetColor(kBlue); }, kBlue},
         {"SetMaterial takes a copy",
          [](Renderer& r, const MaterialPtr& other) {
              r.SetMaterial(other);
              r.material()->SetColor(glm::vec4(0, 1, 0, 1));
          },
          glm::vec4(0, 1, 0, 1)},
-        {"materials() copies every slot", [](Renderer& r, const MaterialPtr&) { r.materials()[0]->SetColor(kBlue); },
-         kBlue},
+        {"materials() copies every slot",
+         [](Renderer& r, const MaterialPtr&) { r.materials()[0]->SetColor(kBlue); }, kBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,7 +50,8 @@ TEST_F(MaterialTest, OwnCopyOnFirstUseLeavesTheSharedAssetAlone) {
         EXPECT_EQ(shared->color(), kRed);
         EXPECT_EQ(other->color(), kRed);
         EXPECT_EQ(rb->sharedMaterial(), shared) << "the other renderer still draws the asset";
-        EXPECT_EQ(ra->sharedMaterial()->color(), c.expectedOnRenderer) << "sharedMaterial is what it draws";
+        EXPECT_EQ(ra->sharedMaterial()->color(), c.expectedOnRenderer)
+            << "sharedMaterial is what it draws";
     }
 }
 
@@ -131,10 +134,12 @@ TEST_F(MaterialTest, RendererFieldsLoadSharedMaterialsByPath) {
     Write("materials/ground.json", R"({"color": [1, 0, 0]})");
     auto* r1 = Make()->AddComponent<MeshRenderer>();
     auto* r2 = Make()->AddComponent<MeshRenderer>();
-    auto c1 = media_test::ReadFields(*r1, "MeshRenderer", nlohmann::json::parse(R"({"material": "materials/ground.json"})"));
+    auto c1 = media_test::ReadFields(
+        *r1, "MeshRenderer", nlohmann::json::parse(R"({"material": "materials/ground.json"})"));
     auto c2 = media_test::ReadFields(
         *r2, "MeshRenderer",
-        nlohmann::json::parse(R"({"materials": ["materials/ground.json", {"shader": "Unlit/Color"}]})"));
+        nlohmann::json::parse(
+            R"({"materials": ["materials/ground.json", {"shader": "Unlit/Color"}]})"));
     ASSERT_TRUE(c1.ok()) << media_test::Joined(c1);
     ASSERT_TRUE(c2.ok()) << media_test::Joined(c2);
     EXPECT_EQ(r1->sharedMaterial(), r2->sharedMaterial());
@@ -165,7 +170,8 @@ TEST_F(MaterialTest, BadMaterialFilesAreRejectedWithFileAndPath) {
         SCOPED_TRACE(c.path);
         LoadContext ctx("scene.json");
         EXPECT_EQ(LoadMaterial(c.path, ctx), nullptr);
-        EXPECT_NE(media_test::Joined(ctx).find(c.expect), std::string::npos) << media_test::Joined(ctx);
+        EXPECT_NE(media_test::Joined(ctx).find(c.expect), std::string::npos)
+            << media_test::Joined(ctx);
     }
 }
 

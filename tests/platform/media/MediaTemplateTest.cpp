@@ -35,7 +35,8 @@ TEST_F(MediaTemplateTest, InstancesShareAssetsAndCanBeDestroyed) {
     auto* psA = a->GetComponent<ParticleSystem>();
     ASSERT_TRUE(psA);
     EXPECT_TRUE(psA->isPlaying()) << "plays on creation";
-    EXPECT_EQ(a->GetComponent<Renderer>()->sharedMaterial(), b->GetComponent<Renderer>()->sharedMaterial());
+    EXPECT_EQ(a->GetComponent<Renderer>()->sharedMaterial(),
+              b->GetComponent<Renderer>()->sharedMaterial());
     Ref<GameObject> refA(a);
     Destroy(a, 2.0f);
     Frame(0.1f);
@@ -50,7 +51,8 @@ TEST_F(MediaTemplateTest, InstancesShareAssetsAndCanBeDestroyed) {
     EXPECT_FALSE(tex->enabled());
     EXPECT_EQ(tex->LocalSurface().size, glm::vec2(10, 10)) << "the plane's bounds";
     EXPECT_EQ(tex->mask().size(), 32u * 32u);
-    EXPECT_EQ(patch->GetComponent<MeshRenderer>()->sharedMaterial(), b->GetComponent<Renderer>()->sharedMaterial());
+    EXPECT_EQ(patch->GetComponent<MeshRenderer>()->sharedMaterial(),
+              b->GetComponent<Renderer>()->sharedMaterial());
 }
 
 }  // namespace

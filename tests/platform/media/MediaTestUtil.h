@@ -1,14 +1,13 @@
 #pragma once
 // Helpers for the media tests: a clean engine, and reading a component's
 // designer-set fields from JSON through the registry, as the loader does.
-#include <filesystem>
-#include <fstream>
-#include <string>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "EngineFixture.h"
 #include "platform/assets/AssetDatabase.h"
@@ -19,7 +18,8 @@
 namespace media_test {
 
 // Reads every key of `fields` into `c` with the registered field readers of `type`.
-inline eng::LoadContext ReadFields(eng::Component& c, const std::string& type, const nlohmann::json& fields) {
+inline eng::LoadContext ReadFields(eng::Component& c, const std::string& type,
+                                   const nlohmann::json& fields) {
     eng::LoadContext ctx("test.json");
     const eng::ComponentType* t = eng::Registry::Get().Find(type);
     if (!t) {
@@ -46,18 +46,20 @@ inline std::string Joined(const eng::LoadContext& ctx) {
 
 // A clean engine with the log captured quietly.
 class EngineTest : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         eng::Log::SetEcho(true);
         EngineFixture::TearDown();
     }
-    eng::GameObject* Make(const std::string& name = "obj") { return eng::Engine::Get().CreateObject(name); }
+    eng::GameObject* Make(const std::string& name = "obj") {
+        return eng::Engine::Get().CreateObject(name);
+    }
     static void Frame(float dt = 1.0f / 60) { eng::Engine::Get().Tick(dt); }
 };
 
 // A fixture with its own asset folder (restored afterwards).
 class AssetTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         saved_ = eng::AssetDatabase::Get().Root();

@@ -17,8 +17,9 @@ TEST_F(MeshTest, PrimitivesHaveTheirSizeAndOutwardNormals) {
         glm::vec3 extents;
     };
     const Case cases[] = {
-        {"box", {0.5f, 0.5f, 0.5f}},    {"plane", {5.0f, 0.0f, 5.0f}},    {"quad", {0.5f, 0.5f, 0.0f}},
-        {"sphere", {0.5f, 0.5f, 0.5f}}, {"cylinder", {0.5f, 1.0f, 0.5f}}, {"capsule", {0.5f, 1.0f, 0.5f}},
+        {"box", {0.5f, 0.5f, 0.5f}},      {"plane", {5.0f, 0.0f, 5.0f}},
+        {"quad", {0.5f, 0.5f, 0.0f}},     {"sphere", {0.5f, 0.5f, 0.5f}},
+        {"cylinder", {0.5f, 1.0f, 0.5f}}, {"capsule", {0.5f, 1.0f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +96,8 @@ TEST_F(MeshTest, MeshFilesAndFields) {
     Write("meshes/tri.json", R"({"vertices": [[0,0,0], [0,0,1], [1,0,0]], "triangles": [0, 1, 2],
                                  "uv": [[0,0], [0,1], [1,0]]})");
     auto* f = Make()->AddComponent<MeshFilter>();
-    auto ctx = media_test::ReadFields(*f, "MeshFilter", nlohmann::json::parse(R"({"mesh": "meshes/tri.json"})"));
+    auto ctx = media_test::ReadFields(*f, "MeshFilter",
+                                      nlohmann::json::parse(R"({"mesh": "meshes/tri.json"})"));
     ASSERT_TRUE(ctx.ok()) << media_test::Joined(ctx);
     const MeshPtr& m = f->sharedMesh();
     ASSERT_TRUE(m);
@@ -127,7 +129,8 @@ TEST_F(MeshTest, BadMeshesAreRejected) {
         auto* f = Make()->AddComponent<MeshFilter>();
         auto ctx = media_test::ReadFields(*f, "MeshFilter", nlohmann::json::parse(c.json));
         EXPECT_FALSE(ctx.ok());
-        EXPECT_NE(media_test::Joined(ctx).find(c.expect), std::string::npos) << media_test::Joined(ctx);
+        EXPECT_NE(media_test::Joined(ctx).find(c.expect), std::string::npos)
+            << media_test::Joined(ctx);
         EXPECT_EQ(f->sharedMesh(), nullptr);
     }
 }

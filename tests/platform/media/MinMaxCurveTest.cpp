@@ -7,7 +7,9 @@ using namespace eng;
 
 namespace {
 
-AnimationCurve Ramp() { return AnimationCurve{{0.0f, 0.0f}, {1.0f, 1.0f}}; }
+AnimationCurve Ramp() {
+    return AnimationCurve{{0.0f, 0.0f}, {1.0f, 1.0f}};
+}
 
 TEST(MinMaxCurve, ReadAsConstantAndWriteBackTurnsItConstant) {
     struct Case {
@@ -18,8 +20,10 @@ TEST(MinMaxCurve, ReadAsConstantAndWriteBackTurnsItConstant) {
     };
     const Case cases[] = {
         {"constant", MinMaxCurve(7.0f), CurveMode::Constant, 7.0f},
-        {"range reads its upper end", MinMaxCurve::Range(2.0f, 9.0f), CurveMode::TwoConstants, 9.0f},
-        {"curve reads its multiplier", MinMaxCurve::FromCurve(12.0f, Ramp()), CurveMode::Curve, 12.0f},
+        {"range reads its upper end", MinMaxCurve::Range(2.0f, 9.0f), CurveMode::TwoConstants,
+         9.0f},
+        {"curve reads its multiplier", MinMaxCurve::FromCurve(12.0f, Ramp()), CurveMode::Curve,
+         12.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

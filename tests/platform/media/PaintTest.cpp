@@ -13,7 +13,7 @@ namespace {
 
 // A 10 x 10 ground at the origin with a 100 x 100 mask: one texel is 0.1 x 0.1.
 class PaintTest : public media_test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ground = MakeGround(glm::vec3(0.0f), {10, 10}, 100);
@@ -59,16 +59,56 @@ TEST_F(PaintTest, PaintsTheCrossSectionWhereTheSphereCutsTheSurface) {
     // A disc of r world units covers about pi (10 r)^2 texels.
     auto disc = [&](float r) { return kPi * 100.0f * r * r; };
     const Case cases[] = {
-        {"centred on the surface", {0, 0, 0}, 0.5f, true, true, true, 1, size_t(disc(0.5f) * 0.9f), size_t(disc(0.5f) * 1.1f)},
-        {"above: smaller cut", {0, 0.3f, 0}, 0.5f, true, true, true, 1, size_t(disc(0.4f) * 0.85f), size_t(disc(0.4f) * 1.15f)},
-        {"below counts too", {0, -0.3f, 0}, 0.5f, true, true, true, 1, size_t(disc(0.4f) * 0.85f), size_t(disc(0.4f) * 1.15f)},
+        {"centred on the surface",
+         {0, 0, 0},
+         0.5f,
+         true,
+         true,
+         true,
+         1,
+         size_t(disc(0.5f) * 0.9f),
+         size_t(disc(0.5f) * 1.1f)},
+        {"above: smaller cut",
+         {0, 0.3f, 0},
+         0.5f,
+         true,
+         true,
+         true,
+         1,
+         size_t(disc(0.4f) * 0.85f),
+         size_t(disc(0.4f) * 1.15f)},
+        {"below counts too",
+         {0, -0.3f, 0},
+         0.5f,
+         true,
+         true,
+         true,
+         1,
+         size_t(disc(0.4f) * 0.85f),
+         size_t(disc(0.4f) * 1.15f)},
         {"too high to touch", {0, 0.6f, 0}, 0.5f, true, true, true, 1, 0, 0},
         {"texture switched off", {0, 0, 0}, 0.5f, false, true, true, 1, 0, 0},
         {"ground object inactive", {0, 0, 0}, 0.5f, true, false, true, 1, 0, 0},
         {"brush switched off", {0, 0, 0}, 0.5f, true, true, false, 1, 0, 0},
         {"paint alpha 0", {0, 0, 0}, 0.5f, true, true, true, 0, 0, 0},
-        {"corner: a quarter", {5, 0, 5}, 0.5f, true, true, true, 1, size_t(disc(0.5f) / 4 * 0.8f), size_t(disc(0.5f) / 4 * 1.2f)},
-        {"over the edge: a sliver", {5.3f, 0, 0}, 0.5f, true, true, true, 1, 1, size_t(disc(0.5f) / 2)},
+        {"corner: a quarter",
+         {5, 0, 5},
+         0.5f,
+         true,
+         true,
+         true,
+         1,
+         size_t(disc(0.5f) / 4 * 0.8f),
+         size_t(disc(0.5f) / 4 * 1.2f)},
+        {"over the edge: a sliver",
+         {5.3f, 0, 0},
+         0.5f,
+         true,
+         true,
+         true,
+         1,
+         1,
+         size_t(disc(0.5f) / 2)},
         {"off the surface", {5.6f, 0, 0}, 0.5f, true, true, true, 1, 0, 0},
         {"far away", {1e7f, 0, -1e7f}, 0.5f, true, true, true, 1, 0, 0},
         {"a brush wider than the level", {0, 0, 0}, 1e6f, true, true, true, 1, 10000, 10000},
@@ -109,7 +149,8 @@ TEST_F(PaintTest, PaintedFractionIsKeptAsPaintLands) {
     Step();
     const size_t once = ground->PaintedTexelCount();
     EXPECT_NEAR(ground->PaintedFraction(), ScanFraction(*ground), 1e-12);
-    EXPECT_NEAR(ground->PaintedFraction(), once * 128.0 / 255.0 / 10000.0, 1e-9) << "half strength: 128 of 255";
+    EXPECT_NEAR(ground->PaintedFraction(), once * 128.0 / 255.0 / 10000.0, 1e-9)
+        << "half strength: 128 of 255";
     for (int i = 0; i < 20; ++i) {
         brushObject->transform().localPosition = {float(i) * 0.2f - 2.0f, 0, float(i % 5) * 0.3f};
         Step();
@@ -165,7 +206,8 @@ TEST_F(PaintTest, FindsNearbyTexturesAmongMany) {
     const auto near = PaintSystem::TexturesNear({0, 0, 1000.0f}, 0.3f);
     EXPECT_LE(near.size(), 10u) << "the grid hands out a few neighbours, not the whole level";
     EXPECT_NE(std::find(near.begin(), near.end(), row[500]), near.end());
-    for (int i = 0; i < 2000; ++i) EXPECT_EQ(row[size_t(i)]->PaintedTexelCount() > 0, i == 500) << "ground " << i;
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_EQ(row[size_t(i)]->PaintedTexelCount() > 0, i == 500) << "ground " << i;
     EXPECT_EQ(ground->PaintedTexelCount(), 0u);
 }
 
@@ -184,18 +226,23 @@ TEST_F(PaintTest, MovedAndDestroyedGrounds) {
 
 TEST_F(PaintTest, FieldsFromJson) {
     auto* t = Make()->AddComponent<PaintableTexture>();
-    auto ctx = media_test::ReadFields(*t, "PaintableTexture", nlohmann::json::parse(
-        R"({"maskWidth": 64, "maskHeight": 32, "surfaceSize": [4, 2], "surfaceCenter": [0, 0.1, 0]})"));
+    auto ctx = media_test::ReadFields(
+        *t, "PaintableTexture",
+        nlohmann::json::parse(
+            R"({"maskWidth": 64, "maskHeight": 32, "surfaceSize": [4, 2], "surfaceCenter": [0, 0.1, 0]})"));
     ASSERT_TRUE(ctx.ok()) << media_test::Joined(ctx);
     EXPECT_EQ(t->mask().size(), 64u * 32u);
     EXPECT_EQ(t->LocalSurface().size, glm::vec2(4, 2));
     auto* s = Make()->AddComponent<PaintSphere>();
-    auto ctx2 = media_test::ReadFields(*s, "PaintSphere", nlohmann::json::parse(R"({"paintColor": [1, 1, 1, 0.25], "radius": 0.2})"));
+    auto ctx2 = media_test::ReadFields(
+        *s, "PaintSphere",
+        nlohmann::json::parse(R"({"paintColor": [1, 1, 1, 0.25], "radius": 0.2})"));
     ASSERT_TRUE(ctx2.ok()) << media_test::Joined(ctx2);
     EXPECT_FLOAT_EQ(s->GetPaintColor().w, 0.25f);
     s->transform().localScale = {2, 3, 1};
     EXPECT_FLOAT_EQ(s->WorldRadius(), 0.6f);
-    for (const char* bad : {R"({"maskWidth": 0})", R"({"maskHeight": 9000})", R"({"maskWidth": 1.5})"}) {
+    for (const char* bad :
+         {R"({"maskWidth": 0})", R"({"maskHeight": 9000})", R"({"maskWidth": 1.5})"}) {
         auto c = media_test::ReadFields(*t, "PaintableTexture", nlohmann::json::parse(bad));
         EXPECT_FALSE(c.ok()) << bad;
     }

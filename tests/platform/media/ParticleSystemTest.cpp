@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class ParticleSystemTest : public media_test::EngineTest {
-protected:
+  protected:
     ParticleSystem* MakeEffect(bool playOnAwake = false) {
         GameObject* go = Make("fx");
         // Fields first, as the loader does, then the creation hook.
@@ -86,12 +86,32 @@ TEST_F(ParticleSystemTest, EmitsFromRateAndBursts) {
         {"rate only", 10, {}, 1, 1.0f, 10},
         {"simulation speed doubles the rate", 10, {}, 2, 1.0f, 20},
         {"simulation speed 0 freezes", 10, {}, 0, 1.0f, 0},
-        {"burst at 0 fires once", 0, {ParticleBurst{0.0f, MinMaxCurve(30), 1, 0.01f, 1}}, 1, 1.0f, 30},
-        {"later burst not reached", 0, {ParticleBurst{2.0f, MinMaxCurve(30), 1, 0.01f, 1}}, 1, 1.0f, 0},
+        {"burst at 0 fires once",
+         0,
+         {ParticleBurst{0.0f, MinMaxCurve(30), 1, 0.01f, 1}},
+         1,
+         1.0f,
+         30},
+        {"later burst not reached",
+         0,
+         {ParticleBurst{2.0f, MinMaxCurve(30), 1, 0.01f, 1}},
+         1,
+         1.0f,
+         0},
         {"three cycles", 0, {ParticleBurst{0.1f, MinMaxCurve(5), 3, 0.2f, 1}}, 1, 1.0f, 15},
         {"endless cycles", 0, {ParticleBurst{0.0f, MinMaxCurve(2), 0, 0.25f, 1}}, 1, 1.01f, 10},
-        {"probability 0 never fires", 0, {ParticleBurst{0.0f, MinMaxCurve(30), 1, 0.01f, 0}}, 1, 1.0f, 0},
-        {"loop repeats bursts", 0, {ParticleBurst{0.0f, MinMaxCurve(4), 1, 0.01f, 1}}, 1, 11.0f, 12},
+        {"probability 0 never fires",
+         0,
+         {ParticleBurst{0.0f, MinMaxCurve(30), 1, 0.01f, 0}},
+         1,
+         1.0f,
+         0},
+        {"loop repeats bursts",
+         0,
+         {ParticleBurst{0.0f, MinMaxCurve(4), 1, 0.01f, 1}},
+         1,
+         11.0f,
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +156,8 @@ TEST_F(ParticleSystemTest, EachStepWalksOnlyTheSegmentsItCovers) {
             ps->Simulate(c.dt);
             const float step = c.dt * c.speed;
             const bool wraps = before + step >= c.duration;
-            ASSERT_EQ(ps->lastSimulateSegments(), wraps ? 2 : 1) << "frame " << i << " from " << before;
+            ASSERT_EQ(ps->lastSimulateSegments(), wraps ? 2 : 1)
+                << "frame " << i << " from " << before;
             covered += double(step);
         }
         // The rate is paid in full over the whole run, none lost to the segments.
@@ -218,10 +239,12 @@ TEST_F(ParticleSystemTest, LoadsItsModulesFromFields) {
     ASSERT_TRUE(ps->shape.mesh);
     EXPECT_GT(ps->shape.mesh->vertexCount(), 0);
 
-    auto bad = media_test::ReadFields(*ps, "ParticleSystem",
-                                      nlohmann::json::parse(R"({"emission": {"bursts": [{"count": "many"}]}})"));
+    auto bad = media_test::ReadFields(
+        *ps, "ParticleSystem",
+        nlohmann::json::parse(R"({"emission": {"bursts": [{"count": "many"}]}})"));
     ASSERT_FALSE(bad.ok());
-    EXPECT_NE(media_test::Joined(bad).find("/emission/bursts/0/count"), std::string::npos) << media_test::Joined(bad);
+    EXPECT_NE(media_test::Joined(bad).find("/emission/bursts/0/count"), std::string::npos)
+        << media_test::Joined(bad);
 }
 
 }  // namespace

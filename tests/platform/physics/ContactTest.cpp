@@ -55,7 +55,9 @@ struct PairCase {
     int bBody;
     std::vector<std::string> expected;
 };
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PairRuleTest : public ContactTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -70,13 +72,15 @@ TEST_P(PairRuleTest, ReportedOnlyWithABodyOnOneSide) {
     Listen(a);
     Listen(b);
     // Keep the bodies in place so the push-out of solid pairs does not matter here.
-    for (auto* body : Engine::Get().FindAllActive<Rigidbody>()) body->constraints = RigidbodyConstraints::FreezePosition;
+    for (auto* body : Engine::Get().FindAllActive<Rigidbody>())
+        body->constraints = RigidbodyConstraints::FreezePosition;
     Step();
     EXPECT_EQ(TakeLog(), pc.expected);
     Step();
     std::vector<std::string> second;
     for (auto& e : pc.expected)
-        if (e.find(" enter ") != std::string::npos) second.push_back(e.substr(0, 2) + "stay" + e.substr(7));
+        if (e.find(" enter ") != std::string::npos)
+            second.push_back(e.substr(0, 2) + "stay" + e.substr(7));
     EXPECT_EQ(TakeLog(), second) << "trigger pairs stay, collisions enter once";
 }
 
@@ -114,7 +118,9 @@ struct OffCase {
     std::function<void(GameObject* gate, Collider* gateCollider, GameObject* holder)> turnOff;
     std::function<void(GameObject* gate, Collider* gateCollider, GameObject* holder)> turnOn;
 };
-void PrintTo(const OffCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OffTest : public ContactTest, public ::testing::WithParamInterface<OffCase> {};
 
@@ -131,21 +137,25 @@ TEST_P(OffTest, TakesPartInNothingUntilBackOn) {
     Step();
     EXPECT_THAT(TakeLog(), IsEmpty());
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers, hit) && hit.collider == gc);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers, hit) &&
+                 hit.collider == gc);
     GetParam().turnOn(gate, gc, holder);
     Step();
-    EXPECT_THAT(TakeLog(), ElementsAre("player enter gate")) << "a collider coming back enters anew";
+    EXPECT_THAT(TakeLog(), ElementsAre("player enter gate"))
+        << "a collider coming back enters anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Off, OffTest,
-    ::testing::Values(
-        OffCase{"DisabledCollider", [](GameObject*, Collider* c, GameObject*) { c->SetEnabled(false); },
-                [](GameObject*, Collider* c, GameObject*) { c->SetEnabled(true); }},
-        OffCase{"InactiveObject", [](GameObject* g, Collider*, GameObject*) { g->SetActive(false); },
-                [](GameObject* g, Collider*, GameObject*) { g->SetActive(true); }},
-        OffCase{"InactiveParent", [](GameObject*, Collider*, GameObject* h) { h->SetActive(false); },
-                [](GameObject*, Collider*, GameObject* h) { h->SetActive(true); }}),
+    ::testing::Values(OffCase{"DisabledCollider",
+                              [](GameObject*, Collider* c, GameObject*) { c->SetEnabled(false); },
+                              [](GameObject*, Collider* c, GameObject*) { c->SetEnabled(true); }},
+                      OffCase{"InactiveObject",
+                              [](GameObject* g, Collider*, GameObject*) { g->SetActive(false); },
+                              [](GameObject* g, Collider*, GameObject*) { g->SetActive(true); }},
+                      OffCase{"InactiveParent",
+                              [](GameObject*, Collider*, GameObject* h) { h->SetActive(false); },
+                              [](GameObject*, Collider*, GameObject* h) { h->SetActive(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, ObjectCreatedInactiveJoinsWhenActivated) {
@@ -205,8 +215,9 @@ TEST_F(ContactTest, CallbacksThatDestroyOrDeactivateDoNotBreakTheDispatch) {
     // The first listener removed the bomb: nobody hears of it again. It hid
     // "fading": the player's listeners still hear that contact, the hidden side
     // does not. The coin is reported in full.
-    EXPECT_THAT(TakeLog(), ElementsAre("player enter bomb", "player enter fading", "player enter fading",
-                                       "player enter coin", "player enter coin", "coin enter player"));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("player enter bomb", "player enter fading", "player enter fading",
+                            "player enter coin", "player enter coin", "coin enter player"));
     Step();
     EXPECT_THAT(TakeLog(), ElementsAre("player stay coin", "player stay coin", "coin stay player"));
 }

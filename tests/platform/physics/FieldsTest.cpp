@@ -12,9 +12,10 @@ using physics_test::PhysicsTest;
 namespace {
 
 class FieldsTest : public PhysicsTest {
-protected:
+  protected:
     // Reads one designer field of a registered component type; returns the errors.
-    std::vector<std::string> Read(Component& c, const char* type, const char* field, const char* json) {
+    std::vector<std::string> Read(Component& c, const char* type, const char* field,
+                                  const char* json) {
         const ComponentType* t = Registry::Get().Find(type);
         EXPECT_NE(t, nullptr) << type;
         if (!t) return {"no type"};
@@ -61,7 +62,9 @@ TEST_F(FieldsTest, MeshColliderTakesMeshAssetsOrInlineMeshes) {
                     .empty());
     EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, 2));
     EXPECT_FALSE(Physics::Raycast({4.9f, 1, 4.9f}, {0, -1, 0}, 2));
-    EXPECT_FALSE(Read(*mc, "MeshCollider", "mesh", R"({"vertices": [[0,0,0]], "triangles": [0, 0, 3]})").empty());
+    EXPECT_FALSE(
+        Read(*mc, "MeshCollider", "mesh", R"({"vertices": [[0,0,0]], "triangles": [0, 0, 3]})")
+            .empty());
 }
 
 TEST_F(FieldsTest, MeshColliderWithoutAMeshTakesItsObjectsMesh) {
@@ -81,14 +84,14 @@ TEST_F(FieldsTest, RigidbodyConstraintsByNamesOrBits) {
         bool ok;
         RigidbodyConstraints expect;
     };
-    for (const Case& c : {Case{R"("FreezeRotation")", true, RigidbodyConstraints::FreezeRotation},
-                          Case{R"(["FreezeRotation", "FreezePositionY"])", true,
-                               RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY},
-                          Case{"126", true, RigidbodyConstraints::FreezeAll},
-                          Case{"0", true, RigidbodyConstraints::None},
-                          Case{"1", false, RigidbodyConstraints::None},
-                          Case{R"("FreezeTime")", false, RigidbodyConstraints::None},
-                          Case{R"([4])", false, RigidbodyConstraints::None}}) {
+    for (const Case& c :
+         {Case{R"("FreezeRotation")", true, RigidbodyConstraints::FreezeRotation},
+          Case{R"(["FreezeRotation", "FreezePositionY"])", true,
+               RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY},
+          Case{"126", true, RigidbodyConstraints::FreezeAll},
+          Case{"0", true, RigidbodyConstraints::None}, Case{"1", false, RigidbodyConstraints::None},
+          Case{R"("FreezeTime")", false, RigidbodyConstraints::None},
+          Case{R"([4])", false, RigidbodyConstraints::None}}) {
         body->constraints = RigidbodyConstraints::None;
         EXPECT_EQ(Read(*body, "Rigidbody", "constraints", c.json).empty(), c.ok) << c.json;
         if (c.ok) {
@@ -107,8 +110,9 @@ TEST_F(FieldsTest, LayerMasksAsBitsOrLayerLists) {
         bool ok;
         uint32_t bits;
     };
-    for (const Case& c : {Case{"256", true, 256u}, Case{"[3, 8]", true, (1u << 3) | (1u << 8)}, Case{"-1", true, ~0u},
-                          Case{"[]", true, 0u}, Case{"[32]", false, 0}, Case{"-2", false, 0}, Case{"\"Ground\"", false, 0}}) {
+    for (const Case& c : {Case{"256", true, 256u}, Case{"[3, 8]", true, (1u << 3) | (1u << 8)},
+                          Case{"-1", true, ~0u}, Case{"[]", true, 0u}, Case{"[32]", false, 0},
+                          Case{"-2", false, 0}, Case{"\"Ground\"", false, 0}}) {
         LayerMask m;
         LoadContext ctx("test.json");
         EXPECT_EQ(FieldCodec<LayerMask>::Read(Json::parse(c.json), m, ctx), c.ok) << c.json;

@@ -1,14 +1,15 @@
 #pragma once
 // Small scenes for the physics tests: a clean engine, objects with colliders
 // and bodies made in code, and a component that writes down every contact it hears.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -16,13 +17,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Log.h"
 
 namespace physics_test {
 
 // Writes "<object> enter|stay|hit <other object>" into a shared log.
 class Recorder : public eng::Component {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::function<void(eng::Collider&)> onEnter;
     eng::Collision lastCollision;
@@ -36,20 +36,22 @@ public:
         Write("hit", *c.collider);
     }
 
-private:
+  private:
     void Write(const char* what, eng::Collider& other) {
         if (log) log->push_back(gameObject().name + " " + what + " " + other.gameObject().name);
     }
 };
 
 class PhysicsTest : public EngineFixture {
-protected:
-    eng::GameObject* Make(const std::string& name, glm::vec3 pos, eng::Transform* parent = nullptr) {
+  protected:
+    eng::GameObject* Make(const std::string& name, glm::vec3 pos,
+                          eng::Transform* parent = nullptr) {
         eng::GameObject* go = eng::Engine::Get().CreateObject(name, parent);
         go->transform().localPosition = pos;
         return go;
     }
-    eng::BoxCollider* Box(eng::GameObject* go, glm::vec3 size = glm::vec3(1), bool trigger = false) {
+    eng::BoxCollider* Box(eng::GameObject* go, glm::vec3 size = glm::vec3(1),
+                          bool trigger = false) {
         auto* c = go->AddComponent<eng::BoxCollider>();
         c->SetSize(size);
         c->isTrigger = trigger;

@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <functional>
-
-#include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
 #include "platform/media/Primitives.h"
@@ -22,7 +22,9 @@ struct RayCase {
     float distance;
     glm::vec3 normal;
 };
-void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Collider* Box2(PhysicsTest&, GameObject* go) {
     auto* c = go->AddComponent<BoxCollider>();
@@ -63,7 +65,8 @@ TEST_P(RayShapeTest, HitsExactlyAndNeverNaN) {
     EXPECT_EQ(hit.collider, c);
     EXPECT_EQ(hit.gameObject, go);
     EXPECT_TRUE(std::isfinite(hit.distance));
-    EXPECT_TRUE(std::isfinite(hit.normal.x) && std::isfinite(hit.normal.y) && std::isfinite(hit.normal.z));
+    EXPECT_TRUE(std::isfinite(hit.normal.x) && std::isfinite(hit.normal.y) &&
+                std::isfinite(hit.normal.z));
     EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f);
     if (!std::isnan(rc.distance)) {
         EXPECT_NEAR(hit.distance, rc.distance, 1e-4f);
@@ -107,7 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"BoxInfiniteDirection", Box2, {0, 5, 0}, {0, -INFINITY, 0}, 10, false, 0, kAny},
         RayCase{"TurnedBoxCornerReach", Box2Turned, {1.3f, 5, 0}, kDown, 10, true, 4, kUp},
         RayCase{"TurnedBoxPastCorner", Box2Turned, {1.45f, 5, 0}, kDown, 10, false, 0, kAny},
-        RayCase{"TurnedBoxFace", Box2Turned, {-5, 0, -5}, {1, 0, 1}, 20, true, std::sqrt(50.0f) - 1.0f,
+        RayCase{"TurnedBoxFace",
+                Box2Turned,
+                {-5, 0, -5},
+                {1, 0, 1},
+                20,
+                true,
+                std::sqrt(50.0f) - 1.0f,
                 {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
         RayCase{"SphereTop", Sphere1, {0, 5, 0}, kDown, 10, true, 4, kUp},
         RayCase{"SphereTangent", Sphere1, {1, 5, 0}, kDown, 10, true, 5, {1, 0, 0}},
@@ -115,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"SphereStartInside", Sphere1, {0.5f, 0, 0}, kDown, 10, true, 0, kUp},
         RayCase{"CapsuleTop", Capsule, {0, 5, 0}, kDown, 10, true, 3.5f, kUp},
         RayCase{"CapsuleSide", Capsule, {5, 0.7f, 0}, {-1, 0, 0}, 10, true, 4.5f, {1, 0, 0}},
-        RayCase{"CapsuleEndCapSlanted", Capsule, {0.3f, 5, 0}, kDown, 10, true, 5 - (1 + std::sqrt(0.25f - 0.09f)),
+        RayCase{"CapsuleEndCapSlanted",
+                Capsule,
+                {0.3f, 5, 0},
+                kDown,
+                10,
+                true,
+                5 - (1 + std::sqrt(0.25f - 0.09f)),
                 kAny},
         RayCase{"CapsuleGrazingSide", Capsule, {0.5f, 5, 0}, kDown, 10, true, 4, {1, 0, 0}},
         RayCase{"CapsuleStartInside", Capsule, {0, 1.2f, 0}, {1, 0, 0}, 10, true, 0, {-1, 0, 0}},
@@ -160,8 +175,9 @@ TEST_F(RaycastTest, LayerMaskPicksLayersAndNearestWins) {
         uint32_t mask;
         GameObject* expect;
     };
-    for (const MaskCase& mc : {MaskCase{Physics::AllLayers, high}, MaskCase{1u << 3, low}, MaskCase{1u << 5, high},
-                              MaskCase{(1u << 3) | (1u << 5), high}, MaskCase{1u << 4, nullptr}, MaskCase{0u, nullptr}}) {
+    for (const MaskCase& mc : {MaskCase{Physics::AllLayers, high}, MaskCase{1u << 3, low},
+                               MaskCase{1u << 5, high}, MaskCase{(1u << 3) | (1u << 5), high},
+                               MaskCase{1u << 4, nullptr}, MaskCase{0u, nullptr}}) {
         RaycastHit hit;
         const bool got = Physics::Raycast({0, 10, 0}, kDown, 20, mc.mask, hit);
         EXPECT_EQ(got, mc.expect != nullptr) << mc.mask;

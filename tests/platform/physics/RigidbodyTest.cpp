@@ -15,7 +15,9 @@ struct FreezeCase {
     RigidbodyConstraints constraints;
     glm::vec3 expectMoved;  // after one step at velocity (50, 50, 50)
 };
-void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FreezeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FreezeTest : public RigidbodyTest, public ::testing::WithParamInterface<FreezeCase> {};
 
@@ -34,14 +36,17 @@ TEST_P(FreezeTest, FrozenAxesStayPutAndLoseTheirVelocity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Constraints, FreezeTest,
-    ::testing::Values(FreezeCase{"None", RigidbodyConstraints::None, {1, 1, 1}},
-                      FreezeCase{"FreezeRotationOnly", RigidbodyConstraints::FreezeRotation, {1, 1, 1}},
-                      FreezeCase{"FreezeRotationAndHeight",
-                                 RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY, {1, 0, 1}},
-                      FreezeCase{"FreezeXZ", RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
-                                 {0, 1, 0}},
-                      FreezeCase{"FreezePosition", RigidbodyConstraints::FreezePosition, {0, 0, 0}},
-                      FreezeCase{"FreezeAll", RigidbodyConstraints::FreezeAll, {0, 0, 0}}),
+    ::testing::Values(
+        FreezeCase{"None", RigidbodyConstraints::None, {1, 1, 1}},
+        FreezeCase{"FreezeRotationOnly", RigidbodyConstraints::FreezeRotation, {1, 1, 1}},
+        FreezeCase{"FreezeRotationAndHeight",
+                   RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY,
+                   {1, 0, 1}},
+        FreezeCase{"FreezeXZ",
+                   RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
+                   {0, 1, 0}},
+        FreezeCase{"FreezePosition", RigidbodyConstraints::FreezePosition, {0, 0, 0}},
+        FreezeCase{"FreezeAll", RigidbodyConstraints::FreezeAll, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, KinematicBodiesAreMovedOnlyByCode) {
@@ -102,7 +107,8 @@ TEST_F(RigidbodyTest, RunsUpASlopeInsteadOfThroughIt) {
         const glm::vec3 p = player->transform().position();
         // On the slope the capsule's foot stays on the surface, never below it.
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(p + glm::vec3(0, 5, 0), {0, -1, 0}, 20, LayerMask::All(), hit));
+        ASSERT_TRUE(
+            Physics::Raycast(p + glm::vec3(0, 5, 0), {0, -1, 0}, 20, LayerMask::All(), hit));
         if (hit.collider != cap) {
             EXPECT_GE(p.y - 0.5f, hit.point.y - 0.02f) << i;
         }

@@ -1,11 +1,10 @@
-#include <random>
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <random>
 
-#include "platform/physics/AabbTree.h"
 #include "platform/media/Primitives.h"
+#include "platform/physics/AabbTree.h"
 #include "platform/physics/Shape.h"
 
 using namespace eng;
@@ -54,7 +53,9 @@ struct PairCase {
     float separation;  // checked when touching (NaN: not checked)
     glm::vec3 normal;  // from b toward a (x NaN: not checked)
 };
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CollideTest : public ::testing::TestWithParam<PairCase> {};
 
@@ -82,28 +83,110 @@ INSTANTIATE_TEST_SUITE_P(
     Pairs, CollideTest,
     ::testing::Values(
         PairCase{"SpheresApart", Sphere({0, 0, 0}, 1), Sphere({2.5f, 0, 0}, 1), false, 0, {}},
-        PairCase{"SpheresWithinOffset", Sphere({0, 0, 0}, 1), Sphere({2.005f, 0, 0}, 1), true, 0.005f, {-1, 0, 0}},
-        PairCase{"SpheresOverlap", Sphere({0, 0, 0}, 1), Sphere({1.5f, 0, 0}, 1), true, -0.5f, {-1, 0, 0}},
-        PairCase{"ConcentricSpheres", Sphere({0, 0, 0}, 1), Sphere({0, 0, 0}, 0.5f), true, -1.5f, kAnyNormal},
-        PairCase{"CapsuleSphereSide", Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), Sphere({0.8f, 0.3f, 0}, 0.5f), true, -0.2f, {-1, 0, 0}},
-        PairCase{"CrossedCapsules", Capsule({-1, 0, 0}, {1, 0, 0}, 0.5f), Capsule({0, 0.8f, -1}, {0, 0.8f, 1}, 0.5f), true, -0.2f, {0, -1, 0}},
-        PairCase{"SphereOnBoxFace", Sphere({0, 1.4f, 0}, 0.5f), Box({0, 0, 0}, glm::vec3(1)), true, -0.1f, {0, 1, 0}},
-        PairCase{"SphereNearBoxCorner", Sphere({1.5f, 1.5f, 1.5f}, 0.5f), Box({0, 0, 0}, glm::vec3(1)), false, 0, {}},
-        PairCase{"SphereCentreInBox", Sphere({0, 0.8f, 0}, 0.5f), Box({0, 0, 0}, glm::vec3(1)), true, -0.7f, {0, 1, 0}},
-        PairCase{"CapsuleLyingOnBox", Capsule({-2, 1.45f, 0}, {2, 1.45f, 0}, 0.5f), Box({0, 0, 0}, glm::vec3(1)), true, -0.05f, {0, 1, 0}},
-        PairCase{"CapsuleThroughBox", Capsule({0, -3, 0.9f}, {0, 3, 0.9f}, 0.5f), Box({0, 0, 0}, glm::vec3(1)), true, -0.6f, {0, 0, 1}},
-        PairCase{"BoxesStacked", Box({0, 1.9f, 0}, glm::vec3(1)), Box({0, 0, 0}, glm::vec3(1)), true, -0.1f, {0, 1, 0}},
-        PairCase{"BoxesApart", Box({0, 2.1f, 0}, glm::vec3(1)), Box({0, 0, 0}, glm::vec3(1)), false, 0, {}},
-        PairCase{"TurnedBoxReachesWithItsCorner", Box({2.3f, 0, 0}, glm::vec3(1), 45), Box({0, 0, 0}, glm::vec3(1)), true, 1.3f - std::sqrt(2.0f), {1, 0, 0}},
-        PairCase{"TurnedBoxCornerShort", Box({2.5f, 0, 0}, glm::vec3(1), 45), Box({0, 0, 0}, glm::vec3(1)), false, 0, {}},
-        PairCase{"SphereOnGround", Sphere({0.3f, 0.45f, 0.2f}, 0.5f), Ground(), true, -0.05f, {0, 1, 0}},
-        PairCase{"SphereUnderGround", Sphere({0.3f, -0.45f, 0.2f}, 0.5f), Ground(), true, -0.05f, {0, -1, 0}},
+        PairCase{"SpheresWithinOffset",
+                 Sphere({0, 0, 0}, 1),
+                 Sphere({2.005f, 0, 0}, 1),
+                 true,
+                 0.005f,
+                 {-1, 0, 0}},
+        PairCase{"SpheresOverlap",
+                 Sphere({0, 0, 0}, 1),
+                 Sphere({1.5f, 0, 0}, 1),
+                 true,
+                 -0.5f,
+                 {-1, 0, 0}},
+        PairCase{"ConcentricSpheres", Sphere({0, 0, 0}, 1), Sphere({0, 0, 0}, 0.5f), true, -1.5f,
+                 kAnyNormal},
+        PairCase{"CapsuleSphereSide",
+                 Capsule({0, -1, 0}, {0, 1, 0}, 0.5f),
+                 Sphere({0.8f, 0.3f, 0}, 0.5f),
+                 true,
+                 -0.2f,
+                 {-1, 0, 0}},
+        PairCase{"CrossedCapsules",
+                 Capsule({-1, 0, 0}, {1, 0, 0}, 0.5f),
+                 Capsule({0, 0.8f, -1}, {0, 0.8f, 1}, 0.5f),
+                 true,
+                 -0.2f,
+                 {0, -1, 0}},
+        PairCase{"SphereOnBoxFace",
+                 Sphere({0, 1.4f, 0}, 0.5f),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 -0.1f,
+                 {0, 1, 0}},
+        PairCase{"SphereNearBoxCorner",
+                 Sphere({1.5f, 1.5f, 1.5f}, 0.5f),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 false,
+                 0,
+                 {}},
+        PairCase{"SphereCentreInBox",
+                 Sphere({0, 0.8f, 0}, 0.5f),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 -0.7f,
+                 {0, 1, 0}},
+        PairCase{"CapsuleLyingOnBox",
+                 Capsule({-2, 1.45f, 0}, {2, 1.45f, 0}, 0.5f),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 -0.05f,
+                 {0, 1, 0}},
+        PairCase{"CapsuleThroughBox",
+                 Capsule({0, -3, 0.9f}, {0, 3, 0.9f}, 0.5f),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 -0.6f,
+                 {0, 0, 1}},
+        PairCase{"BoxesStacked",
+                 Box({0, 1.9f, 0}, glm::vec3(1)),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 -0.1f,
+                 {0, 1, 0}},
+        PairCase{"BoxesApart",
+                 Box({0, 2.1f, 0}, glm::vec3(1)),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 false,
+                 0,
+                 {}},
+        PairCase{"TurnedBoxReachesWithItsCorner",
+                 Box({2.3f, 0, 0}, glm::vec3(1), 45),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 true,
+                 1.3f - std::sqrt(2.0f),
+                 {1, 0, 0}},
+        PairCase{"TurnedBoxCornerShort",
+                 Box({2.5f, 0, 0}, glm::vec3(1), 45),
+                 Box({0, 0, 0}, glm::vec3(1)),
+                 false,
+                 0,
+                 {}},
+        PairCase{
+            "SphereOnGround", Sphere({0.3f, 0.45f, 0.2f}, 0.5f), Ground(), true, -0.05f, {0, 1, 0}},
+        PairCase{"SphereUnderGround",
+                 Sphere({0.3f, -0.45f, 0.2f}, 0.5f),
+                 Ground(),
+                 true,
+                 -0.05f,
+                 {0, -1, 0}},
         PairCase{"SphereAboveGround", Sphere({0.3f, 0.6f, 0.2f}, 0.5f), Ground(), false, 0, {}},
         PairCase{"SphereBesideGround", Sphere({5.6f, 0, 0}, 0.5f), Ground(), false, 0, {}},
-        PairCase{"BoxOnGroundSeam", Box({0, 0.45f, 0}, glm::vec3(0.5f), 30), Ground(), true, -0.05f, {0, 1, 0}},
+        PairCase{"BoxOnGroundSeam",
+                 Box({0, 0.45f, 0}, glm::vec3(0.5f), 30),
+                 Ground(),
+                 true,
+                 -0.05f,
+                 {0, 1, 0}},
         PairCase{"BoxOnSlope", Box({0, 0.3f, 0}, glm::vec3(0.5f)), Ground(20), true, NAN,
                  glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)) * glm::vec3(0, 1, 0)},
-        PairCase{"CapsuleStandingOnGround", Capsule({1, 0.4f, 1}, {1, 2, 1}, 0.5f), Ground(0, 0), true, -0.1f, {0, 1, 0}}),
+        PairCase{"CapsuleStandingOnGround",
+                 Capsule({1, 0.4f, 1}, {1, 2, 1}, 0.5f),
+                 Ground(0, 0),
+                 true,
+                 -0.1f,
+                 {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollideMeshes, TwoMeshesNeverTouch) {
@@ -135,7 +218,8 @@ TEST(AabbTreeTest, QueriesMatchBruteForce) {
         } else if (op < 8) {
             Item& it = items[rng() % items.size()];
             if (!it.live) continue;
-            it.box = Aabb::FromCenterExtents(it.box.Center() + glm::vec3(pos(rng), 0, pos(rng)) * 0.02f, it.box.Extents());
+            it.box = Aabb::FromCenterExtents(
+                it.box.Center() + glm::vec3(pos(rng), 0, pos(rng)) * 0.02f, it.box.Extents());
             tree.Update(it.proxy, it.box);
         } else {
             Item& it = items[rng() % items.size()];

@@ -6,11 +6,11 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsPublisher.h"
 #include "platform/services/AnalyticsSettings.h"
 #include "platform/services/AnalyticsSocial.h"
-#include "platform/core/Log.h"
 #include "platform/services/StateDump.h"
 
 using namespace eng;
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class AnalyticsTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         AnalyticsSettings::Set({});
@@ -159,8 +159,9 @@ TEST_F(AnalyticsTest, SocialCallsBeforeInitAreIgnoredAndClearResetsTheSdk) {
 
 TEST_F(AnalyticsTest, SettingsComeFromTheFileAndTheEnvironmentButSecretsOnlyFromTheEnvironment) {
     std::vector<std::string> errors;
-    auto s = AnalyticsSettings::FromText(R"({"publisher": {"gameKey": "gk"}, "social": {"appId": "app"}})",
-                                         "config/analytics.json", errors);
+    auto s = AnalyticsSettings::FromText(
+        R"({"publisher": {"gameKey": "gk"}, "social": {"appId": "app"}})", "config/analytics.json",
+        errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(s.publisherGameKey, "gk");
     EXPECT_EQ(s.socialAppId, "app");
@@ -171,8 +172,10 @@ TEST_F(AnalyticsTest, SettingsComeFromTheFileAndTheEnvironmentButSecretsOnlyFrom
         const char* error;
     };
     const Case bad[] = {
-        {R"({"social": {"clientToken": "t"}})", "/social/clientToken: secret keys do not belong in the assets"},
-        {R"({"publisher": {"secretKey": "k"}})", "/publisher/secretKey: secret keys do not belong in the assets"},
+        {R"({"social": {"clientToken": "t"}})",
+         "/social/clientToken: secret keys do not belong in the assets"},
+        {R"({"publisher": {"secretKey": "k"}})",
+         "/publisher/secretKey: secret keys do not belong in the assets"},
         {R"({"social": {"appId": 12}})", "/social/appId: expected a string"},
         {R"({"social": {"appid": "x"}})", "/social/appid: unknown setting"},
         {R"({"other": {}})", "/other: unknown section"},

@@ -2,8 +2,8 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Haptics.h"
 #include "platform/core/Log.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/StateDump.h"
 
 using namespace eng;
@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 class HapticsTest : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         Haptics::SetDevice(nullptr);
         Log::SetEcho(true);
@@ -26,9 +26,12 @@ TEST_F(HapticsTest, CountsEachPreset) {
         const char* name;
     };
     const Case cases[] = {
-        {HapticPreset::Success, 2, "Success"},       {HapticPreset::Failure, 1, "Failure"},
-        {HapticPreset::Warning, 0, "Warning"},       {HapticPreset::SoftImpact, 5, "SoftImpact"},
-        {HapticPreset::MediumImpact, 3, "MediumImpact"}, {HapticPreset::RigidImpact, 4, "RigidImpact"},
+        {HapticPreset::Success, 2, "Success"},
+        {HapticPreset::Failure, 1, "Failure"},
+        {HapticPreset::Warning, 0, "Warning"},
+        {HapticPreset::SoftImpact, 5, "SoftImpact"},
+        {HapticPreset::MediumImpact, 3, "MediumImpact"},
+        {HapticPreset::RigidImpact, 4, "RigidImpact"},
     };
     for (const Case& c : cases)
         for (int i = 0; i < c.times; ++i) Haptics::Play(c.preset);

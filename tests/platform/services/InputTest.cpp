@@ -2,16 +2,16 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/core/Log.h"
 
 using namespace eng;
 
 namespace {
 
 class InputTest : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         Input::SetScreenSize(1080, 1920);
         Log::SetEcho(true);
@@ -46,9 +46,12 @@ TEST_F(InputTest, ParsesEveryKindOfLine) {
         int line;
     };
     const Want want[] = {
-        {3, TraceEvent::Kind::Down, 0.5f, 0.25f, "", 3},  {4, TraceEvent::Kind::Move, 0.75f, 0.25f, "", 4},
-        {6, TraceEvent::Kind::Up, 1.0f, 0.0f, "", 5},     {7, TraceEvent::Kind::Key, 0, 0, "left", 6},
-        {7, TraceEvent::Kind::Key, 0, 0, "z", 7},          {9, TraceEvent::Kind::Press, 0, 0, "Next Level", 8},
+        {3, TraceEvent::Kind::Down, 0.5f, 0.25f, "", 3},
+        {4, TraceEvent::Kind::Move, 0.75f, 0.25f, "", 4},
+        {6, TraceEvent::Kind::Up, 1.0f, 0.0f, "", 5},
+        {7, TraceEvent::Kind::Key, 0, 0, "left", 6},
+        {7, TraceEvent::Kind::Key, 0, 0, "z", 7},
+        {9, TraceEvent::Kind::Press, 0, 0, "Next Level", 8},
     };
     const auto& ev = r.trace->Events();
     ASSERT_EQ(ev.size(), std::size(want));
@@ -110,7 +113,8 @@ TEST_F(InputTest, ReportsEveryErrorInLineOrder) {
     auto r = InputTrace::Parse("1 down 0.1 0.1\n2 bogus\n3 down 0.2 0.2\n4 key nokey\n", "t");
     ASSERT_EQ(r.errors.size(), 3u);
     EXPECT_EQ(r.errors[0].rfind("t:2:", 0), 0u);
-    EXPECT_EQ(r.errors[1].rfind("t:3: \"down\" while the pointer is already down", 0), 0u) << r.errors[1];
+    EXPECT_EQ(r.errors[1].rfind("t:3: \"down\" while the pointer is already down", 0), 0u)
+        << r.errors[1];
     EXPECT_EQ(r.errors[2].rfind("t:4:", 0), 0u);
 }
 
@@ -127,7 +131,8 @@ TEST_F(InputTest, ABinaryFileGivesTwentyReadableErrorsAndTheCountOfTheRest) {
     for (int i = 0; i < 300; ++i) junk += std::string("\x01\xff\x1b[2J", 6) + "\n";
     auto r = InputTrace::Parse(junk, "t");
     ASSERT_EQ(r.errors.size(), 21u);
-    EXPECT_EQ(r.errors[0], "t:1: the frame number \"\\x01\\xff\\x1b[2J\" is not a whole number from 1");
+    EXPECT_EQ(r.errors[0],
+              "t:1: the frame number \"\\x01\\xff\\x1b[2J\" is not a whole number from 1");
     EXPECT_EQ(r.errors[20], "t: 280 more errors not shown");
     for (const std::string& e : r.errors)
         for (char c : e) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e;
@@ -242,8 +247,11 @@ TEST_F(InputTest, SetPointerQueuesTheEdgesNeeded) {
         float x;
         bool down, up;
     };
-    const Step steps[] = {{true, 100, true, false}, {true, 150, false, false}, {true, 150, false, false},
-                          {false, 150, false, true}, {false, 150, false, false}};
+    const Step steps[] = {{true, 100, true, false},
+                          {true, 150, false, false},
+                          {true, 150, false, false},
+                          {false, 150, false, true},
+                          {false, 150, false, false}};
     for (const Step& s : steps) {
         Input::SetPointer(s.held, {s.x, 5});
         Frame();

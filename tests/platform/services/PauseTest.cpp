@@ -5,10 +5,10 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
-#include "platform/core/Log.h"
 #include "platform/services/Pause.h"
 #include "platform/tween/Tweens.h"
 
@@ -21,7 +21,7 @@ int g_fixed = 0;
 int g_resumes = 0;
 
 class Stepper : public Component {
-public:
+  public:
     void OnFrame() override { ++g_frames; }
     void OnFixedStep() override { ++g_fixed; }
     void OnStart() override { StartRoutine(Loop()); }
@@ -34,7 +34,7 @@ public:
 };
 
 class PauseTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_frames = g_fixed = g_resumes = 0;
@@ -86,7 +86,8 @@ TEST_F(PauseTest, EscapeInATracePausesAndResumesCountingPausedTicks) {
         e.Tick(0.02f);
         paused.push_back(Pause::IsPaused());
     }
-    EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, true, false, false, false, false, false}));
+    EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, true, false, false, false, false,
+                                         false}));
     EXPECT_EQ(e.time.pausedFrames, 3);
     EXPECT_EQ(e.time.frameCount, 7);
     EXPECT_EQ(g_frames, 7);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
-#include "platform/core/Log.h"
 
 using namespace eng;
 
@@ -17,21 +17,25 @@ namespace {
 struct Record {
     const char* name;
     size_t kept;
-    std::function<void(int)> add;   // adds entry number i
+    std::function<void(int)> add;  // adds entry number i
     std::function<size_t()> size;
-    std::function<int()> oldest;    // the number of the oldest entry kept
+    std::function<int()> oldest;  // the number of the oldest entry kept
 };
 
 TEST(RecordRing, EachRecordKeepsItsLatestEntriesOnly) {
     Log::SetEcho(false);
     const Record records[] = {
-        {"log", Log::kKeptEntries, [](int i) { Log::Info(std::to_string(i)); }, [] { return Log::Entries().size(); },
+        {"log", Log::kKeptEntries, [](int i) { Log::Info(std::to_string(i)); },
+         [] { return Log::Entries().size(); },
          [] { return std::stoi(Log::Entries().front().text); }},
         {"analytics", Analytics::kKeptEvents,
-         [](int i) { Analytics::Record("publisher", "level_started", {{"level", i}}); },
+         [](int i) {
+             Analytics::Record("publisher", "level_started", {{"level", i}});
+         },
          [] { return Analytics::Events().size(); },
          [] { return Analytics::Events().front().fields["level"].get<int>(); }},
-        {"haptics", Haptics::kKeptVibrations, [](int i) { Haptics::PlayConstant(0.5f, 0.1f, float(i)); },
+        {"haptics", Haptics::kKeptVibrations,
+         [](int i) { Haptics::PlayConstant(0.5f, 0.1f, float(i)); },
          [] { return Haptics::ConstantVibrations().size(); },
          [] { return int(Haptics::ConstantVibrations().front().duration); }},
     };

@@ -25,7 +25,7 @@ namespace {
 
 // A backend that records what the store asks of it and fails on request.
 class RecordingBackend final : public StoreBackend {
-public:
+  public:
     std::vector<std::string>* calls;
     std::string failKey;  // a Put of this key fails
     bool failCommit = false;
@@ -62,7 +62,7 @@ public:
     }
     void Rollback() override { calls->push_back("rollback"); }
 
-private:
+  private:
     std::string path_;
     bool open_ = false;
 };
@@ -93,7 +93,8 @@ TEST(StoreBatch, NestedBatchesJoinTheOuterOneAndOnlyItCommits) {
         EXPECT_TRUE(inner.Commit());
     }
     r.store->SetFloat("Income", 1.05f);
-    EXPECT_EQ(r.calls, (Calls{"begin", "put Money", "put IncomeLevel", "put Income"})) << "nothing committed yet";
+    EXPECT_EQ(r.calls, (Calls{"begin", "put Money", "put IncomeLevel", "put Income"}))
+        << "nothing committed yet";
     EXPECT_TRUE(r.store->CommitBatch());
     EXPECT_EQ(r.calls.back(), "commit");
     EXPECT_FALSE(r.store->InBatch());
@@ -122,8 +123,14 @@ TEST(StoreBatch, AFailedBatchIsRolledBackWholeAndWrittenAgainLater) {
         Calls expected;
     };
     const Case cases[] = {
-        {"a write fails", "IncomeLevel", false, {"begin", "put Money", "put IncomeLevel", "rollback"}},
-        {"the commit fails", "", true, {"begin", "put Money", "put IncomeLevel", "put Income", "commit", "rollback"}},
+        {"a write fails",
+         "IncomeLevel",
+         false,
+         {"begin", "put Money", "put IncomeLevel", "rollback"}},
+        {"the commit fails",
+         "",
+         true,
+         {"begin", "put Money", "put IncomeLevel", "put Income", "commit", "rollback"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,10 +178,13 @@ TEST(StoreBatch, AKilledProcessLeavesTheFileWithAllOfABatchOrNone) {
             Store store;
             if (!store.Open(path).empty()) ::_exit(2);
             store.BeginBatch();
-            const std::pair<const char*, float> writes[] = {{"Money", 400.0f}, {"尺寸Level", 2}, {"尺寸", 1.1f}};
+            const std::pair<const char*, float> writes[] = {
+                {"Money", 400.0f}, {"尺寸Level", 2}, {"尺寸", 1.1f}};
             for (int i = 0; i < c.writesBeforeKill; ++i) {
-                if (i == 1) store.SetInt(writes[i].first, int(writes[i].second));
-                else store.SetFloat(writes[i].first, writes[i].second);
+                if (i == 1)
+                    store.SetInt(writes[i].first, int(writes[i].second));
+                else
+                    store.SetFloat(writes[i].first, writes[i].second);
             }
             if (c.commit && !store.CommitBatch()) ::_exit(3);
             ::raise(SIGKILL);
@@ -183,7 +193,8 @@ TEST(StoreBatch, AKilledProcessLeavesTheFileWithAllOfABatchOrNone) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        ASSERT_EQ(RawQuery(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+        ASSERT_EQ(RawQuery(path, "PRAGMA integrity_check"),
+                  (std::vector<std::vector<std::string>>{{"ok"}}));
         Store store;
         ASSERT_EQ(store.Open(path), "");
         EXPECT_EQ(store.GetFloat("Money"), c.expectPurchase ? 400.0f : 500.0f);

@@ -35,7 +35,9 @@ std::string RandomBytes(size_t count, unsigned seed) {
 std::string HealthySave(const std::string& path) {
     Store store;
     EXPECT_EQ(store.Open(path), "");
-    for (int i = 0; i < 60; ++i) store.SetString("key" + std::to_string(i), std::string(2000, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 60; ++i)
+        store.SetString("key" + std::to_string(i),
+                        std::string(2000, static_cast<char>('a' + i % 26)));
     store.Close();
     return ReadBytes(path);
 }
@@ -49,7 +51,8 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
 // an upsert of "level" would change the wrong row. Found by the store fuzzer.
 void IndexOutOfStep(const std::string& path) {
     MakeDatabase(path,
-                 "PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT "
+                 "NULL, value);"
                  "INSERT INTO prefs VALUES('level','int',3),('Money','float',12.5)");
     std::string bytes = ReadBytes(path);
     // Page 2 holds the rows, page 3 the index.
@@ -57,7 +60,8 @@ void IndexOutOfStep(const std::string& path) {
     ASSERT_NE(at, std::string::npos);
     bytes[at + 4] = 'm';
     WriteBytes(path, bytes);
-    ASSERT_EQ(RawQuery(path, "PRAGMA quick_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    ASSERT_EQ(RawQuery(path, "PRAGMA quick_check"),
+              (std::vector<std::vector<std::string>>{{"ok"}}));
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -71,7 +75,9 @@ struct UnusableCase {
     std::function<void(const std::string& path)> make;
 };
 
-void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreUnusableFile : public ::testing::TestWithParam<UnusableCase> {};
 
@@ -102,9 +108,11 @@ TEST_P(StoreUnusableFile, IsMovedAsideUntouchedAndDefaultsServed) {
     const long long stamp = std::stoll(aside[0].substr(std::string("save.db.corrupt-").size()));
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
-    EXPECT_EQ(ReadBytes(folder.Path(aside[0])), original) << "the unusable file must be kept as it was";
+    EXPECT_EQ(ReadBytes(folder.Path(aside[0])), original)
+        << "the unusable file must be kept as it was";
     if (hadWal) {
-        EXPECT_EQ(ReadBytes(folder.Path("save.db-wal.corrupt-" + std::to_string(stamp))), originalWal);
+        EXPECT_EQ(ReadBytes(folder.Path("save.db-wal.corrupt-" + std::to_string(stamp))),
+                  originalWal);
     }
 
     // The fresh save works and lasts.
@@ -125,8 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                          WriteBytes(p + "-wal", RandomBytes(1000, 3));
                      }},
         UnusableCase{"SqliteHeaderThenGarbage",
-                     [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3", 16) + RandomBytes(4080, 4)); }},
-        UnusableCase{"TruncatedInsideHeader", [](const std::string& p) { WriteBytes(p, HealthySave(p).substr(0, 50)); }},
+                     [](const std::string& p) {
+                         WriteBytes(p, std::string("SQLite format 3", 16) + RandomBytes(4080, 4));
+                     }},
+        UnusableCase{"TruncatedInsideHeader",
+                     [](const std::string& p) { WriteBytes(p, HealthySave(p).substr(0, 50)); }},
         UnusableCase{"TruncatedToHalf",
                      [](const std::string& p) {
                          const std::string bytes = HealthySave(p);
@@ -135,9 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"PrefsTableOfAnotherShape",
                      [](const std::string& p) { MakeDatabase(p, "CREATE TABLE prefs(a, b)"); }},
         UnusableCase{"PrefsTableWithoutPrimaryKey",
-                     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)"); }},
+                     [](const std::string& p) {
+                         MakeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)");
+                     }},
         UnusableCase{"SomeoneElsesDatabase",
-                     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE scores(name TEXT, points INT)"); }},
+                     [](const std::string& p) {
+                         MakeDatabase(p, "CREATE TABLE scores(name TEXT, points INT)");
+                     }},
         UnusableCase{"KeyIndexOutOfStepWithItsRows", IndexOutOfStep}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -158,11 +173,12 @@ TEST(StoreFile, UnusableRowsAreSkippedAndTheRestKept) {
     Log::Clear();
     TempFolder folder;
     const std::string path = folder.Path("save.db");
-    MakeDatabase(path,
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                 "INSERT INTO prefs VALUES('level', 'int', 4), ('Money', 'float', 2.5), ('odd', 'bool', 1),"
-                 "('text-int', 'int', 'seven'), ('huge', 'int', 5000000000), ('blob', 'string', x'00ff'),"
-                 "('whole', 'float', 3)");
+    MakeDatabase(
+        path,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+        "INSERT INTO prefs VALUES('level', 'int', 4), ('Money', 'float', 2.5), ('odd', 'bool', 1),"
+        "('text-int', 'int', 'seven'), ('huge', 'int', 5000000000), ('blob', 'string', x'00ff'),"
+        "('whole', 'float', 3)");
     Store store;
     ASSERT_EQ(store.Open(path), "");
     EXPECT_EQ(store.GetInt("level"), 4);
@@ -170,7 +186,8 @@ TEST(StoreFile, UnusableRowsAreSkippedAndTheRestKept) {
     EXPECT_EQ(store.GetFloat("whole"), 3.0f);  // a hand-edited whole number still reads as a float
     for (const char* key : {"odd", "text-int", "huge", "blob"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
-        EXPECT_TRUE(Log::Contains(LogLevel::Warning, std::string("ignoring key '") + key + "'")) << key;
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, std::string("ignoring key '") + key + "'"))
+            << key;
     }
     EXPECT_TRUE(folder.Matching("save.db.corrupt-").empty());
     EXPECT_TRUE(store.SetInt("odd", 1));  // the bad row is replaced by a good one
@@ -191,7 +208,8 @@ TEST(StoreFile, SecondFailureInOneSecondKeepsBothFilesAside) {
     ASSERT_EQ(store.Open(path), "");
     const auto aside = folder.Matching("save.db.corrupt-");
     ASSERT_EQ(aside.size(), 2u);
-    std::vector<std::string> contents = {ReadBytes(folder.Path(aside[0])), ReadBytes(folder.Path(aside[1]))};
+    std::vector<std::string> contents = {ReadBytes(folder.Path(aside[0])),
+                                         ReadBytes(folder.Path(aside[1]))};
     EXPECT_NE(contents[0], contents[1]);
 }
 
@@ -256,8 +274,8 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
     const std::string path = folder.Path("save.db");
     const std::string stringKey = "it's \"力量Level\"";
     std::mt19937 rng(20240601);
-    int stored = 0;    // the counter found after the previous round
-    int lastAck = 0;   // the last value a child acknowledged
+    int stored = 0;   // the counter found after the previous round
+    int lastAck = 0;  // the last value a child acknowledged
     int roundsWithWrites = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -270,7 +288,8 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
             Store store;
             if (!store.Open(path).empty()) ::_exit(2);
             for (int next = store.GetInt("counter") + 1;; ++next) {
-                const bool saved = store.SetInt("counter", next) && store.SetFloat("力量", next * 0.5f) &&
+                const bool saved = store.SetInt("counter", next) &&
+                                   store.SetFloat("力量", next * 0.5f) &&
                                    store.SetString(stringKey, std::to_string(next));
                 if (!saved || ::write(fds[1], &next, sizeof next) != sizeof next) ::_exit(3);
             }
@@ -291,7 +310,8 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
             for (int i = 0; i < writes && readAck(); ++i) {
             }
         } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
         }
         ::kill(child, SIGKILL);
         int status = 0;
@@ -302,7 +322,8 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
         ::close(fds[0]);
         roundsWithWrites += roundAck > stored;
 
-        ASSERT_EQ(RawQuery(path, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+        ASSERT_EQ(RawQuery(path, "PRAGMA integrity_check"),
+                  (std::vector<std::vector<std::string>>{{"ok"}}));
         Log::Clear();
         Store store;
         ASSERT_EQ(store.Open(path), "");

@@ -27,7 +27,8 @@ TEST(StorePath, ResolvesSaveThenXdgThenHome) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StorePath::Resolve(c.save, c.xdg, c.home), c.expected)
-            << "save=" << c.save << " xdg=" << (c.xdg ? c.xdg : "(unset)") << " home=" << (c.home ? c.home : "(unset)");
+            << "save=" << c.save << " xdg=" << (c.xdg ? c.xdg : "(unset)")
+            << " home=" << (c.home ? c.home : "(unset)");
     }
 }
 
@@ -37,8 +38,10 @@ TEST(StorePath, ResolveReadsTheEnvironment) {
     ::setenv("XDG_DATA_HOME", "/from/env", 1);
     EXPECT_EQ(StorePath::Resolve(""), "/from/env/sudsrun/save.db");
     EXPECT_EQ(StorePath::Resolve("/given.db"), "/given.db");
-    if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(StorePath, MakesMissingFoldersAndAcceptsExistingOnes) {

@@ -22,7 +22,7 @@ using storetest::TempFolder;
 namespace {
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
@@ -38,17 +38,30 @@ protected:
     Store store;
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // Keys a game really uses, and keys that would break string-built SQL.
 const std::vector<std::string> kAwkwardKeys = {
-    "level", "力量Level", "尺寸", "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "", "a\nb", "%_*",
+    "level", "力量Level", "尺寸", "it's", "say \"hi\"", "x'); DROP TABLE prefs; --",
+    "",      "a\nb",      "%_*",
 };
 
 const std::vector<float> kFloats = {
-    0.0f, -0.0f, 0.1f, 1.0f / 3.0f, -123456.789f, 16777217.0f, FLT_MAX, -FLT_MAX, FLT_MIN,
-    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+    0.0f,
+    -0.0f,
+    0.1f,
+    1.0f / 3.0f,
+    -123456.789f,
+    16777217.0f,
+    FLT_MAX,
+    -FLT_MAX,
+    FLT_MIN,
+    std::numeric_limits<float>::denorm_min(),
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::quiet_NaN(),
 };
 
 }  // namespace
@@ -60,16 +73,23 @@ TEST_F(StoreTest, AbsentKeysGiveTheCallersDefault) {
         float def;
     };
     const Case cases[] = {
-        {"level", StoreType::Int, 0}, {"力量Level", StoreType::Int, 1}, {"Money", StoreType::Float, 0},
-        {"Income", StoreType::Float, 1}, {"尺寸", StoreType::Float, 1.5f}, {"name", StoreType::String, 0},
+        {"level", StoreType::Int, 0},     {"力量Level", StoreType::Int, 1},
+        {"Money", StoreType::Float, 0},   {"Income", StoreType::Float, 1},
+        {"尺寸", StoreType::Float, 1.5f}, {"name", StoreType::String, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_FALSE(store.HasKey(c.key));
         switch (c.type) {
-            case StoreType::Int: EXPECT_EQ(store.GetInt(c.key, static_cast<int>(c.def)), static_cast<int>(c.def)); break;
-            case StoreType::Float: EXPECT_EQ(store.GetFloat(c.key, c.def), c.def); break;
-            case StoreType::String: EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback"); break;
+            case StoreType::Int:
+                EXPECT_EQ(store.GetInt(c.key, static_cast<int>(c.def)), static_cast<int>(c.def));
+                break;
+            case StoreType::Float:
+                EXPECT_EQ(store.GetFloat(c.key, c.def), c.def);
+                break;
+            case StoreType::String:
+                EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback");
+                break;
         }
     }
     EXPECT_EQ(store.GetInt("level"), 0);
@@ -80,33 +100,40 @@ TEST_F(StoreTest, AbsentKeysGiveTheCallersDefault) {
 
 TEST_F(StoreTest, IntsFloatsAndStringsReadBackExactlyAfterReopen) {
     const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
-    std::vector<std::string> strings = {"", "关卡 ", "it's \"quoted\"", std::string("nul\0inside", 10),
-                                        std::string(20000, 'x')};
+    std::vector<std::string> strings = {"", "关卡 ", "it's \"quoted\"",
+                                        std::string("nul\0inside", 10), std::string(20000, 'x')};
     for (size_t i = 0; i < kAwkwardKeys.size(); ++i) {
         EXPECT_TRUE(store.SetInt("i:" + kAwkwardKeys[i], ints[i % ints.size()]));
         EXPECT_TRUE(store.SetString("s:" + kAwkwardKeys[i], strings[i % strings.size()]));
     }
-    for (size_t i = 0; i < kFloats.size(); ++i) EXPECT_TRUE(store.SetFloat("f" + std::to_string(i), kFloats[i]));
+    for (size_t i = 0; i < kFloats.size(); ++i)
+        EXPECT_TRUE(store.SetFloat("f" + std::to_string(i), kFloats[i]));
     EXPECT_TRUE(store.SetInt("力量Level", 7));
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "before reopen" : "after reopen");
         for (size_t i = 0; i < kAwkwardKeys.size(); ++i) {
-            EXPECT_EQ(store.GetInt("i:" + kAwkwardKeys[i], 99), ints[i % ints.size()]) << kAwkwardKeys[i];
-            EXPECT_EQ(store.GetString("s:" + kAwkwardKeys[i], "?"), strings[i % strings.size()]) << kAwkwardKeys[i];
+            EXPECT_EQ(store.GetInt("i:" + kAwkwardKeys[i], 99), ints[i % ints.size()])
+                << kAwkwardKeys[i];
+            EXPECT_EQ(store.GetString("s:" + kAwkwardKeys[i], "?"), strings[i % strings.size()])
+                << kAwkwardKeys[i];
         }
         for (size_t i = 0; i < kFloats.size(); ++i) {
             const float got = store.GetFloat("f" + std::to_string(i), 99.0f);
             // A non-finite float lasts for the session; read from the file it is a bad row.
-            if (pass == 1 && !std::isfinite(kFloats[i])) EXPECT_EQ(got, 99.0f) << i;
-            else if (std::isnan(kFloats[i])) EXPECT_TRUE(std::isnan(got)) << i;
-            else EXPECT_EQ(Bits(got), Bits(kFloats[i])) << "float " << i << " " << kFloats[i];
+            if (pass == 1 && !std::isfinite(kFloats[i]))
+                EXPECT_EQ(got, 99.0f) << i;
+            else if (std::isnan(kFloats[i]))
+                EXPECT_TRUE(std::isnan(got)) << i;
+            else
+                EXPECT_EQ(Bits(got), Bits(kFloats[i])) << "float " << i << " " << kFloats[i];
         }
         EXPECT_EQ(store.GetInt("力量Level"), 7);
         EXPECT_TRUE(store.HasKey("i:x'); DROP TABLE prefs; --"));
         Reopen();
     }
-    EXPECT_EQ(Log::Count(LogLevel::Warning), 6) << "each reopen: one per non-finite row (NaN, inf, -inf)";
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 6)
+        << "each reopen: one per non-finite row (NaN, inf, -inf)";
 }
 
 TEST_F(StoreTest, FileHoldsOneTypedRowPerKey) {
@@ -115,7 +142,8 @@ TEST_F(StoreTest, FileHoldsOneTypedRowPerKey) {
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store.SetString("力量", "强");
     store.SetInt("Money", 4);  // a key changes type when written with another
-    const auto rows = RawQuery(SavePath(), "SELECT key, type, typeof(value), value FROM prefs ORDER BY key");
+    const auto rows =
+        RawQuery(SavePath(), "SELECT key, type, typeof(value), value FROM prefs ORDER BY key");
     const std::vector<std::vector<std::string>> expected = {
         {"Money", "int", "integer", "4"},
         {"level", "int", "integer", "3"},
@@ -123,13 +151,16 @@ TEST_F(StoreTest, FileHoldsOneTypedRowPerKey) {
         {"力量", "string", "text", "强"},
     };
     EXPECT_EQ(rows, expected);
-    EXPECT_EQ(RawQuery(SavePath(), "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
+    EXPECT_EQ(RawQuery(SavePath(), "PRAGMA journal_mode"),
+              (std::vector<std::vector<std::string>>{{"wal"}}));
     // Another connection sees each write while the store is still open: committed, not pending.
     store.SetFloat("Money", 0.1f);
     char expectedText[40];
     std::snprintf(expectedText, sizeof expectedText, "%.17g", static_cast<double>(0.1f));
-    EXPECT_EQ(RawQuery(SavePath(), "SELECT typeof(value), printf('%!.17g', value) FROM prefs WHERE key = 'Money'"),
-              (std::vector<std::vector<std::string>>{{"real", expectedText}}));
+    EXPECT_EQ(
+        RawQuery(SavePath(),
+                 "SELECT typeof(value), printf('%!.17g', value) FROM prefs WHERE key = 'Money'"),
+        (std::vector<std::vector<std::string>>{{"real", expectedText}}));
 }
 
 TEST_F(StoreTest, ReadingAnotherTypeGivesTheDefaultAndWarnsOncePerKey) {

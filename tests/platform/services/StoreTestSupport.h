@@ -13,9 +13,10 @@
 namespace storetest {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sudsrun-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sudsrun-store-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempFolder() {
@@ -26,7 +27,9 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string Path(const std::string& name = "") const { return name.empty() ? path_ : path_ + "/" + name; }
+    std::string Path(const std::string& name = "") const {
+        return name.empty() ? path_ : path_ + "/" + name;
+    }
     // Names in the folder that start with `prefix`.
     std::vector<std::string> Matching(const std::string& prefix) const {
         std::vector<std::string> names;
@@ -37,7 +40,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -51,12 +54,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Runs SQL (one or more statements) on its own connection; returns the rows, each column as text ("NULL"
-// for null), or one row {"error: ..."} on failure.
-inline std::vector<std::vector<std::string>> RawQuery(const std::string& path, const std::string& sql) {
+// Runs SQL (one or more statements) on its own connection; returns the rows, each column as text
+// ("NULL" for null), or one row {"error: ..."} on failure.
+inline std::vector<std::vector<std::string>> RawQuery(const std::string& path,
+                                                      const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const char* next = sql.c_str();
     while (rc == SQLITE_OK && *next) {
         sqlite3_stmt* st = nullptr;

@@ -1,8 +1,8 @@
 // Transform shortcuts: moves, one axis, rotations, scale, punch and jump.
 #include <cmath>
 
-#include "platform/core/Transform.h"
 #include "TweenFixture.h"
+#include "platform/core/Transform.h"
 
 using namespace eng;
 
@@ -13,7 +13,9 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 // Same rotation (q and -q are one rotation).
-void ExpectSameRotation(const glm::quat& a, const glm::quat& b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f); }
+void ExpectSameRotation(const glm::quat& a, const glm::quat& b) {
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f);
+}
 }  // namespace
 
 TEST_F(TweenTest, MoveInWorldAndLocalSpace) {
@@ -41,8 +43,10 @@ TEST_F(TweenTest, OneAxisLeavesTheOthersLive) {
         GameObject* go = Make();
         Transform& t = go->transform();
         t.localPosition = glm::vec3(1, 1, 1);
-        if (c.local) Tweens::LocalMoveAxis(t, c.axis, 5.0f, 1.0f).SetEase(Ease::Linear);
-        else Tweens::MoveAxis(t, c.axis, 5.0f, 1.0f).SetEase(Ease::Linear);
+        if (c.local)
+            Tweens::LocalMoveAxis(t, c.axis, 5.0f, 1.0f).SetEase(Ease::Linear);
+        else
+            Tweens::MoveAxis(t, c.axis, 5.0f, 1.0f).SetEase(Ease::Linear);
         Advance(0.5f);
         // Another system moves the object meanwhile; only the tweened axis is overwritten.
         t.localPosition += glm::vec3(1.0f);
@@ -69,9 +73,9 @@ TEST_F(TweenTest, EulerRotationModes) {
         glm::vec3 halfway;
     };
     const Case cases[] = {
-        {{0, 350, 0}, {0, 10, 0}, RotateMode::Shortest, {0, 0, 0}},     // through 0, not through 180
+        {{0, 350, 0}, {0, 10, 0}, RotateMode::Shortest, {0, 0, 0}},  // through 0, not through 180
         {{0, 0, 0}, {0, 0, -115}, RotateMode::Shortest, {0, 0, -57.5f}},
-        {{0, 0, 0}, {0, 270, 0}, RotateMode::Shortest, {0, -45, 0}},    // -90 is shorter
+        {{0, 0, 0}, {0, 270, 0}, RotateMode::Shortest, {0, -45, 0}},  // -90 is shorter
         {{0, 0, 0}, {0, 270, 0}, RotateMode::Beyond360, {0, 135, 0}},
         {{0, 0, 0}, {0, 720, 0}, RotateMode::Beyond360, {0, 360, 0}},
     };
@@ -96,7 +100,8 @@ TEST_F(TweenTest, AxisAddRotatesByTheAngles) {
         go->transform().localRotation = start;
         Tweens::Rotate(go->transform(), glm::vec3(0, 360, 0), 1.0f, mode).SetEase(Ease::Linear);
         Advance(0.25f);
-        ExpectSameRotation(go->transform().rotation(), mode == RotateMode::WorldAxisAdd ? add * start : start * add);
+        ExpectSameRotation(go->transform().rotation(),
+                           mode == RotateMode::WorldAxisAdd ? add * start : start * add);
         Advance(0.75f);
         ExpectSameRotation(go->transform().rotation(), start);  // a full turn
     }
@@ -136,7 +141,8 @@ TEST_F(TweenTest, PunchSwingsAndReturnsToTheStart) {
         Engine::Get().Clear();
         GameObject* go = Make();
         go->transform().localScale = glm::vec3(2.0f);
-        Tweens::PunchScale(go->transform(), glm::vec3(0.2f, 0.2f, 0.0f), 0.5f, c.vibrato, c.elasticity);
+        Tweens::PunchScale(go->transform(), glm::vec3(0.2f, 0.2f, 0.0f), 0.5f, c.vibrato,
+                           c.elasticity);
         float lo = 2.0f, hi = 2.0f;
         for (int i = 0; i < 32; ++i) {
             Engine::Get().Tick(1.0f / 64);
@@ -145,7 +151,8 @@ TEST_F(TweenTest, PunchSwingsAndReturnsToTheStart) {
             hi = std::max(hi, x);
             EXPECT_EQ(go->transform().localScale.z, 2.0f);
         }
-        SCOPED_TRACE(testing::Message() << "vibrato " << c.vibrato << " elasticity " << c.elasticity);
+        SCOPED_TRACE(testing::Message()
+                     << "vibrato " << c.vibrato << " elasticity " << c.elasticity);
         EXPECT_EQ(go->transform().localScale, glm::vec3(2.0f));
         EXPECT_LE(hi, 2.2f + 1e-5f);
         if (c.vibrato == 0) {
@@ -166,12 +173,14 @@ TEST_F(TweenTest, PunchRotationAndGetterSetterPunch) {
     Tweens::PunchRotation(go->transform(), glm::vec3(0, 0, 5), 1.0f, 10, 1.0f);
     glm::vec3 value(1.0f);
     float maxOffset = 0.0f;
-    Tweens::Punch(nullptr, [&] { return value; }, [&](glm::vec3 v) { value = v; }, glm::vec3(0, 1, 0), 1.0f)
+    Tweens::Punch(
+        nullptr, [&] { return value; }, [&](glm::vec3 v) { value = v; }, glm::vec3(0, 1, 0), 1.0f)
         .OnUpdate([&] { maxOffset = std::max(maxOffset, std::abs(value.y - 1.0f)); });
     bool turned = false;
     for (int i = 0; i < 20; ++i) {
         Engine::Get().Tick(0.05f);
-        turned |= std::abs(glm::dot(go->transform().localRotation, glm::quat(1, 0, 0, 0))) < 0.99999f;
+        turned |=
+            std::abs(glm::dot(go->transform().localRotation, glm::quat(1, 0, 0, 0))) < 0.99999f;
     }
     EXPECT_TRUE(turned);
     ExpectSameRotation(go->transform().localRotation, glm::quat(1, 0, 0, 0));
@@ -186,13 +195,14 @@ TEST_F(TweenTest, JumpArcsAndLandsOnTheEnd) {
         glm::vec3 expected;  // linear easing, from (0,0,0) to (4,0,2), power 2, 1 s
     };
     const Case cases[] = {
-        {1, 0.5f, {2, 2, 1}},   {1, 0.25f, {1, 1.5f, 0.5f}}, {1, 1.0f, {4, 0, 2}},
-        {2, 0.5f, {2, 0, 1}},   {2, 0.25f, {1, 2, 0.5f}},    {2, 1.0f, {4, 0, 2}},
+        {1, 0.5f, {2, 2, 1}}, {1, 0.25f, {1, 1.5f, 0.5f}}, {1, 1.0f, {4, 0, 2}},
+        {2, 0.5f, {2, 0, 1}}, {2, 0.25f, {1, 2, 0.5f}},    {2, 1.0f, {4, 0, 2}},
     };
     for (const auto& c : cases) {
         Engine::Get().Clear();
         GameObject* go = Make();
-        Tweens::Jump(go->transform(), glm::vec3(4, 0, 2), 2.0f, c.jumps, 1.0f).SetEase(Ease::Linear);
+        Tweens::Jump(go->transform(), glm::vec3(4, 0, 2), 2.0f, c.jumps, 1.0f)
+            .SetEase(Ease::Linear);
         Advance(c.at);
         SCOPED_TRACE(testing::Message() << "jumps " << c.jumps << " at " << c.at);
         ExpectNear(go->transform().position(), c.expected);
@@ -205,7 +215,8 @@ TEST_F(TweenTest, JumpWithDefaultEasingEndsExactlyAndStartsAfterItsDelay) {
     Tweens::Jump(go->transform(), glm::vec3(3, 1, -2), 5.0f, 1, 0.5f).SetDelay(0.2f);
     Advance(0.2f, 0.05f);
     EXPECT_EQ(go->transform().position(), glm::vec3(0, 1, 0));
-    go->transform().localPosition = glm::vec3(1, 1, 0);  // moved before the jump begins: it leaves from here
+    go->transform().localPosition =
+        glm::vec3(1, 1, 0);  // moved before the jump begins: it leaves from here
     Engine::Get().Tick(0.05f);
     EXPECT_GT(go->transform().position().y, 1.0f);
     EXPECT_GT(go->transform().position().x, 1.0f);

@@ -8,12 +8,15 @@ TEST_F(TweenTest, KillByIdStopsWithoutCompleting) {
         TweenId kill;
         bool killed;
     };
-    const Case cases[] = {{TweenId("Fill"), true}, {TweenId(1), false}, {TweenId("fill"), false}, {TweenId(), false}};
+    const Case cases[] = {
+        {TweenId("Fill"), true}, {TweenId(1), false}, {TweenId("fill"), false}, {TweenId(), false}};
     for (const auto& c : cases) {
         Engine::Get().Clear();
         float v = 0.0f;
         bool completed = false;
-        Tweens::To(&v, 10.0f, 1.0f).SetId("Fill").SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+        Tweens::To(&v, 10.0f, 1.0f).SetId("Fill").SetEase(Ease::Linear).OnComplete([&] {
+            completed = true;
+        });
         Advance(0.5f);
         EXPECT_EQ(Tweens::Kill(c.kill), c.killed ? 1 : 0);
         Advance(1.0f);
@@ -34,7 +37,8 @@ TEST_F(TweenTest, IntAndStringIdsAreDistinct) {
 }
 
 TEST_F(TweenTest, KillByIdReachesTweensNotYetStepped) {
-    // Two changes under one id in one frame: the first never writes, the second starts from the untouched value.
+    // Two changes under one id in one frame: the first never writes, the second starts from the
+    // untouched value.
     float v = 2.0f;
     Tweens::To(&v, 10.0f, 0.0f).SetId("Rate");
     Tweens::Kill("Rate");
@@ -48,7 +52,9 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     GameObject* a = Make("a");
     GameObject* b = Make("b");
     bool completed = false;
-    Tweens::Move(a->transform(), glm::vec3(4, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    Tweens::Move(a->transform(), glm::vec3(4, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        completed = true;
+    });
     Tweens::Scale(a->transform(), 3.0f, 1.0f);
     Tweens::Move(b->transform(), glm::vec3(4, 0, 0), 1.0f).SetEase(Ease::Linear);
     Advance(0.5f);
@@ -64,7 +70,9 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
 TEST_F(TweenTest, RewindReturnsToStartAndWaitsTheDelayAgain) {
     float v = 1.0f;
     int completions = 0;
-    Tweens::To(&v, 11.0f, 1.0f).SetId("R").SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    Tweens::To(&v, 11.0f, 1.0f).SetId("R").SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] {
+        ++completions;
+    });
     Advance(1.0f);
     EXPECT_NEAR(v, 6.0f, 1e-4f);
     EXPECT_EQ(Tweens::Rewind("R"), 1);
@@ -95,9 +103,12 @@ TEST_F(TweenTest, RewindOfATweenStillInItsDelayKeepsItWaiting) {
 }
 
 TEST_F(TweenTest, RewindByTargetThenPunch) {
-    // The pattern used for repeated button presses: old animations back to their start, then a fresh one.
+    // The pattern used for repeated button presses: old animations back to their start, then a
+    // fresh one.
     GameObject* go = Make();
-    Tweens::Scale(go->transform(), glm::vec3(0.15f), 0.1f).SetRelative().SetLoops(2, LoopType::Yoyo);
+    Tweens::Scale(go->transform(), glm::vec3(0.15f), 0.1f)
+        .SetRelative()
+        .SetLoops(2, LoopType::Yoyo);
     Engine::Get().Tick(0.05f);
     EXPECT_GT(go->transform().localScale.x, 1.0f);
     EXPECT_EQ(Tweens::Rewind(go->transform()), 1);
@@ -138,11 +149,13 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
         float value = 0.0f;
     } holder;
     int updates = 0, completions = 0;
-    Tweens::Move(go->transform(), glm::vec3(1, 2, 3), 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
+    Tweens::Move(go->transform(), glm::vec3(1, 2, 3), 1.0f)
+        .OnUpdate([&] { ++updates; })
+        .OnComplete([&] { ++completions; });
+    Tweens::To(&holder.value, 5.0f, 1.0f, go).OnComplete([&] { ++completions; });
+    Tweens::Jump(go->transform(), glm::vec3(5, 0, 0), 2.0f, 1, 1.0f).SetDelay(2.0f).OnComplete([&] {
         ++completions;
     });
-    Tweens::To(&holder.value, 5.0f, 1.0f, go).OnComplete([&] { ++completions; });
-    Tweens::Jump(go->transform(), glm::vec3(5, 0, 0), 2.0f, 1, 1.0f).SetDelay(2.0f).OnComplete([&] { ++completions; });
     Advance(0.25f);
     EXPECT_EQ(updates, 1);
     const float held = holder.value;
@@ -166,9 +179,10 @@ TEST_F(TweenTest, DestroyAtEndOfFrameStopsBeforeTheNextWrite) {
 TEST_F(TweenTest, CallbacksRunInOrderAndOnce) {
     float v = 0.0f;
     std::vector<std::string> log;
-    Tweens::To(&v, 1.0f, 0.5f).SetDelay(0.25f).OnUpdate([&] { log.push_back("u"); }).OnComplete([&] {
-        log.push_back("c");
-    });
+    Tweens::To(&v, 1.0f, 0.5f)
+        .SetDelay(0.25f)
+        .OnUpdate([&] { log.push_back("u"); })
+        .OnComplete([&] { log.push_back("c"); });
     Advance(2.0f);
     // Updates at 0.25 s (the delay just over), 0.5 s and 0.75 s, then the completion.
     EXPECT_EQ(log, (std::vector<std::string>{"u", "u", "u", "c"}));
@@ -198,10 +212,14 @@ TEST_F(TweenTest, UpdateCallbackMayKillOrRewindItsOwnTween) {
     float v = 0.0f;
     int completions = 0;
     Tween self;
-    self = Tweens::To(&v, 1.0f, 0.25f).OnUpdate([&] { self.Kill(); }).OnComplete([&] { ++completions; });
+    self = Tweens::To(&v, 1.0f, 0.25f).OnUpdate([&] { self.Kill(); }).OnComplete([&] {
+        ++completions;
+    });
     float w = 0.0f;
     Tween rewinder;
-    rewinder = Tweens::To(&w, 1.0f, 0.25f).OnUpdate([&] { rewinder.Rewind(); }).OnComplete([&] { ++completions; });
+    rewinder = Tweens::To(&w, 1.0f, 0.25f).OnUpdate([&] { rewinder.Rewind(); }).OnComplete([&] {
+        ++completions;
+    });
     Advance(1.0f);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(v, 1.0f);

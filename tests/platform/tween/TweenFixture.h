@@ -4,12 +4,12 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 
 class TweenTest : public EngineFixture {
-protected:
+  protected:
     // Runs frames of `step` seconds until `seconds` have passed.
     static void Advance(float seconds, float step = 0.25f) {
         for (float t = 0.0f; t < seconds - 1e-6f; t += step) eng::Engine::Get().Tick(step);

@@ -1,7 +1,7 @@
 // Tweens inside the engine's frame: after the frame hooks of the same frame, on component fields.
+#include "TweenFixture.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "TweenFixture.h"
 
 using namespace eng;
 
@@ -9,7 +9,7 @@ namespace {
 
 // Starts a tween on its own field from its frame hook, on the frame asked for.
 class Fader : public Component {
-public:
+  public:
     float alpha = 1.0f;
     int startOnFrame = 1;
     int frame = 0;

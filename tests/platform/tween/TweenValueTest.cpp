@@ -6,14 +6,19 @@
 using namespace eng;
 
 namespace {
-float OutQuad(float t) { return t * (2.0f - t); }
+float OutQuad(float t) {
+    return t * (2.0f - t);
+}
 }  // namespace
 
 TEST_F(TweenTest, FloatFollowsOutQuadByDefault) {
     struct Case {
         float at, expected;
     };
-    const Case cases[] = {{0.25f, 10 * OutQuad(0.25f)}, {0.5f, 7.5f}, {0.75f, 10 * OutQuad(0.75f)}, {1.0f, 10.0f},
+    const Case cases[] = {{0.25f, 10 * OutQuad(0.25f)},
+                          {0.5f, 7.5f},
+                          {0.75f, 10 * OutQuad(0.75f)},
+                          {1.0f, 10.0f},
                           {1.5f, 10.0f}};
     for (const auto& c : cases) {
         Engine::Get().Clear();
@@ -50,7 +55,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     float v = 0.0f;
     Tweens::To(&v, 10.0f, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear);
     Advance(0.25f);
-    v = 4.0f;  // changed while the tween waits
+    v = 4.0f;        // changed while the tween waits
     Advance(0.75f);  // 0.5 s into the tween
     EXPECT_NEAR(v, 7.0f, 1e-4f);
 }
@@ -82,23 +87,24 @@ TEST_F(TweenTest, Loops) {
     };
     // 0 -> 10 over 1 s per loop, linear.
     const Case cases[] = {
-        {2, LoopType::Yoyo, 0.5f, 5.0f, false},     {2, LoopType::Yoyo, 1.25f, 7.5f, false},
-        {2, LoopType::Yoyo, 1.75f, 2.5f, false},    {2, LoopType::Yoyo, 2.0f, 0.0f, true},
-        {2, LoopType::Yoyo, 3.0f, 0.0f, true},      {3, LoopType::Yoyo, 3.0f, 10.0f, true},
-        {3, LoopType::Restart, 1.25f, 2.5f, false}, {3, LoopType::Restart, 2.75f, 7.5f, false},
-        {3, LoopType::Restart, 3.0f, 10.0f, true},  {-1, LoopType::Yoyo, 41.25f, 7.5f, false},
+        {2, LoopType::Yoyo, 0.5f, 5.0f, false},       {2, LoopType::Yoyo, 1.25f, 7.5f, false},
+        {2, LoopType::Yoyo, 1.75f, 2.5f, false},      {2, LoopType::Yoyo, 2.0f, 0.0f, true},
+        {2, LoopType::Yoyo, 3.0f, 0.0f, true},        {3, LoopType::Yoyo, 3.0f, 10.0f, true},
+        {3, LoopType::Restart, 1.25f, 2.5f, false},   {3, LoopType::Restart, 2.75f, 7.5f, false},
+        {3, LoopType::Restart, 3.0f, 10.0f, true},    {-1, LoopType::Yoyo, 41.25f, 7.5f, false},
         {-1, LoopType::Restart, 40.25f, 2.5f, false},
     };
     for (const auto& c : cases) {
         Engine::Get().Clear();
         float v = 0.0f;
         int completions = 0;
-        Tween t = Tweens::To(&v, 10.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-            ++completions;
-        });
+        Tween t = Tweens::To(&v, 10.0f, 1.0f)
+                      .SetEase(Ease::Linear)
+                      .SetLoops(c.loops, c.type)
+                      .OnComplete([&] { ++completions; });
         Advance(c.at);
-        SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo) << " at "
-                                        << c.at);
+        SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo "
+                                        << (c.type == LoopType::Yoyo) << " at " << c.at);
         EXPECT_NEAR(v, c.expected, 1e-3f);
         EXPECT_EQ(completions, c.complete ? 1 : 0);
         EXPECT_EQ(t.IsValid(), !c.complete);
@@ -129,7 +135,9 @@ TEST_F(TweenTest, RelativeAddsToTheStartValue) {
 TEST_F(TweenTest, RelativeVectorWithYoyoGoesOutAndBack) {
     GameObject* go = Make();
     go->transform().localScale = glm::vec3(2.0f);
-    Tweens::Scale(go->transform(), glm::vec3(0.15f), 0.1f).SetRelative().SetLoops(2, LoopType::Yoyo);
+    Tweens::Scale(go->transform(), glm::vec3(0.15f), 0.1f)
+        .SetRelative()
+        .SetLoops(2, LoopType::Yoyo);
     Engine::Get().Tick(0.1f);
     EXPECT_NEAR(go->transform().localScale.x, 2.15f, 1e-4f);
     Engine::Get().Tick(0.1f);
@@ -141,7 +149,8 @@ TEST_F(TweenTest, SnappingRoundsEveryWrite) {
     struct Case {
         float at, expected;
     };
-    const Case cases[] = {{0.25f, 2.0f}, {0.5f, 5.0f}, {0.75f, 7.0f}, {1.0f, 9.0f}};  // 2.25, 4.5, 6.75, 9
+    const Case cases[] = {
+        {0.25f, 2.0f}, {0.5f, 5.0f}, {0.75f, 7.0f}, {1.0f, 9.0f}};  // 2.25, 4.5, 6.75, 9
     for (const auto& c : cases) {
         Engine::Get().Clear();
         float v = 0.0f;
@@ -160,12 +169,20 @@ TEST_F(TweenTest, GetterSetterTypes) {
     glm::vec4 colour(1.0f, 1.0f, 1.0f, 1.0f);
     glm::vec2 v2(0.0f);
     std::vector<int> seen;
-    Tweens::To<int>(nullptr, [&] { return i; }, [&](int x) { i = x; seen.push_back(x); }, 10, 1.0f)
+    Tweens::To<int>(
+        nullptr, [&] { return i; },
+        [&](int x) {
+            i = x;
+            seen.push_back(x);
+        },
+        10, 1.0f)
         .SetEase(Ease::Linear);
-    Tweens::To<glm::vec4>(nullptr, [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1, 0, 0, 0.5f),
-                          1.0f)
+    Tweens::To<glm::vec4>(
+        nullptr, [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1, 0, 0, 0.5f),
+        1.0f)
         .SetEase(Ease::Linear);
-    Tweens::To(nullptr, [&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, glm::vec2(4, -4), 1.0f)
+    Tweens::To(
+        nullptr, [&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, glm::vec2(4, -4), 1.0f)
         .SetEase(Ease::Linear);
     Advance(0.25f);
     EXPECT_EQ(i, 3);  // 2.5 rounds up

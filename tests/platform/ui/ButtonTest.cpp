@@ -3,8 +3,8 @@
 #include "EngineFixture.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -22,13 +22,15 @@ struct ClickTarget : Component {
     std::vector<std::string> said;
     void Ping() { ++pings; }
     void Say(const std::string& s) { said.push_back(s); }
-    static void Describe(Fields<ClickTarget>& f) { f.Method("Ping", &ClickTarget::Ping).Method("Say", &ClickTarget::Say); }
+    static void Describe(Fields<ClickTarget>& f) {
+        f.Method("Ping", &ClickTarget::Ping).Method("Say", &ClickTarget::Say);
+    }
 };
 
 struct DerivedTarget : ClickTarget {};
 
 class ButtonTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterComponent<ClickTarget>("UITestClickTarget");
@@ -41,9 +43,10 @@ protected:
     }
 
     // A button covering [x0, x1] x [y0, y1] pixels on the 1080 x 1920 canvas.
-    Button* MakeButton(const std::string& name, float x0, float y0, float x1, float y1, int* counter,
-                       GameObject* parent = nullptr) {
-        GameObject* go = Engine::Get().CreateObject(name, &(parent ? parent : canvas_)->transform());
+    Button* MakeButton(const std::string& name, float x0, float y0, float x1, float y1,
+                       int* counter, GameObject* parent = nullptr) {
+        GameObject* go =
+            Engine::Get().CreateObject(name, &(parent ? parent : canvas_)->transform());
         UIRect* r = go->AddComponent<UIRect>();
         r->anchorMin = r->anchorMax = {0, 0};
         r->pivot = {0, 0};
@@ -74,7 +77,14 @@ TEST_F(ButtonTest, PointerPressesTheTopmostActiveInteractableButton) {
         {"top wins", true, true, true, {150, 150}, {160, 160}, 0, 1},
         {"only the bottom is under the pointer", true, true, true, {50, 50}, {60, 60}, 1, 0},
         {"inactive top is skipped", false, true, true, {150, 150}, {150, 150}, 1, 0},
-        {"non-interactable top takes the press and calls nothing", true, false, true, {150, 150}, {150, 150}, 0, 0},
+        {"non-interactable top takes the press and calls nothing",
+         true,
+         false,
+         true,
+         {150, 150},
+         {150, 150},
+         0,
+         0},
         {"released off the button", true, true, true, {150, 150}, {900, 900}, 0, 0},
         {"released on another button", true, true, true, {150, 150}, {50, 50}, 0, 0},
         {"nothing under the pointer", true, true, true, {900, 900}, {900, 900}, 0, 0},
@@ -180,7 +190,8 @@ TEST_F(ButtonTest, TracePressesControlsByName) {
 TEST_F(ButtonTest, TracePointerTapsPressWhatLiesUnderThem) {
     int start = 0;
     MakeButton("Start", 0, 0, 1080, 960, &start);  // the lower half of the screen
-    auto r = InputTrace::Parse("2 down 0.5 0.25\n3 move 0.6 0.3\n4 up 0.6 0.3\n6 down 0.5 0.75\n7 up 0.5 0.75\n");
+    auto r = InputTrace::Parse(
+        "2 down 0.5 0.25\n3 move 0.6 0.3\n4 up 0.6 0.3\n6 down 0.5 0.75\n7 up 0.5 0.75\n");
     ASSERT_TRUE(r.trace);
     Input::PlayTrace(r.trace);
     const int want[] = {0, 0, 0, 1, 1, 1, 1};
@@ -210,10 +221,11 @@ TEST_F(ButtonTest, BoundOperationsAreResolvedAndCalledThroughTheRegistry) {
     int n = 0;
     Button* b = MakeButton("B", 0, 0, 100, 100, &n);
     LoadContext ctx("scene.json");
-    ASSERT_TRUE(LoadOnClick(b,
-                            R"([{"object": "Managers", "component": "UITestClickTarget", "method": "Say", "arg": "hi"},
+    ASSERT_TRUE(LoadOnClick(
+        b,
+        R"([{"object": "Managers", "component": "UITestClickTarget", "method": "Say", "arg": "hi"},
                                 {"object": "Managers", "component": "UITestClickTarget", "method": "Ping"}])",
-                            canvas_, ctx))
+        canvas_, ctx))
         << (ctx.errors().empty() ? "" : ctx.errors().front());
     Tap({50, 50}, {50, 50});
     ASSERT_EQ(target->said.size(), 1u);
@@ -223,7 +235,9 @@ TEST_F(ButtonTest, BoundOperationsAreResolvedAndCalledThroughTheRegistry) {
 
     // A single binding object works too.
     LoadContext one("scene.json");
-    ASSERT_TRUE(LoadOnClick(b, R"({"object": "Managers", "component": "UITestClickTarget", "method": "Ping"})", canvas_, one));
+    ASSERT_TRUE(LoadOnClick(
+        b, R"({"object": "Managers", "component": "UITestClickTarget", "method": "Ping"})", canvas_,
+        one));
     EXPECT_TRUE(b->Press());
     EXPECT_EQ(target->pings, 2);
 
@@ -244,13 +258,19 @@ TEST_F(ButtonTest, BadBindingsAreLoadErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"object": "Managers", "component": "NoSuchType", "method": "Ping"})", "/component: unknown component type \"NoSuchType\""},
-        {R"({"object": "Managers", "component": "UITestClickTarget", "method": "Pong"})", "/method: component type \"UITestClickTarget\" has no operation \"Pong\""},
+        {R"({"object": "Managers", "component": "NoSuchType", "method": "Ping"})",
+         "/component: unknown component type \"NoSuchType\""},
+        {R"({"object": "Managers", "component": "UITestClickTarget", "method": "Pong"})",
+         "/method: component type \"UITestClickTarget\" has no operation \"Pong\""},
         {R"({"component": "UITestClickTarget", "method": "Ping"})", ": missing \"object\""},
-        {R"({"object": "Managers", "component": "UITestClickTarget", "method": "Ping", "args": "x"})", "/args: unknown field"},
-        {R"({"object": "Managers", "component": "UITestClickTarget", "method": 3})", "/method: expected a string"},
-        {R"({"object": "Nowhere", "component": "UITestClickTarget", "method": "Ping"})", "/object: no object at path \"Nowhere\""},
-        {R"({"object": "Empty", "component": "UITestClickTarget", "method": "Ping"})", "/object: object \"Empty\" has no UITestClickTarget component"},
+        {R"({"object": "Managers", "component": "UITestClickTarget", "method": "Ping", "args": "x"})",
+         "/args: unknown field"},
+        {R"({"object": "Managers", "component": "UITestClickTarget", "method": 3})",
+         "/method: expected a string"},
+        {R"({"object": "Nowhere", "component": "UITestClickTarget", "method": "Ping"})",
+         "/object: no object at path \"Nowhere\""},
+        {R"({"object": "Empty", "component": "UITestClickTarget", "method": "Ping"})",
+         "/object: object \"Empty\" has no UITestClickTarget component"},
         {R"("Managers.Ping")", "expected a binding object"},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 class LayoutTest : public EngineFixture {
-protected:
+  protected:
     GameObject* MakeCanvas(float match = 0.0f) {
         GameObject* go = Engine::Get().CreateObject("Canvas");
         Canvas* c = go->AddComponent<Canvas>();
@@ -19,8 +19,8 @@ protected:
         c->matchWidthOrHeight = match;
         return go;
     }
-    static UIRect* Element(GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos,
-                           glm::vec2 size) {
+    static UIRect* Element(GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
+                           glm::vec2 pos, glm::vec2 size) {
         GameObject* go = Engine::Get().CreateObject("e", &parent->transform());
         UIRect* r = go->AddComponent<UIRect>();
         r->anchorMin = aMin;
@@ -48,15 +48,29 @@ TEST_F(LayoutTest, AnchoredRectanglesOnPhonesAndTablets) {
         glm::vec2 bandMax;               // bottom band, min is (0, 0)
         glm::vec2 centreMin, centreMax;  // centred square
     };
-    const float k = 1536.0f / 1080.0f;  // 3:4, matching the width
-    const float kh = 2048.0f / 1920.0f; // 3:4, matching the height
+    const float k = 1536.0f / 1080.0f;   // 3:4, matching the width
+    const float kh = 2048.0f / 1920.0f;  // 3:4, matching the height
     const Case cases[] = {
         {"9:16", 1080, 1920, 0, {860, 1790}, {1060, 1890}, {1080, 150}, {390, 810}, {690, 1110}},
         {"9:21", 1080, 2520, 0, {860, 2390}, {1060, 2490}, {1080, 150}, {390, 1110}, {690, 1410}},
-        {"3:4 width", 1536, 2048, 0, {860 * k, 1310 * k}, {1060 * k, 1410 * k}, {1536, 150 * k},
-         {390 * k, 570 * k}, {690 * k, 870 * k}},
-        {"3:4 height", 1536, 2048, 1, {1220 * kh, 1790 * kh}, {1420 * kh, 1890 * kh}, {1536, 150 * kh},
-         {570 * kh, 810 * kh}, {870 * kh, 1110 * kh}},
+        {"3:4 width",
+         1536,
+         2048,
+         0,
+         {860 * k, 1310 * k},
+         {1060 * k, 1410 * k},
+         {1536, 150 * k},
+         {390 * k, 570 * k},
+         {690 * k, 870 * k}},
+        {"3:4 height",
+         1536,
+         2048,
+         1,
+         {1220 * kh, 1790 * kh},
+         {1420 * kh, 1890 * kh},
+         {1536, 150 * kh},
+         {570 * kh, 810 * kh},
+         {870 * kh, 1110 * kh}},
         {"9:16 small", 540, 960, 0, {430, 895}, {530, 945}, {540, 75}, {195, 405}, {345, 555}},
     };
     for (const Case& c : cases) {
@@ -66,7 +80,8 @@ TEST_F(LayoutTest, AnchoredRectanglesOnPhonesAndTablets) {
         GameObject* canvas = MakeCanvas(c.match);
         UIRect* corner = Element(canvas, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
         UIRect* band = Element(canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
-        UIRect* centre = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        UIRect* centre =
+            Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
         ExpectRect(corner->ScreenRect(), c.cornerMin, c.cornerMax);
         ExpectRect(band->ScreenRect(), {0, 0}, c.bandMax);
         ExpectRect(centre->ScreenRect(), c.centreMin, c.centreMax);
@@ -77,7 +92,8 @@ TEST_F(LayoutTest, ChildrenFollowParentLayoutScaleAndTransformOffset) {
     GameObject* canvas = MakeCanvas();
     UIRect* panel = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
     // Stretched over the panel's upper half, inset by 10 on every side.
-    UIRect* top = Element(&panel->gameObject(), {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    UIRect* top =
+        Element(&panel->gameObject(), {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
     ExpectRect(top->ScreenRect(), {350, 970}, {730, 1150});
     EXPECT_NEAR(top->Size().x, 380, 0.01f);
 

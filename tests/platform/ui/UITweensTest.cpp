@@ -13,7 +13,7 @@ using namespace eng;
 namespace {
 
 class UITweensTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         go_ = Engine::Get().CreateObject("w");

@@ -14,7 +14,8 @@ using namespace eng;
 namespace {
 
 // Builds a component of a registered type from JSON fields, as the loader does.
-Component* Load(GameObject* go, const std::string& type, const std::string& json, LoadContext& ctx) {
+Component* Load(GameObject* go, const std::string& type, const std::string& json,
+                LoadContext& ctx) {
     const ComponentType* t = Registry::Get().Find(type);
     if (!t) return nullptr;
     auto c = t->create();
@@ -22,8 +23,10 @@ Component* Load(GameObject* go, const std::string& type, const std::string& json
     for (auto it = j.begin(); it != j.end(); ++it) {
         LoadContext::Scope scope(ctx, it.key());
         const FieldInfo* f = t->FindField(it.key());
-        if (!f) ctx.Fail("unknown field");
-        else f->read(c.get(), it.value(), ctx);
+        if (!f)
+            ctx.Fail("unknown field");
+        else
+            f->read(c.get(), it.value(), ctx);
     }
     ctx.roots = {go};
     // Creation hooks run once references are resolved, as in a scene load.
@@ -35,20 +38,28 @@ Component* Load(GameObject* go, const std::string& type, const std::string& json
 }
 
 class WidgetsTest : public EngineFixture {
-protected:
+  protected:
 };
 
 TEST_F(WidgetsTest, FieldsLoadByTheirNames) {
     GameObject* go = Engine::Get().CreateObject("w");
     LoadContext ctx("ui.json");
-    auto* text = static_cast<Text*>(
-        Load(go, "Text", R"({"text": "关卡 1", "color": [1, 0, 0, 0.5], "fontSize": 48, "alignment": "UpperRight"})", ctx));
+    auto* text = static_cast<Text*>(Load(
+        go, "Text",
+        R"({"text": "关卡 1", "color": [1, 0, 0, 0.5], "fontSize": 48, "alignment": "UpperRight"})",
+        ctx));
     auto* image = static_cast<Image*>(Load(
-        go, "Image", R"({"color": "#31496080", "sprite": "star", "type": "Filled", "fillAmount": 1.5, "raycastTarget": false})", ctx));
+        go, "Image",
+        R"({"color": "#31496080", "sprite": "star", "type": "Filled", "fillAmount": 1.5, "raycastTarget": false})",
+        ctx));
     auto* canvas = static_cast<Canvas*>(
-        Load(go, "Canvas", R"({"renderMode": "WorldSpace", "referenceResolution": [720, 1280], "sortOrder": 2})", ctx));
-    auto* rect = static_cast<UIRect*>(
-        Load(go, "UIRect", R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -10], "sizeDelta": [0, 80]})", ctx));
+        Load(go, "Canvas",
+             R"({"renderMode": "WorldSpace", "referenceResolution": [720, 1280], "sortOrder": 2})",
+             ctx));
+    auto* rect = static_cast<UIRect*>(Load(
+        go, "UIRect",
+        R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -10], "sizeDelta": [0, 80]})",
+        ctx));
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
     EXPECT_EQ(text->text, "关卡 1");
     EXPECT_FLOAT_EQ(text->alpha(), 0.5f);
@@ -90,14 +101,16 @@ TEST_F(WidgetsTest, SliderKeepsItsValueBetweenTheLimitsAndDrivesItsFill) {
     GameObject* fill = Engine::Get().CreateObject("Fill", &go->transform());
     auto* fillRect = fill->AddComponent<UIRect>();
     LoadContext ctx("ui.json");
-    auto* s = static_cast<Slider*>(Load(go, "Slider", R"({"value": 5, "minValue": 0, "maxValue": 2, "fillRect": "Fill"})", ctx));
+    auto* s = static_cast<Slider*>(Load(
+        go, "Slider", R"({"value": 5, "minValue": 0, "maxValue": 2, "fillRect": "Fill"})", ctx));
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
     EXPECT_FLOAT_EQ(s->value(), 2.0f);
     EXPECT_FLOAT_EQ(fillRect->anchorMax.x, 1.0f);
     struct Case {
         float set, value, normalized;
     };
-    const Case cases[] = {{0.5f, 0.5f, 0.25f}, {-3, 0, 0}, {1.5f, 1.5f, 0.75f}, {std::nanf(""), 1.5f, 0.75f}};
+    const Case cases[] = {
+        {0.5f, 0.5f, 0.25f}, {-3, 0, 0}, {1.5f, 1.5f, 0.75f}, {std::nanf(""), 1.5f, 0.75f}};
     for (const Case& c : cases) {
         s->SetValue(c.set);
         EXPECT_FLOAT_EQ(s->value(), c.value);

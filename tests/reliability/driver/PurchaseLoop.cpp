@@ -7,15 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
-
-#include <nlohmann/json.hpp>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
@@ -88,7 +83,9 @@ int main(int argc, char** argv) {
             gm->LevelEarnedMoney = kEarned * gm->Income();
             gm->Win();
             const float before = gm->Money();
-            for (int f = 0; f < 90 && EX_GameManager::Instance() && EX_GameManager::Instance()->Money() == before; ++f)
+            for (int f = 0; f < 90 && EX_GameManager::Instance() &&
+                            EX_GameManager::Instance()->Money() == before;
+                 ++f)
                 Frames(1);
             if (EX_UIManager* now = EX_UIManager::Instance()) now->NextLevelButton();
             Frames(2);
