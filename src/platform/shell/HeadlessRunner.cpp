@@ -74,8 +74,13 @@ std::string StartGame(const Options& o) {
         return "the asset folder \"" + assets + "\" " +
                (fs::exists(assets, ec) ? "is not a folder" : "does not exist");
     eng::AssetDatabase::Get().SetRoot(assets);
-    if (auto errors = eng::ValidateAssets(); !errors.empty())
-        return Joined(errors, "the asset folder \"" + assets + "\" has errors");
+    // A folder given with --assets is checked whole before it is played. The
+    // shipped folder is checked by the content tests and --validate when it is
+    // built, so a player's start does not pay for it again (it is most of a
+    // first load).
+    if (!o.assetsDir.empty())
+        if (auto errors = eng::ValidateAssets(); !errors.empty())
+            return Joined(errors, "the asset folder \"" + assets + "\" has errors");
     std::shared_ptr<const eng::InputTrace> trace;
     if (!o.inputTrace.empty()) {
         auto parsed = eng::InputTrace::Load(o.inputTrace);
