@@ -1,9 +1,8 @@
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "../framework/SpineFixture.h"
+#include "ScratchAssets.h"
 #include "effects/SoundCues.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/LoadContext.h"
@@ -18,29 +17,20 @@ class SoundCuesTest : public SpineTest {
   protected:
     void SetUp() override {
         SpineTest::SetUp();
-        savedRoot = AssetDatabase::Get().Root();
-        root = fs::temp_directory_path() / ("sudsrun-cues-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Write("sounds/tap.json", R"({"layers": [{"wave": "sine"}]})");
-        AssetDatabase::Get().SetRoot(root.string());
+        assets.emplace("cues");
+        assets->Write("sounds/tap.json", R"({"layers": [{"wave": "sine"}]})");
     }
     void TearDown() override {
         SpineTest::TearDown();
-        AssetDatabase::Get().SetRoot(savedRoot);
-        fs::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
+        assets.reset();
     }
     // Asset files are read once per process: each case gets its own file.
     std::string Cues(const std::string& rules) {
         const std::string path = "cues/c" + std::to_string(++made) + ".json";
-        Write(path, R"({"rules": )" + rules + "}");
+        assets->Write(path, R"({"rules": )" + rules + "}");
         return path;
     }
-    fs::path root;
-    std::string savedRoot;
+    std::optional<ScratchAssets> assets;
     int made = 0;
 };
 

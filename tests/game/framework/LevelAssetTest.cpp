@@ -1,8 +1,7 @@
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
+#include "ScratchAssets.h"
 #include "SpineFixture.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/assets/AssetDatabase.h"
@@ -18,26 +17,17 @@ class LevelAssetTest : public SpineTest {
   protected:
     void SetUp() override {
         SpineTest::SetUp();
-        savedRoot = AssetDatabase::Get().Root();
-        root = fs::temp_directory_path() /
-               ("sudsrun-levels-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        assets.emplace("levels");
         Write("templates/track_a.json", R"({"name": "TrackA", "position": [0, 0, 5]})");
         Write("templates/track_b.json", R"({"name": "TrackB"})");
         Write("levels/a.json", R"({"levelPrefab": "templates/track_a.json"})");
         Write("levels/b.json", R"({"levelPrefab": "templates/track_b.json"})");
-        AssetDatabase::Get().SetRoot(root.string());
     }
     void TearDown() override {
         SpineTest::TearDown();
-        AssetDatabase::Get().SetRoot(savedRoot);
-        fs::remove_all(root);
+        assets.reset();
     }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { assets->Write(rel, text); }
     // Builds the level manager's object from a template, as a scene does.
     EX_LevelManager* LoadManager(const std::string& levelsJson, eng::LoadContext& ctx) {
         // Asset files are read once per process: each catalogue gets its own file.
@@ -49,8 +39,7 @@ class LevelAssetTest : public SpineTest {
         eng::GameObject* go = eng::Instantiate(tpl, nullptr, ctx);
         return go ? go->GetComponent<EX_LevelManager>() : nullptr;
     }
-    fs::path root;
-    std::string savedRoot;
+    std::optional<ScratchAssets> assets;
     int made = 0;
 };
 

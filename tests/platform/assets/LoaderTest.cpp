@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <optional>
 
 #include "EngineFixture.h"
+#include "ScratchAssets.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Scenes.h"
@@ -74,24 +76,17 @@ class LoaderTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterComponent<Probe>("Probe");
-        root = fs::temp_directory_path() /
-               ("sudsrun-assets-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "templates");
-        fs::create_directories(root / "scenes");
-        AssetDatabase::Get().SetRoot(root.string());
+        assets.emplace("assets");
+        fs::create_directories(assets->root / "templates");
+        fs::create_directories(assets->root / "scenes");
     }
     void TearDown() override {
-        fs::remove_all(root);
+        assets.reset();
         EngineFixture::TearDown();
     }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { assets->Write(rel, text); }
     std::vector<std::string> Validate() { return ValidateAssets(); }
-    fs::path root;
+    std::optional<ScratchAssets> assets;
 };
 
 TEST_F(LoaderTest, FillsEveryKindOfFieldAndResolvesReferencesBeforeCreation) {
