@@ -12,13 +12,12 @@
 #include "platform/assets/AssetDatabase.h"
 
 class ScratchAssets {
-public:
+  public:
     // `kind` names the folder, with the process and the running test, so that
     // suites running side by side never share one.
     explicit ScratchAssets(const std::string& kind)
         : root(std::filesystem::temp_directory_path() /
-               ("sudsrun-" + kind + "-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+               ("sudsrun-" + kind + "-" + std::to_string(::getpid()) + "-" + TestName())),
           savedRoot_(eng::AssetDatabase::Get().Root()) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
@@ -40,6 +39,15 @@ public:
 
     const std::filesystem::path root;
 
-private:
+  private:
+    // The running test's name as one path part: a parameterised test's
+    // "Name/3" would otherwise leave an empty "Name" folder behind.
+    static std::string TestName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
+
     std::string savedRoot_;
 };
