@@ -84,6 +84,7 @@ void MeshPass::Program::Begin(const CameraView& view) const {
 
 bool MeshPass::Init(std::string* error) {
     if (!opaque_.Build("mesh", "", error)) return false;
+    if (!plain_.Build("mesh (plain)", "#define PLAIN 1\n", error)) return false;
     if (!clipped_.Build("mesh (cut)", "#define CLIP 1\n", error)) return false;
     instanceBuffer_ = GlBuffer::Create();
     white_ = SolidTexture(255, 255, 255, 255);
@@ -95,6 +96,7 @@ bool MeshPass::Init(std::string* error) {
 
 void MeshPass::Release() {
     opaque_.shader.Release();
+    plain_.shader.Release();
     clipped_.shader.Release();
     instanceBuffer_.Reset();
     white_.Reset();
@@ -102,6 +104,12 @@ void MeshPass::Release() {
     blob_.Reset();
     patterns_.Release();
     masks_.Clear();
+}
+
+const MeshPass::Program& MeshPass::ProgramFor(const Item& first) const {
+    // Only blended draws are cut; an opaque one never pays for the discard.
+    if (first.draw->transparent && first.draw->clip != MeshDraw::Clip::None) return clipped_;
+    return first.texture || first.mask ? opaque_ : plain_;
 }
 
 GLuint MeshPass::TextureName(DrawTexture t) const {
@@ -173,10 +181,15 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    if (!runs.empty()) opaque_.Begin(view);
+    const Program* current = nullptr;
     for (const Run& r : runs) {
         run_.assign(opaqueItems_.begin() + long(r.begin), opaqueItems_.begin() + long(r.end));
-        Batch(run_, opaque_, meshes, stats);
+        const Program& program = ProgramFor(*run_.front());
+        if (current != &program) {
+            program.Begin(view);
+            current = &program;
+        }
+        Batch(run_, program, meshes, stats);
     }
 
     // Transparent: farthest first, no depth writes, so that liquid and glass
@@ -186,7 +199,7 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    const Program* current = nullptr;
+    current = nullptr;
     for (size_t i = 0; i < transparentItems_.size();) {
         size_t j = i;
         run_.clear();
@@ -194,8 +207,7 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
                transparentItems_[j]->mask == transparentItems_[i]->mask &&
                SameBatch(*transparentItems_[j]->draw, *transparentItems_[i]->draw))
             run_.push_back(transparentItems_[j++]);
-        const Program& program =
-            run_.front()->draw->clip != MeshDraw::Clip::None ? clipped_ : opaque_;
+        const Program& program = ProgramFor(*run_.front());
         if (current != &program) {
             program.Begin(view);
             current = &program;

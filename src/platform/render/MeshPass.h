@@ -54,7 +54,9 @@ class MeshPass {
     GLuint TextureName(DrawTexture t) const;
 
     Program opaque_;   // no discard
+    Program plain_;    // no texture, no mask: the colour is worked out per vertex
     Program clipped_;  // liquid cut at its level, glass cut below it
+    const Program& ProgramFor(const Item& first) const;
     GlBuffer instanceBuffer_;
     GlTexture white_, black_, blob_;
     BuiltinTextures patterns_;

@@ -22,6 +22,9 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
+#ifdef PLAIN
+uniform mediump vec3 uFogColor;  // the precision the fragment stage declares it with
+#endif
 out vec3 vWorld;
 out vec2 vUv;
 out vec2 vMaskUv;
@@ -55,6 +58,12 @@ void main() {
     vRim = facing * facing * facing * iShade.a * lit;
     float depth = dot(vWorld - uCameraPosition, uCameraForward);
     vFog = clamp((depth - uFogRange.x) / uFogRange.y, 0.0, 1.0) * uFogAmount * lit;
+#ifdef PLAIN
+    // No texture and no paint mask: the whole colour is known here, and the
+    // fragments only interpolate it. The ground, the track and most props draw
+    // this way, and a software rasteriser pays for every varying per pixel.
+    vColor = vec4(mix(iColor.rgb * vLight + vRim, uFogColor, vFog), iColor.a);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -86,6 +95,9 @@ float CleanAmount(vec2 uv) {
     return smoothstep(0.08, 0.9, m);
 }
 void main() {
+#ifdef PLAIN
+    fragColor = vColor;
+#else
 #ifdef CLIP
     // The cut program only: a discard anywhere in a program costs every draw
     // through it early depth rejection. 1 cuts above the height, 2 below it.
@@ -104,6 +116,7 @@ void main() {
 #endif
     vec3 color = base.rgb * vLight + vRim;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+#endif
 }
 )";
 

@@ -18,6 +18,9 @@
 namespace eng {
 namespace {
 constexpr const char* kMemory = ":memory:";
+// The save's one table, as SQLite keeps its statement in the schema.
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
 // Files that belong to a database besides the main one; an unusable save takes them along.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -81,6 +84,18 @@ int SingleText(sqlite3* db, const char* sql, std::string& text) {
     text = value ? reinterpret_cast<const char*>(value) : "";
     sqlite3_finalize(st);
     return rc;
+}
+
+// SQLite opens a file whose header asks for a newer write format (byte 18
+// above 2) but then refuses every write: a save that would read and never keep
+// anything. Such a file is not one of ours.
+bool NewerWriteFormat(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[19] = {};
+    const bool whole = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return whole && std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] > 2;
 }
 
 bool IsNotAStore(int rc) {
@@ -174,6 +189,10 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
         return done(Attach::Failed);
     }
     sqlite3_extended_result_codes(db, 1);
+    if (NewerWriteFormat(path)) {
+        why = "its file format is newer than this game can write";
+        return done(Attach::NotAStore);
+    }
     // Another copy of the game holding the file briefly must not read as damage.
     sqlite3_busy_timeout(db, 2000);
 
@@ -191,20 +210,30 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
         return done(Attach::NotAStore);
     }
 
-    int columns = 0;
+    // The prefs table must be exactly the one this game creates, with nothing
+    // hung on it: another column type turns a stored 3 into the text '3', a
+    // check constraint, trigger or extra unique index refuses or undoes writes,
+    // and every such save would lose what the player earns from then on.
+    int prefsObjects = 0;
     bool shapeOk = true;
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT type, name, sql FROM sqlite_schema "
+                            "WHERE tbl_name = 'prefs' COLLATE NOCASE",
+                            -1, &st, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;
-        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        const std::string column = name ? name : "";
-        const int pk = sqlite3_column_int(st, 5);
-        ++columns;
-        if (column == "key")
-            shapeOk &= pk == 1;
-        else if (column == "type" || column == "value")
-            shapeOk &= pk == 0;
+        auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(st, column);
+            return std::string(value ? reinterpret_cast<const char*>(value) : "");
+        };
+        ++prefsObjects;
+        const std::string type = text(0);
+        if (type == "table")
+            shapeOk &= text(1) == "prefs" && text(2) == kPrefsTable;
+        else if (type == "index")
+            shapeOk &=
+                text(1) == "sqlite_autoindex_prefs_1" && sqlite3_column_type(st, 2) == SQLITE_NULL;
         else
             shapeOk = false;
     }
@@ -213,11 +242,11 @@ StoreFile::Attach StoreFile::Inspect(const std::string& path, std::string& why) 
         why = sqlite3_errmsg(db);
         return done(IsNotAStore(rc) ? Attach::NotAStore : Attach::Failed);
     }
-    if (columns != 0 && (columns != 3 || !shapeOk)) {
-        why = "its prefs table has other columns";
+    if (prefsObjects != 0 && !shapeOk) {
+        why = "its prefs table is not the one the game writes";
         return done(Attach::NotAStore);
     }
-    if (columns == 0) {
+    if (prefsObjects == 0) {
         std::string objects;
         rc = SingleText(db, "SELECT count(*) FROM sqlite_schema", objects);
         if (rc != SQLITE_ROW) {
@@ -272,8 +301,7 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path,
         Log::Warning("save file '" + path + "' cannot use a WAL journal (got '" + mode +
                      "'); writes stay durable");
     if (!Exec("PRAGMA synchronous=NORMAL", why) ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
-              why) ||
+        !Exec((std::string(kPrefsTable).insert(13, "IF NOT EXISTS ")).c_str(), why) ||
         // Takes the write lock and lets it go: an unwritable journal shows up now,
         // not at the first save of a level.
         !Exec("BEGIN IMMEDIATE; COMMIT", why))

@@ -149,6 +149,44 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& p) {
                          MakeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)");
                      }},
+        // Tables that look right but do not keep what the game writes.
+        UnusableCase{"PrefsValueColumnOfText",
+                     [](const std::string& p) {
+                         MakeDatabase(p,
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT "
+                                      "NULL, value TEXT)");
+                     }},
+        UnusableCase{"PrefsKeyOfIntegers",
+                     [](const std::string& p) {
+                         MakeDatabase(p,
+                                      "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT "
+                                      "NULL, value)");
+                     }},
+        UnusableCase{"PrefsWithACheck",
+                     [](const std::string& p) {
+                         MakeDatabase(p,
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT "
+                                      "NULL, value CHECK(value <> 3))");
+                     }},
+        UnusableCase{"PrefsWithATrigger",
+                     [](const std::string& p) {
+                         MakeDatabase(p,
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT "
+                                      "NULL, value); CREATE TRIGGER wipe AFTER INSERT ON prefs "
+                                      "BEGIN DELETE FROM prefs; END");
+                     }},
+        UnusableCase{"PrefsWithAnotherUniqueIndex",
+                     [](const std::string& p) {
+                         MakeDatabase(p,
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT "
+                                      "NULL, value); CREATE UNIQUE INDEX one ON prefs(type)");
+                     }},
+        UnusableCase{"WriteFormatFromTheFuture",  // SQLite reads it and refuses every write
+                     [](const std::string& p) {
+                         std::string bytes = HealthySave(p);
+                         bytes[18] = 3;
+                         WriteBytes(p, bytes);
+                     }},
         UnusableCase{"SomeoneElsesDatabase",
                      [](const std::string& p) {
                          MakeDatabase(p, "CREATE TABLE scores(name TEXT, points INT)");
