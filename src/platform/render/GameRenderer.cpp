@@ -127,7 +127,6 @@ void GameRenderer::Render(int width, int height) {
     p.meshes.EndFrame();
     p.ui.BeginFrame(view_);
     const int worldQuads = p.ui.DrawWorld(pw, ph);
-    if (worldQuads > 0) stats_.drawCalls += 1;
 
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
@@ -138,7 +137,7 @@ void GameRenderer::Render(int width, int height) {
     }
     glDisable(GL_DEPTH_TEST);
     const int screenQuads = p.ui.DrawScreen(width, height);
-    if (screenQuads > 0) stats_.drawCalls += 1;
+    stats_.drawCalls += p.ui.drawCalls();
     stats_.uiQuads = worldQuads + screenQuads;
     stats_.triangles += p.ui.triangles();
 }

@@ -224,76 +224,76 @@ float DollarDistance(vec2 q) {
     return min(s, BoxDistance(q, vec2(0.0), vec2(0.045, 0.58)));
 }
 float Cover(float d, float pixel) { return clamp(0.5 - d / pixel, 0.0, 1.0); }
+// Rounded box: corners of up to 36 units, a pill when the box is thinner.
+float RoundedBox(vec2 p) {
+    vec2 extent = 0.5 * vBox;
+    float r = min(min(extent.x, extent.y), 36.0);
+    float pixel = max(fwidth(p.x), fwidth(p.y));
+    return Cover(BoxDistance(p, vec2(0.0), extent - r) - r, pixel);
+}
 
+// The pass draws each run of one kind of element with the program built for
+// it (UI_SOLID, UI_GLYPH, UI_BOX, or none for the other sprite shapes): a
+// software rasteriser runs every branch of a program for every pixel.
 void main() {
-    if (vMode < 0.5) {
-        fragColor = vColor;
-        return;
-    }
-    if (vMode < 1.5) {
-        // Signed distance glyphs: 0.5 is the outline; the smoothing tracks the zoom.
-        float d = texture(uFont, vUv).r;
-        float w = max(fwidth(d), 0.02);
-        float alpha = smoothstep(0.5 - w, 0.5 + w, d);
-        if (vBox.x > 0.0) {
-            // Outlined: a ring about 3.5 atlas pixels wide in the grey vBox.y, at alpha vBox.x.
-            float ring = smoothstep(0.2 - w, 0.2 + w, d);
-            fragColor = vec4(mix(vec3(vBox.y), vColor.rgb, alpha), max(vColor.a * alpha, vBox.x * ring));
-            return;
-        }
-        fragColor = vec4(vColor.rgb, vColor.a * alpha);
-        return;
-    }
-    int shape = int(vMode + 0.5) - 2;
-    vec2 p = (vUv - 0.5) * vBox;
-    float alpha = 0.0, shade = 1.0;
-    if (shape == 0) {
-        // Rounded box: corners of up to 36 units, a pill when the box is thinner.
-        vec2 extent = 0.5 * vBox;
-        float r = min(min(extent.x, extent.y), 36.0);
-        float pixel = max(fwidth(p.x), fwidth(p.y));
-        alpha = Cover(BoxDistance(p, vec2(0.0), extent - r) - r, pixel);
+#if defined(UI_SOLID)
+    fragColor = vColor;
+#elif defined(UI_GLYPH)
+    // Signed distance glyphs: 0.5 is the outline; the smoothing tracks the zoom.
+    float d = texture(uFont, vUv).r;
+    float w = max(fwidth(d), 0.02);
+    float alpha = smoothstep(0.5 - w, 0.5 + w, d);
+    if (vBox.x > 0.0) {
+        // Outlined: a ring about 3.5 atlas pixels wide in the grey vBox.y, at alpha vBox.x.
+        float ring = smoothstep(0.2 - w, 0.2 + w, d);
+        fragColor = vec4(mix(vec3(vBox.y), vColor.rgb, alpha), max(vColor.a * alpha, vBox.x * ring));
     } else {
-        vec2 q = p / max(0.5 * min(vBox.x, vBox.y), 1e-6);
-        float pixel = max(fwidth(q.x), fwidth(q.y));
-        float d = 1.0;
-        if (shape == 1) {
-            d = length(q) - 0.96;
-        } else if (shape == 2) {
-            // Centred: the lower points reach 0.81 of the radius.
-            d = StarDistance(q - vec2(0.0, -0.09), 0.92, 0.5) - 0.04;
-            shade = mix(0.84, 1.0, Cover(d + 0.12, pixel));  // a darker rim
-        } else if (shape == 3) {
-            d = length(q) - 0.96;
-            float face = Cover(length(q) - 0.78, pixel);
-            shade = mix(0.8, 1.0, face) * mix(1.0, 0.74, Cover(DollarDistance(q), pixel));
-        } else if (shape == 4) {
-            // Up arrow.
-            d = min(TriangleDistance(q, vec2(0.0, 0.92), vec2(-0.72, 0.04), vec2(0.72, 0.04)),
-                    BoxDistance(q, vec2(0.0, -0.42), vec2(0.27, 0.5)));
-        } else if (shape == 5) {
-            // Lightning bolt.
-            d = min(TriangleDistance(q, vec2(0.32, 0.96), vec2(-0.52, -0.13), vec2(0.22, -0.13)),
-                    TriangleDistance(q, vec2(-0.32, -0.96), vec2(0.52, 0.13), vec2(-0.22, 0.13)));
-        } else if (shape == 6) {
-            // Four arrows out to the corners, drawn in one quadrant along its diagonal.
-            vec2 a = abs(q);
-            vec2 uv = vec2(a.x + a.y, a.x - a.y) * 0.70710678;
-            d = min(TriangleDistance(uv, vec2(1.3, 0.0), vec2(0.84, 0.34), vec2(0.84, -0.34)),
-                    BoxDistance(uv, vec2(0.62, 0.0), vec2(0.3, 0.09)));
-        } else if (shape == 7) {
-            // Gear: eight teeth round a ring with a hole.
-            float r = length(q);
-            float teeth = clamp(cos(8.0 * atan(q.y, q.x)) * 2.0 + 0.5, 0.0, 1.0);
-            d = max(r - mix(0.7, 0.95, teeth), 0.3 - r);
-        } else if (shape == 8) {
-            // Pause: two rounded bars.
-            vec2 a = vec2(abs(q.x), q.y);
-            d = BoxDistance(a, vec2(0.36, 0.0), vec2(0.13, 0.62)) - 0.08;
-        }
-        alpha = Cover(d, pixel);
+        fragColor = vec4(vColor.rgb, vColor.a * alpha);
     }
+#elif defined(UI_BOX)
+    fragColor = vec4(vColor.rgb, vColor.a * RoundedBox((vUv - 0.5) * vBox));
+#else
+    int shape = int(vMode + 0.5) - 2;
+    vec2 q = (vUv - 0.5) * vBox / max(0.5 * min(vBox.x, vBox.y), 1e-6);
+    float pixel = max(fwidth(q.x), fwidth(q.y));
+    float d = 1.0, shade = 1.0;
+    if (shape == 1) {
+        d = length(q) - 0.96;
+    } else if (shape == 2) {
+        // Centred: the lower points reach 0.81 of the radius.
+        d = StarDistance(q - vec2(0.0, -0.09), 0.92, 0.5) - 0.04;
+        shade = mix(0.84, 1.0, Cover(d + 0.12, pixel));  // a darker rim
+    } else if (shape == 3) {
+        d = length(q) - 0.96;
+        float face = Cover(length(q) - 0.78, pixel);
+        shade = mix(0.8, 1.0, face) * mix(1.0, 0.74, Cover(DollarDistance(q), pixel));
+    } else if (shape == 4) {
+        // Up arrow.
+        d = min(TriangleDistance(q, vec2(0.0, 0.92), vec2(-0.72, 0.04), vec2(0.72, 0.04)),
+                BoxDistance(q, vec2(0.0, -0.42), vec2(0.27, 0.5)));
+    } else if (shape == 5) {
+        // Lightning bolt.
+        d = min(TriangleDistance(q, vec2(0.32, 0.96), vec2(-0.52, -0.13), vec2(0.22, -0.13)),
+                TriangleDistance(q, vec2(-0.32, -0.96), vec2(0.52, 0.13), vec2(-0.22, 0.13)));
+    } else if (shape == 6) {
+        // Four arrows out to the corners, drawn in one quadrant along its diagonal.
+        vec2 a = abs(q);
+        vec2 uv = vec2(a.x + a.y, a.x - a.y) * 0.70710678;
+        d = min(TriangleDistance(uv, vec2(1.3, 0.0), vec2(0.84, 0.34), vec2(0.84, -0.34)),
+                BoxDistance(uv, vec2(0.62, 0.0), vec2(0.3, 0.09)));
+    } else if (shape == 7) {
+        // Gear: eight teeth round a ring with a hole.
+        float r = length(q);
+        float teeth = clamp(cos(8.0 * atan(q.y, q.x)) * 2.0 + 0.5, 0.0, 1.0);
+        d = max(r - mix(0.7, 0.95, teeth), 0.3 - r);
+    } else if (shape == 8) {
+        // Pause: two rounded bars.
+        vec2 a = vec2(abs(q.x), q.y);
+        d = BoxDistance(a, vec2(0.36, 0.0), vec2(0.13, 0.62)) - 0.08;
+    }
+    float alpha = Cover(d, pixel);
     fragColor = vec4(vColor.rgb * shade, vColor.a * alpha);
+#endif
 }
 )";
 

@@ -30,7 +30,16 @@ constexpr float kPressedScale = 0.95f;
 }  // namespace
 
 bool UiPass::Init(std::string* error, const std::string& fontPath) {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    const char* names[kKinds] = {"ui (colour)", "ui (glyph)", "ui (box)", "ui (shape)"};
+    const char* defines[kKinds] = {"#define UI_SOLID 1\n", "#define UI_GLYPH 1\n",
+                                   "#define UI_BOX 1\n", ""};
+    for (int k = 0; k < kKinds; ++k) {
+        if (!programs_[k].Build(names[k], shaders::kUiVertex, shaders::kUiFragment, error,
+                                defines[k]))
+            return false;
+        programs_[k].Use();
+        glUniform1i(programs_[k].Uniform("uFont"), 0);
+    }
     vao_ = GlVertexArray::Create();
     glBindVertexArray(vao_.id());
     buffer_ = GlBuffer::Create();
@@ -71,7 +80,7 @@ bool UiPass::Init(std::string* error, const std::string& fontPath) {
 }
 
 void UiPass::Release() {
-    program_.Release();
+    for (ShaderProgram& program : programs_) program.Release();
     vao_.Reset();
     buffer_.Reset();
     atlasTexture_.Reset();
@@ -273,6 +282,7 @@ const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
 void UiPass::BeginFrame(const CameraView& view) {
     viewProjection_ = view.viewProjection;
     triangles_ = 0;
+    drawCalls_ = 0;
     // Labels not drawn last frame (gone, hidden or switched off) let go of their layout.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.seen) {
@@ -316,11 +326,14 @@ int UiPass::DrawScreen(int width, int height) {
     return quads_;
 }
 
+int UiPass::KindOf(float mode) {
+    if (mode < kGlyph - 0.5f) return 0;
+    if (mode < kGlyph + 0.5f) return 1;
+    return mode < kFirstSprite + float(int(SpriteShape::Rounded)) + 0.5f ? 2 : 3;
+}
+
 void UiPass::Submit(bool depthTested) {
     if (vertices_.empty()) return;
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreenSize"), target_.x, target_.y);
-    glUniform1i(program_.Uniform("uFont"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
     if (font_.loaded() && font_.version() != atlasVersion_) {
@@ -343,12 +356,28 @@ void UiPass::Submit(bool depthTested) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glDepthMask(GL_TRUE);
     } else {
         glDisable(GL_DEPTH_TEST);
-        glDrawArrays(GL_TRIANGLES, 0, count);
     }
+    // Runs of triangles of one kind, in the order they were laid down, so that
+    // what is drawn later still lies on top.
+    bool screenSizeSet[kKinds] = {};
+    for (GLsizei first = 0; first < count;) {
+        const int kind = KindOf(vertices_[size_t(first) * kFloatsPerVertex + 9]);
+        GLsizei end = first + 3;
+        while (end < count && KindOf(vertices_[size_t(end) * kFloatsPerVertex + 9]) == kind)
+            end += 3;
+        ShaderProgram& program = programs_[kind];
+        program.Use();
+        if (!screenSizeSet[kind]) {
+            glUniform2f(program.Uniform("uScreenSize"), target_.x, target_.y);
+            screenSizeSet[kind] = true;
+        }
+        glDrawArrays(GL_TRIANGLES, first, end - first);
+        ++drawCalls_;
+        first = end;
+    }
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -37,6 +37,7 @@ class UiPass {
     FontAtlas& font() { return font_; }
     // Triangles drawn since BeginFrame.
     long triangles() const { return triangles_; }
+    int drawCalls() const { return drawCalls_; }  // this frame's, world and screen
 
   private:
     // How an element's own box (from (0, 0) to its unscaled size) lands on the frame.
@@ -77,7 +78,11 @@ class UiPass {
     // alignment or the atlas's generation changed.
     const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box);
 
-    ShaderProgram program_;
+    // One program per kind of element, in this order: plain colour, glyph,
+    // rounded box, the other sprite shapes.
+    static constexpr int kKinds = 4;
+    static int KindOf(float mode);
+    ShaderProgram programs_[kKinds];
     GlVertexArray vao_;
     GlBuffer buffer_;
     GlTexture atlasTexture_;
@@ -87,6 +92,7 @@ class UiPass {
     std::vector<float> vertices_;
     int quads_ = 0;
     long triangles_ = 0;
+    int drawCalls_ = 0;
     std::vector<Canvas*> worldCanvases_, screenCanvases_;
     const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
     struct LaidOutText {
