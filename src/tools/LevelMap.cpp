@@ -61,8 +61,7 @@ class Painter {
     // The land in the theme's colour around the road; the margins stay light
     // so that the ruler and the labels read on every theme.
     Painter(float zMin, float zMax, float scale, Rgba land)
-        : zMin_(zMin),
-          zMax_(zMax),
+        : zMax_(zMax),
           s_(scale),
           canvas_(int(std::ceil(kLeft + 2.0f * kHalfSpan * scale + kRight)),
                   int(std::ceil(kTop + (zMax - zMin) * scale + kBottom)), kBackground) {
@@ -96,7 +95,7 @@ class Painter {
     static constexpr float kLeft = 34.0f, kRight = 92.0f, kTop = 26.0f, kBottom = 10.0f;
 
   private:
-    float zMin_, zMax_, s_;
+    float zMax_, s_;
     MapCanvas canvas_;
 };
 
