@@ -83,8 +83,9 @@ void MeshPass::Program::Begin(const CameraView& view) const {
 }
 
 bool MeshPass::Init(std::string* error) {
-    if (!opaque_.Build("mesh", "", error)) return false;
     if (!plain_.Build("mesh (plain)", "#define PLAIN 1\n", error)) return false;
+    if (!textured_.Build("mesh (texture)", "#define TEXTURE 1\n", error)) return false;
+    if (!masked_.Build("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n", error)) return false;
     if (!clipped_.Build("mesh (cut)", "#define CLIP 1\n", error)) return false;
     instanceBuffer_ = GlBuffer::Create();
     white_ = SolidTexture(255, 255, 255, 255);
@@ -95,8 +96,9 @@ bool MeshPass::Init(std::string* error) {
 }
 
 void MeshPass::Release() {
-    opaque_.shader.Release();
     plain_.shader.Release();
+    textured_.shader.Release();
+    masked_.shader.Release();
     clipped_.shader.Release();
     instanceBuffer_.Reset();
     white_.Reset();
@@ -109,7 +111,8 @@ void MeshPass::Release() {
 const MeshPass::Program& MeshPass::ProgramFor(const Item& first) const {
     // Only blended draws are cut; an opaque one never pays for the discard.
     if (first.draw->transparent && first.draw->clip != MeshDraw::Clip::None) return clipped_;
-    return first.texture || first.mask ? opaque_ : plain_;
+    if (first.mask) return masked_;
+    return first.texture ? textured_ : plain_;
 }
 
 GLuint MeshPass::TextureName(DrawTexture t) const {

@@ -53,9 +53,11 @@ class MeshPass {
     void Upload(const std::vector<const Item*>& run, bool outside);
     GLuint TextureName(DrawTexture t) const;
 
-    Program opaque_;   // no discard
-    Program plain_;    // no texture, no mask: the colour is worked out per vertex
-    Program clipped_;  // liquid cut at its level, glass cut below it
+    // None of the first three discards.
+    Program plain_;     // no texture, no mask: the colour is worked out per vertex
+    Program textured_;  // a texture, no mask
+    Program masked_;    // a paint mask over a texture (white when the draw has none)
+    Program clipped_;   // liquid cut at its level, glass cut below it
     const Program& ProgramFor(const Item& first) const;
     GlBuffer instanceBuffer_;
     GlTexture white_, black_, blob_;

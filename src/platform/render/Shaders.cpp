@@ -72,8 +72,10 @@ const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 uniform sampler2D uMask;
+#ifdef CLIP
 uniform bool uUseTexture;  // per draw: a plain colour skips the texture fetches
 uniform bool uUseMask;
+#endif
 uniform vec3 uFogColor;
 in vec3 vWorld;
 in vec2 vUv;
@@ -105,8 +107,19 @@ void main() {
     if (clipped && (vClip.y > 1.5 ? vWorld.y < vClip.x : vWorld.y > vClip.x)) discard;
 #endif
     vec4 base = vColor;
+#ifdef CLIP
     if (uUseTexture) base *= texture(uTexture, vUv);
     if (uUseMask) base.rgb = mix(base.rgb, vMaskColor.rgb, CleanAmount(vMaskUv) * vMaskColor.a);
+#else
+    // What a draw uses is chosen by program, not by a uniform: a software
+    // rasteriser would run the mask's five fetches for every textured pixel.
+#ifdef TEXTURE
+    base *= texture(uTexture, vUv);
+#endif
+#ifdef MASK
+    base.rgb = mix(base.rgb, vMaskColor.rgb, CleanAmount(vMaskUv) * vMaskColor.a);
+#endif
+#endif
 #ifdef CLIP
     if (clipped && !gl_FrontFacing) {
         // The far inside wall, seen through the cut: paint it as a flat, lighter surface.
