@@ -84,7 +84,8 @@ void MeshPass::Program::Begin(const CameraView& view) const {
 
 bool MeshPass::Init(std::string* error) {
     if (!plain_.Build("mesh (plain)", "#define PLAIN 1\n", error)) return false;
-    if (!textured_.Build("mesh (texture)", "#define TEXTURE 1\n", error)) return false;
+    if (!textured_.Build("mesh (texture)", "#define TEXTURE 1\n#define FOLD 1\n", error))
+        return false;
     if (!masked_.Build("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n", error)) return false;
     if (!clipped_.Build("mesh (cut)", "#define CLIP 1\n", error)) return false;
     instanceBuffer_ = GlBuffer::Create();

@@ -22,8 +22,12 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
-#ifdef PLAIN
+#if defined(PLAIN) || defined(FOLD)
 uniform mediump vec3 uFogColor;  // the precision the fragment stage declares it with
+#endif
+#ifdef FOLD
+out vec4 vScale;  // what the texture is multiplied by: colour, light and fog's share
+out vec3 vAdd;    // what is added after: rim and fog
 #endif
 out vec3 vWorld;
 out vec2 vUv;
@@ -64,6 +68,11 @@ void main() {
     // this way, and a software rasteriser pays for every varying per pixel.
     vColor = vec4(mix(iColor.rgb * vLight + vRim, uFogColor, vFog), iColor.a);
 #endif
+#ifdef FOLD
+    // The same sum with the texture left out: texel * vScale + vAdd.
+    vScale = vec4(iColor.rgb * vLight * (1.0 - vFog), iColor.a);
+    vAdd = vRim * (1.0 - vFog) + uFogColor * vFog;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -86,6 +95,10 @@ in vec3 vLight;
 in float vRim;
 in float vFog;
 in vec2 vClip;
+#ifdef FOLD
+in vec4 vScale;
+in vec3 vAdd;
+#endif
 out vec4 fragColor;
 // The paint mask, blurred over a texel or so: cleaned paths get soft edges
 // instead of the mask's texel steps.
@@ -97,8 +110,11 @@ float CleanAmount(vec2 uv) {
     return smoothstep(0.08, 0.9, m);
 }
 void main() {
-#ifdef PLAIN
+#if defined(PLAIN)
     fragColor = vColor;
+#elif defined(FOLD)
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = vec4(texel.rgb * vScale.rgb + vAdd, texel.a * vScale.a);
 #else
 #ifdef CLIP
     // The cut program only: a discard anywhere in a program costs every draw
