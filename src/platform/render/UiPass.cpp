@@ -21,6 +21,7 @@ namespace eng {
 
 namespace {
 constexpr int kFloatsPerVertex = 12;  // position (x, y, depth), uv, colour, mode, box size
+constexpr size_t kModeOffset = 9;     // the mode's place in a vertex
 constexpr float kSolid = 0.0f, kGlyph = 1.0f, kFirstSprite = 2.0f;
 constexpr float kPi = 3.14159265358979f;
 // How a pressed and a switched-off button tint their picture.
@@ -363,9 +364,10 @@ void UiPass::Submit(bool depthTested) {
     // what is drawn later still lies on top.
     bool screenSizeSet[kKinds] = {};
     for (GLsizei first = 0; first < count;) {
-        const int kind = KindOf(vertices_[size_t(first) * kFloatsPerVertex + 9]);
+        const int kind = KindOf(vertices_[size_t(first) * kFloatsPerVertex + kModeOffset]);
         GLsizei end = first + 3;
-        while (end < count && KindOf(vertices_[size_t(end) * kFloatsPerVertex + 9]) == kind)
+        while (end < count &&
+               KindOf(vertices_[size_t(end) * kFloatsPerVertex + kModeOffset]) == kind)
             end += 3;
         ShaderProgram& program = programs_[kind];
         program.Use();
