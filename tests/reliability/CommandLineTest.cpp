@@ -54,6 +54,7 @@ const BadCommand kCases[] = {
     {"empty save path", {"--save", ""}, "--save needs a path"},
     {"empty events path", {"--events", ""}, "--events needs a path"},
     {"empty asset folder", {"--assets", ""}, "--assets needs a folder"},
+    {"empty folder to validate", {"--validate", ""}, "--validate needs a folder"},
     {"missing trace", {"--input", "@/none.trace"}, "none.trace: cannot read the input trace"},
     {"trace that is a folder", {"--input", "@"}, ": the input trace is not a file"},
     {"binary trace", {"--input", "@/binary.trace"}, "binary.trace: 180 more errors not shown"},

@@ -84,6 +84,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.dumpState)) return "--dump-state needs a file or -";
         } else if (a == "--validate") {
             o.validate = true;
+            // An empty folder name is a mistake, not a wish for the default one.
+            if (i + 1 < argc && argv[i + 1][0] == '\0')
+                return "--validate needs a folder, or nothing for the shipped one";
             if (i + 1 < argc && argv[i + 1][0] != '-') o.validateDir = argv[++i];
         } else if (a == "--set-ground") {
             if (!value(o.setGroundFile)) return "--set-ground needs a level file";
