@@ -71,6 +71,10 @@ bool SoundBank::LoadFile(const std::string& path, LoadContext& ctx) {
     return true;
 }
 
+void SoundBank::ClearCache() {
+    Rendered().clear();
+}
+
 int SoundBank::LoadAll(LoadContext& ctx) {
     int n = 0;
     for (const std::string& path : Files()) {

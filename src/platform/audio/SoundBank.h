@@ -18,6 +18,9 @@ class SoundBank {
     static std::vector<std::string> Files();
     // Reads and renders one file's sound into Audio; false with errors in ctx.
     static bool LoadFile(const std::string& path, LoadContext& ctx);
+    // Forgets what was rendered, so that the next LoadAll renders every sound
+    // again as a fresh process does (the loaded clips stay until replaced).
+    static void ClearCache();
 };
 
 }  // namespace eng
