@@ -1,7 +1,7 @@
 #pragma once
-// The game's sounds: every parameter set under assets/sounds/ rendered by the
-// synthesiser at start-up and loaded into Audio under its file name
-// ("sounds/coin.json" plays as "coin").
+// The game's sounds: every parameter set under assets/sounds/, read at start-up,
+// rendered by the synthesiser on a thread of its own while the level loads and
+// loaded into Audio under its file name ("sounds/coin.json" plays as "coin").
 #include <string>
 #include <vector>
 
@@ -11,8 +11,10 @@ class LoadContext;
 
 class SoundBank {
   public:
-    // Renders and loads every sound (skipping those rendered before from the
-    // same text); errors (file, JSON path, what) go to ctx. Returns how many are loaded.
+    // Reads every sound and starts rendering them (skipping those rendered before
+    // from the same text); each is in Audio at once, made or waited for on its
+    // first play. Errors in a file (file, JSON path, what) go to ctx. Returns how
+    // many are loaded.
     static int LoadAll(LoadContext& ctx);
     // The asset paths of the sound files, sorted.
     static std::vector<std::string> Files();
