@@ -1,6 +1,7 @@
 #include "platform/assets/Template.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -153,21 +154,55 @@ void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, LoadConte
 
 }  // namespace
 
-TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
-    AssetDatabase& db = AssetDatabase::Get();
-    const std::string key = "template:" + path;
-    if (auto cached = db.FindCached(key)) return std::static_pointer_cast<const Template>(cached);
+const nlohmann::json* Template::Root(LoadContext& ctx) const {
+    if (root) return root.get();
     auto json = AssetDatabase::Get().LoadJson(path, ctx);
     if (!json) return nullptr;
     if (!json->is_object()) {
         ctx.FailAt(path, "/", "a template must be a JSON object");
         return nullptr;
     }
+    root = std::move(json);
+    return root.get();
+}
+
+namespace {
+const std::string kTemplateKey = "template:";
+TemplateRef CachedTemplate(const std::string& path) {
+    return std::static_pointer_cast<const Template>(
+        AssetDatabase::Get().FindCached(kTemplateKey + path));
+}
+void CacheTemplate(const TemplateRef& tpl) {
+    AssetDatabase::Get().StoreCached(
+        kTemplateKey + tpl->path,
+        std::const_pointer_cast<void>(std::static_pointer_cast<const void>(tpl)));
+}
+}  // namespace
+
+TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
+    if (TemplateRef cached = CachedTemplate(path)) return cached->Root(ctx) ? cached : nullptr;
     auto tpl = std::make_shared<Template>();
     tpl->path = path;
-    tpl->root = json;
-    db.StoreCached(
-        key, std::const_pointer_cast<void>(std::static_pointer_cast<const void>(TemplateRef(tpl))));
+    if (!tpl->Root(ctx)) return nullptr;
+    CacheTemplate(tpl);
+    return tpl;
+}
+
+TemplateRef ReferToTemplate(const std::string& path, LoadContext& ctx) {
+    if (TemplateRef cached = CachedTemplate(path)) return cached;
+    AssetDatabase& db = AssetDatabase::Get();
+    if (std::string err = db.CheckPath(path); !err.empty()) {
+        ctx.Fail(err);
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(db.FullPath(path), ec)) {
+        ctx.Fail("cannot read asset \"" + path + "\"");
+        return nullptr;
+    }
+    auto tpl = std::make_shared<Template>();
+    tpl->path = path;
+    CacheTemplate(tpl);
     return tpl;
 }
 
@@ -274,12 +309,14 @@ GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& 
         ctx.Fail("template is missing");
         return nullptr;
     }
+    const nlohmann::json* root = tpl->Root(ctx);
+    if (!root) return nullptr;
     Engine& engine = Engine::Get();
     engine.BeginCreate();
     auto& stack = BuildStack();
     stack.push_back(tpl->path);
     LoadContext::FileScope fs(ctx, tpl->path);
-    GameObject* go = BuildObject(*tpl->root, parent, ctx);
+    GameObject* go = BuildObject(*root, parent, ctx);
     stack.pop_back();
     if (go) {
         auto saved = ctx.roots;
@@ -345,6 +382,8 @@ GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position,
 
 void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx) {
     if (!tpl) return;
+    const nlohmann::json* root = tpl->Root(ctx);
+    if (!root) return;
     Engine& engine = Engine::Get();
     engine.BeginCreate();
     ctx.dryRun = true;
@@ -353,7 +392,7 @@ void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx) {
     GameObject* go = nullptr;
     {
         LoadContext::FileScope fs(ctx, tpl->path);
-        go = BuildObject(*tpl->root, nullptr, ctx);
+        go = BuildObject(*root, nullptr, ctx);
         if (go) {
             ctx.roots = {go};
             ctx.ResolveFixups();
@@ -373,7 +412,7 @@ bool FieldCodec<TemplateRef>::Read(const nlohmann::json& v, TemplateRef& out, Lo
         ctx.Fail("expected a template path or null");
         return false;
     }
-    out = LoadTemplate(v.get<std::string>(), ctx);
+    out = ReferToTemplate(v.get<std::string>(), ctx);
     return out != nullptr;
 }
 

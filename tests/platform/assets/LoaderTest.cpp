@@ -160,6 +160,28 @@ TEST_F(LoaderTest, FieldsNamedLikeNodeKeysGoInAFieldsObject) {
     EXPECT_EQ(go->GetComponent<Probe>()->_lives, 4);
 }
 
+TEST_F(LoaderTest, ATemplateAFieldNamesIsParsedWhenFirstBuilt) {
+    Write("templates/thing.json",
+          R"({ "components": [{ "type": "Probe", "_spawn": "templates/later.json" }] })");
+    Write("templates/later.json", R"({ "name": )");
+    LoadContext ctx;
+    GameObject* go = Instantiate(LoadTemplate("templates/thing.json", ctx), nullptr, ctx);
+    ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
+    const TemplateRef spawn = go->GetComponent<Probe>()->_spawn;
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(spawn->root, nullptr);
+    // Built, it is read: here it is broken, so nothing is made and the error names the file.
+    EXPECT_EQ(Instantiate(spawn, nullptr, ctx), nullptr);
+    ASSERT_EQ(ctx.errors().size(), 1u);
+    EXPECT_NE(ctx.errors()[0].find("templates/later.json: /: not valid JSON"), std::string::npos)
+        << ctx.errors()[0];
+    Write("templates/later.json", R"({ "name": "Later" })");
+    LoadContext again;
+    GameObject* later = Instantiate(spawn, nullptr, again);
+    ASSERT_TRUE(again.ok()) << again.errors().front();
+    EXPECT_EQ(later->name, "Later");
+}
+
 struct BadCase {
     const char* what;
     const char* text;
