@@ -1,6 +1,11 @@
 #include "platform/assets/AssetDatabase.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,7 +24,13 @@ struct AssetDatabase::Cache {
     // found once, since a path check is a walk of system calls and assets do
     // not move while the game runs.
     std::optional<fs::path> root;
-    std::map<std::string, fs::path> folders;
+    struct Folder {
+        fs::path real;
+        bool inside = false;
+    };
+    std::map<std::string, Folder> folders;
+    // Each path's verdict, for the same reason.
+    std::map<std::string, std::string> checked;
 };
 
 std::shared_ptr<void> AssetDatabase::FindCached(const std::string& key) const {
@@ -55,24 +66,35 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.front() == '/' || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
         return "asset path \"" + path + "\" must be relative to the asset folder";
-    for (auto& part : fs::path(path))
-        if (part == "..") return "asset path \"" + path + "\" leaves the asset folder";
+    const std::string leaves = "asset path \"" + path + "\" leaves the asset folder";
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0) return leaves;
+        start = end + 1;
+    }
     // A symlink inside the folder must not lead out of it either.
-    std::error_code ec;
     Cache& cache = *cache_;
+    if (auto known = cache.checked.find(path); known != cache.checked.end()) return known->second;
+    std::error_code ec;
     if (!cache.root) cache.root = fs::weakly_canonical(root_, ec);
-    const fs::path asked(path);
-    const std::string folder = asked.parent_path().string();
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     auto known = cache.folders.find(folder);
-    if (known == cache.folders.end())
-        known =
-            cache.folders.emplace(folder, fs::weakly_canonical(fs::path(root_) / folder, ec)).first;
-    fs::path full = known->second / asked.filename();
-    if (fs::is_symlink(full, ec)) full = fs::weakly_canonical(full, ec);
-    auto rel = full.lexically_relative(*cache.root);
-    if (rel.empty() || *rel.begin() == "..")
-        return "asset path \"" + path + "\" leaves the asset folder";
-    return {};
+    if (known == cache.folders.end()) {
+        Cache::Folder f;
+        f.real = fs::weakly_canonical(fs::path(root_) / folder, ec);
+        const fs::path rel = f.real.lexically_relative(*cache.root);
+        f.inside = !rel.empty() && *rel.begin() != "..";
+        known = cache.folders.emplace(folder, std::move(f)).first;
+    }
+    bool inside = known->second.inside;
+    const fs::path full =
+        known->second.real / path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (fs::is_symlink(full, ec)) {
+        const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(*cache.root);
+        inside = !rel.empty() && *rel.begin() != "..";
+    }
+    return cache.checked.emplace(path, inside ? std::string() : leaves).first->second;
 }
 
 std::string AssetDatabase::FullPath(const std::string& path) const {
@@ -84,22 +106,33 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
         ctx.Fail(err);
         return false;
     }
-    std::FILE* f = std::fopen(FullPath(path).c_str(), "rb");
-    if (!f) {
-        ctx.Fail("cannot read asset \"" + path + "\"");
-        return false;
-    }
-    // Read in one go into a string of the file's size (a folder reads as an error).
+    // One open, one size, one read: a file is read whole, and a folder or a
+    // file that changes size while read is an error.
+    const int fd = ::open(FullPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     out.clear();
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
-        out.resize(size_t(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size() && std::fgetc(f) == EOF &&
-             !std::ferror(f);
+        // One byte more than the size: a read that fills it means the file grew.
+        out.resize(size_t(st.st_size) + 1);
+        size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += size_t(n);
+            if (got == out.size()) {
+                ok = false;
+                break;
+            }
+        }
+        ok = ok && got == size_t(st.st_size);
+        out.resize(got);
     }
-    std::fclose(f);
+    if (fd >= 0) ::close(fd);
     if (!ok) {
         out.clear();
         ctx.Fail("cannot read asset \"" + path + "\"");
