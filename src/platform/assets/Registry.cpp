@@ -8,6 +8,8 @@ Registry& Registry::Get() {
 }
 
 void Registry::Add(ComponentType type) {
+    type.fieldIndex.clear();
+    for (size_t i = 0; i < type.fields.size(); ++i) type.fieldIndex.emplace(type.fields[i].name, i);
     types_[type.name] = std::move(type);
 }
 

@@ -51,6 +51,7 @@ std::map<std::string, std::string>& Rendered() {
 class RenderJob {
   public:
     explicit RenderJob(SynthParams params) : params_(std::move(params)) {}
+    float Seconds() const { return params_.seconds; }
 
     // Renders the sound unless another thread has begun to (the renderer thread).
     void RenderIfWaiting() {
@@ -83,10 +84,11 @@ class RenderJob {
     SoundClip clip_;
 };
 
-// The thread that renders the sounds while the level loads; joined before the
-// next start-up queues more, and at exit.
+// The thread that renders the sounds once the level is loaded, and the sounds
+// queued for it; joined before the next start-up queues more, and at exit.
 struct Renderer {
     std::thread thread;
+    std::vector<std::shared_ptr<RenderJob>> queued;
     void Join() {
         if (thread.joinable()) thread.join();
     }
@@ -129,13 +131,15 @@ bool SoundBank::LoadFile(const std::string& path, LoadContext& ctx) {
 
 void SoundBank::ClearCache() {
     RendererThread().Join();
+    RendererThread().queued.clear();
     Rendered().clear();
 }
 
 int SoundBank::LoadAll(LoadContext& ctx) {
     RendererThread().Join();
     int n = 0;
-    std::vector<std::shared_ptr<RenderJob>> jobs;
+    std::vector<std::shared_ptr<RenderJob>>& jobs = RendererThread().queued;
+    jobs.clear();
     for (const std::string& path : Files()) {
         std::string text;
         if (!AssetDatabase::Get().ReadText(path, text, ctx)) continue;
@@ -152,16 +156,24 @@ int SoundBank::LoadAll(LoadContext& ctx) {
         Rendered()[path] = std::move(text);
         ++n;
     }
-    // Rendered on a thread of their own while the scene loads: a play that comes
-    // before its sound is done renders it or waits for it. A build without
-    // threads renders each sound when it is first played.
+    return n;
+}
+
+void SoundBank::RenderInBackground() {
+    Renderer& r = RendererThread();
+    r.Join();
+    // The longest go first: a play that comes before its sound is done renders
+    // it or waits for it. A build without threads renders each sound when it is
+    // first played.
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    if (!jobs.empty())
-        RendererThread().thread = std::thread([jobs = std::move(jobs)] {
+    std::stable_sort(r.queued.begin(), r.queued.end(),
+                     [](const auto& a, const auto& b) { return a->Seconds() > b->Seconds(); });
+    if (!r.queued.empty())
+        r.thread = std::thread([jobs = std::move(r.queued)] {
             for (const auto& job : jobs) job->RenderIfWaiting();
         });
 #endif
-    return n;
+    r.queued.clear();
 }
 
 }  // namespace eng

@@ -45,7 +45,7 @@ TEST_F(SoundBankTest, SoundsRenderedWhileTheGameStartsEqualThoseRenderedInPlace)
     assets->Write("sounds/bell.json", kBell);
     assets->Write("sounds/thud.json", kThud);
     // Asked for at once, racing the renderer thread; again after a restart with
-    // one file changed.
+    // one file changed. Without the thread each renders on first play.
     for (const char* thud : {kThud, kBell}) {
         SCOPED_TRACE(thud);
         assets->Write("sounds/thud.json", thud);
@@ -53,12 +53,19 @@ TEST_F(SoundBankTest, SoundsRenderedWhileTheGameStartsEqualThoseRenderedInPlace)
         LoadContext ctx;
         EXPECT_EQ(SoundBank::LoadAll(ctx), 2);
         ASSERT_TRUE(ctx.ok());
+        SoundBank::RenderInBackground();
         EXPECT_EQ(Audio::Names(), (std::vector<std::string>{"bell", "thud"}));
         ASSERT_NE(Audio::Find("thud"), nullptr);
         EXPECT_EQ(HashClip(*Audio::Find("thud")), InPlace(thud));
         ASSERT_NE(Audio::Find("bell"), nullptr);
         EXPECT_EQ(HashClip(*Audio::Find("bell")), InPlace(kBell));
     }
+    assets->Write("sounds/thud.json", kThud);
+    AssetDatabase::Get().ClearCache();
+    LoadContext ctx;
+    EXPECT_EQ(SoundBank::LoadAll(ctx), 2);
+    ASSERT_NE(Audio::Find("thud"), nullptr);
+    EXPECT_EQ(HashClip(*Audio::Find("thud")), InPlace(kThud));
 }
 
 TEST_F(SoundBankTest, ABadSoundFileIsAnErrorAtStartNotAtItsFirstPlay) {
