@@ -25,7 +25,7 @@ struct AssetDatabase::Cache {
     // not move while the game runs.
     std::optional<fs::path> root;
     struct Folder {
-        fs::path real;
+        std::string real;
         bool inside = false;
     };
     std::map<std::string, Folder> folders;
@@ -66,10 +66,10 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.front() == '/' || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
         return "asset path \"" + path + "\" must be relative to the asset folder";
-    const std::string leaves = "asset path \"" + path + "\" leaves the asset folder";
+    auto leaves = [&path] { return "asset path \"" + path + "\" leaves the asset folder"; };
     for (size_t start = 0; start <= path.size();) {
         const size_t end = std::min(path.find('/', start), path.size());
-        if (path.compare(start, end - start, "..") == 0) return leaves;
+        if (path.compare(start, end - start, "..") == 0) return leaves();
         start = end + 1;
     }
     // A symlink inside the folder must not lead out of it either.
@@ -82,23 +82,30 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
     auto known = cache.folders.find(folder);
     if (known == cache.folders.end()) {
         Cache::Folder f;
-        f.real = fs::weakly_canonical(fs::path(root_) / folder, ec);
-        const fs::path rel = f.real.lexically_relative(*cache.root);
+        f.real = fs::weakly_canonical(fs::path(root_) / folder, ec).string();
+        const fs::path rel = fs::path(f.real).lexically_relative(*cache.root);
         f.inside = !rel.empty() && *rel.begin() != "..";
         known = cache.folders.emplace(folder, std::move(f)).first;
     }
     bool inside = known->second.inside;
-    const fs::path full =
-        known->second.real / path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (fs::is_symlink(full, ec)) {
+    std::string full = known->second.real;
+    full += '/';
+    full.append(path, slash == std::string::npos ? 0 : slash + 1);
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(*cache.root);
         inside = !rel.empty() && *rel.begin() != "..";
     }
-    return cache.checked.emplace(path, inside ? std::string() : leaves).first->second;
+    return cache.checked.emplace(path, inside ? std::string() : leaves()).first->second;
 }
 
 std::string AssetDatabase::FullPath(const std::string& path) const {
-    return (fs::path(root_) / path).string();
+    // As the root joined to the path by std::filesystem, without building paths.
+    if (!path.empty() && path.front() == '/') return path;
+    std::string out = root_;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += path;
+    return out;
 }
 
 bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadContext& ctx) {

@@ -1,7 +1,8 @@
 #include "platform/assets/Template.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "platform/assets/AssetDatabase.h"
@@ -261,8 +262,8 @@ TemplateRef ReferToTemplate(const std::string& path, LoadContext& ctx) {
         ctx.Fail(err);
         return nullptr;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(db.FullPath(path), ec)) {
+    struct stat st {};
+    if (::stat(db.FullPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ctx.Fail("cannot read asset \"" + path + "\"");
         return nullptr;
     }
