@@ -1,5 +1,6 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,15 @@ struct AssetDatabase::Cache {
     struct Folder {
         std::string real;
         bool inside = false;
+        // What it holds, by name, with the type the listing gives (DT_UNKNOWN
+        // where the file system does not say): one listing instead of a look
+        // at each file.
+        std::map<std::string, unsigned char, std::less<>> entries;
     };
+    // The folder of a relative path (made and listed on first use) and the
+    // path's last part.
+    const Folder& FolderOf(const std::string& rootDir, const std::string& path,
+                           std::string_view* name);
     std::map<std::string, Folder> folders;
     // Each path's verdict, for the same reason.
     std::map<std::string, std::string> checked;
@@ -61,6 +70,27 @@ void AssetDatabase::ClearObjects() {
     cache_->objects.clear();
 }
 
+const AssetDatabase::Cache::Folder& AssetDatabase::Cache::FolderOf(const std::string& rootDir,
+                                                                   const std::string& path,
+                                                                   std::string_view* name) {
+    std::error_code ec;
+    if (!root) root = fs::weakly_canonical(rootDir, ec);
+    const size_t slash = path.find_last_of('/');
+    *name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    auto known = folders.find(folder);
+    if (known != folders.end()) return known->second;
+    Folder f;
+    f.real = fs::weakly_canonical(fs::path(rootDir) / folder, ec).string();
+    const fs::path rel = fs::path(f.real).lexically_relative(*root);
+    f.inside = !rel.empty() && *rel.begin() != "..";
+    if (DIR* dir = ::opendir(f.real.c_str())) {
+        while (const dirent* e = ::readdir(dir)) f.entries.emplace(e->d_name, e->d_type);
+        ::closedir(dir);
+    }
+    return folders.emplace(folder, std::move(f)).first->second;
+}
+
 std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.empty()) return "empty asset path";
     if (path.front() == '/' || path.find('\\') != std::string::npos ||
@@ -75,28 +105,33 @@ std::string AssetDatabase::CheckPath(const std::string& path) const {
     // A symlink inside the folder must not lead out of it either.
     Cache& cache = *cache_;
     if (auto known = cache.checked.find(path); known != cache.checked.end()) return known->second;
-    std::error_code ec;
-    if (!cache.root) cache.root = fs::weakly_canonical(root_, ec);
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    auto known = cache.folders.find(folder);
-    if (known == cache.folders.end()) {
-        Cache::Folder f;
-        f.real = fs::weakly_canonical(fs::path(root_) / folder, ec).string();
-        const fs::path rel = fs::path(f.real).lexically_relative(*cache.root);
-        f.inside = !rel.empty() && *rel.begin() != "..";
-        known = cache.folders.emplace(folder, std::move(f)).first;
-    }
-    bool inside = known->second.inside;
-    std::string full = known->second.real;
-    full += '/';
-    full.append(path, slash == std::string::npos ? 0 : slash + 1);
+    std::string_view name;
+    const Cache::Folder& folder = cache.FolderOf(root_, path, &name);
+    bool inside = folder.inside;
+    const std::string full = folder.real + "/" + std::string(name);
+    const auto entry = folder.entries.find(name);
+    const unsigned char type =
+        entry == folder.entries.end() ? (unsigned char)DT_REG : entry->second;
     struct stat st {};
-    if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (type == DT_LNK ||
+        (type == DT_UNKNOWN && ::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+        std::error_code ec;
         const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(*cache.root);
         inside = !rel.empty() && *rel.begin() != "..";
     }
     return cache.checked.emplace(path, inside ? std::string() : leaves()).first->second;
+}
+
+bool AssetDatabase::IsFile(const std::string& path) const {
+    if (!CheckPath(path).empty()) return false;
+    std::string_view name;
+    const Cache::Folder& folder = cache_->FolderOf(root_, path, &name);
+    const auto entry = folder.entries.find(name);
+    if (entry == folder.entries.end()) return false;
+    if (entry->second == DT_REG) return true;
+    if (entry->second != DT_LNK && entry->second != DT_UNKNOWN) return false;
+    struct stat st {};
+    return ::stat((folder.real + "/" + std::string(name)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string AssetDatabase::FullPath(const std::string& path) const {
@@ -123,6 +158,7 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
         // One byte more than the size: a read that fills it means the file grew.
         out.resize(size_t(st.st_size) + 1);
         size_t got = 0;
+        // A read that comes back short of what was asked has met the end.
         for (;;) {
             const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
             if (n < 0 && errno == EINTR) continue;
@@ -131,8 +167,8 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
                 break;
             }
             got += size_t(n);
-            if (got == out.size()) {
-                ok = false;
+            if (got >= size_t(st.st_size)) {
+                ok = got == size_t(st.st_size);
                 break;
             }
         }

@@ -119,6 +119,7 @@ class Registry {
     void Add(ComponentType type);
     const ComponentType* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
+    bool Empty() const { return types_.empty(); }
 
   private:
     std::map<std::string, ComponentType> types_;

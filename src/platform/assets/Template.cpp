@@ -1,7 +1,5 @@
 #include "platform/assets/Template.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 
@@ -262,8 +260,7 @@ TemplateRef ReferToTemplate(const std::string& path, LoadContext& ctx) {
         ctx.Fail(err);
         return nullptr;
     }
-    struct stat st {};
-    if (::stat(db.FullPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!db.IsFile(path)) {
         ctx.Fail("cannot read asset \"" + path + "\"");
         return nullptr;
     }
