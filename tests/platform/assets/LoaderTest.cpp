@@ -251,6 +251,31 @@ INSTANTIATE_TEST_SUITE_P(
                 ": /children/0/children/0/children/0/children/0/children/0/children/0/"},
         BadCase{"nested too deep", Nested(300), "objects nested deeper than 256 levels"}));
 
+TEST_F(LoaderTest, SymlinksMayPointWithinTheAssetFolderButNotOutOfIt) {
+    ScratchAssets outside("outside");  // made after: the root goes back to ours below
+    outside.Write("secret.json", "{}");
+    AssetDatabase& db = AssetDatabase::Get();
+    db.SetRoot(assets->root.string());
+    Write("templates/real.json", "{}");
+    fs::create_symlink(assets->root / "templates/real.json", assets->root / "templates/alias.json");
+    fs::create_symlink(outside.root / "secret.json", assets->root / "templates/secret.json");
+    fs::create_symlink(outside.root, assets->root / "elsewhere");
+    struct Case {
+        const char* path;
+        bool ok;
+        bool file;
+    };
+    for (const Case& c :
+         {Case{"templates/real.json", true, true}, Case{"templates/alias.json", true, true},
+          Case{"templates/missing.json", true, false}, Case{"templates/secret.json", false, false},
+          Case{"elsewhere/secret.json", false, false},
+          Case{"templates/../templates/real.json", false, false}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(db.CheckPath(c.path).empty(), c.ok) << db.CheckPath(c.path);
+        EXPECT_EQ(db.IsFile(c.path), c.file);
+    }
+}
+
 TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Write("build.json", R"({ "scenes": ["scenes/a.json"] })");
     Write(
