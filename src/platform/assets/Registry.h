@@ -123,6 +123,8 @@ class Registry {
 
   private:
     std::map<std::string, ComponentType> types_;
+    // The same types by name for Find (the map keeps Names in order).
+    std::unordered_map<std::string, const ComponentType*> byName_;
 };
 
 // Registers (or registers again, replacing) the type T under `name`.
