@@ -1,5 +1,5 @@
 // Loading a catalogue level: the first load in a fresh engine with nothing
-// parsed yet (what a player waits for at start-up), and the next-level load in a
+// parsed or rendered yet (what a player waits for at start-up), and the next-level load in a
 // running game, which rebuilds the scene from what the process already holds.
 // Goals: first load at most 5 ms, next load at most 2 ms.
 // SUDSRUN_CONTENT_ASSETS may point it at another asset folder.
@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
@@ -42,6 +43,7 @@ void BM_LevelLoadFirst(benchmark::State& state) {
         state.PauseTiming();
         Reset();
         eng::AssetDatabase::Get().ClearCache();
+        eng::SoundBank::ClearCache();
         state.ResumeTiming();
         if (!sudsrun::StartGame(o).empty()) {
             state.SkipWithError("the game does not start");

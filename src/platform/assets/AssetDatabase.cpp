@@ -1,6 +1,12 @@
 #include "platform/assets/AssetDatabase.h"
 
-#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,7 +25,21 @@ struct AssetDatabase::Cache {
     // found once, since a path check is a walk of system calls and assets do
     // not move while the game runs.
     std::optional<fs::path> root;
-    std::map<std::string, fs::path> folders;
+    struct Folder {
+        std::string real;
+        bool inside = false;
+        // What it holds, by name, with the type the listing gives (DT_UNKNOWN
+        // where the file system does not say): one listing instead of a look
+        // at each file.
+        std::map<std::string, unsigned char, std::less<>> entries;
+    };
+    // The folder of a relative path (made and listed on first use) and the
+    // path's last part.
+    const Folder& FolderOf(const std::string& rootDir, const std::string& path,
+                           std::string_view* name);
+    std::map<std::string, Folder> folders;
+    // Each path's verdict, for the same reason.
+    std::map<std::string, std::string> checked;
 };
 
 std::shared_ptr<void> AssetDatabase::FindCached(const std::string& key) const {
@@ -50,33 +70,77 @@ void AssetDatabase::ClearObjects() {
     cache_->objects.clear();
 }
 
+const AssetDatabase::Cache::Folder& AssetDatabase::Cache::FolderOf(const std::string& rootDir,
+                                                                   const std::string& path,
+                                                                   std::string_view* name) {
+    std::error_code ec;
+    if (!root) root = fs::weakly_canonical(rootDir, ec);
+    const size_t slash = path.find_last_of('/');
+    *name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    auto known = folders.find(folder);
+    if (known != folders.end()) return known->second;
+    Folder f;
+    f.real = fs::weakly_canonical(fs::path(rootDir) / folder, ec).string();
+    const fs::path rel = fs::path(f.real).lexically_relative(*root);
+    f.inside = !rel.empty() && *rel.begin() != "..";
+    if (DIR* dir = ::opendir(f.real.c_str())) {
+        while (const dirent* e = ::readdir(dir)) f.entries.emplace(e->d_name, e->d_type);
+        ::closedir(dir);
+    }
+    return folders.emplace(folder, std::move(f)).first->second;
+}
+
 std::string AssetDatabase::CheckPath(const std::string& path) const {
     if (path.empty()) return "empty asset path";
     if (path.front() == '/' || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
         return "asset path \"" + path + "\" must be relative to the asset folder";
-    for (auto& part : fs::path(path))
-        if (part == "..") return "asset path \"" + path + "\" leaves the asset folder";
+    auto leaves = [&path] { return "asset path \"" + path + "\" leaves the asset folder"; };
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0) return leaves();
+        start = end + 1;
+    }
     // A symlink inside the folder must not lead out of it either.
-    std::error_code ec;
     Cache& cache = *cache_;
-    if (!cache.root) cache.root = fs::weakly_canonical(root_, ec);
-    const fs::path asked(path);
-    const std::string folder = asked.parent_path().string();
-    auto known = cache.folders.find(folder);
-    if (known == cache.folders.end())
-        known =
-            cache.folders.emplace(folder, fs::weakly_canonical(fs::path(root_) / folder, ec)).first;
-    fs::path full = known->second / asked.filename();
-    if (fs::is_symlink(full, ec)) full = fs::weakly_canonical(full, ec);
-    auto rel = full.lexically_relative(*cache.root);
-    if (rel.empty() || *rel.begin() == "..")
-        return "asset path \"" + path + "\" leaves the asset folder";
-    return {};
+    if (auto known = cache.checked.find(path); known != cache.checked.end()) return known->second;
+    std::string_view name;
+    const Cache::Folder& folder = cache.FolderOf(root_, path, &name);
+    bool inside = folder.inside;
+    const std::string full = folder.real + "/" + std::string(name);
+    const auto entry = folder.entries.find(name);
+    const unsigned char type =
+        entry == folder.entries.end() ? (unsigned char)DT_REG : entry->second;
+    struct stat st {};
+    if (type == DT_LNK ||
+        (type == DT_UNKNOWN && ::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+        std::error_code ec;
+        const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(*cache.root);
+        inside = !rel.empty() && *rel.begin() != "..";
+    }
+    return cache.checked.emplace(path, inside ? std::string() : leaves()).first->second;
+}
+
+bool AssetDatabase::IsFile(const std::string& path) const {
+    if (!CheckPath(path).empty()) return false;
+    std::string_view name;
+    const Cache::Folder& folder = cache_->FolderOf(root_, path, &name);
+    const auto entry = folder.entries.find(name);
+    if (entry == folder.entries.end()) return false;
+    if (entry->second == DT_REG) return true;
+    if (entry->second != DT_LNK && entry->second != DT_UNKNOWN) return false;
+    struct stat st {};
+    return ::stat((folder.real + "/" + std::string(name)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string AssetDatabase::FullPath(const std::string& path) const {
-    return (fs::path(root_) / path).string();
+    // As the root joined to the path by std::filesystem, without building paths.
+    if (!path.empty() && path.front() == '/') return path;
+    std::string out = root_;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += path;
+    return out;
 }
 
 bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadContext& ctx) {
@@ -84,22 +148,34 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, LoadCont
         ctx.Fail(err);
         return false;
     }
-    std::FILE* f = std::fopen(FullPath(path).c_str(), "rb");
-    if (!f) {
-        ctx.Fail("cannot read asset \"" + path + "\"");
-        return false;
-    }
-    // Read in one go into a string of the file's size (a folder reads as an error).
+    // One open, one size, one read: a file is read whole, and a folder or a
+    // file that changes size while read is an error.
+    const int fd = ::open(FullPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     out.clear();
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
-        out.resize(size_t(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size() && std::fgetc(f) == EOF &&
-             !std::ferror(f);
+        // One byte more than the size: a read that fills it means the file grew.
+        out.resize(size_t(st.st_size) + 1);
+        size_t got = 0;
+        // A read that comes back short of what was asked has met the end.
+        for (;;) {
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += size_t(n);
+            if (got >= size_t(st.st_size)) {
+                ok = got == size_t(st.st_size);
+                break;
+            }
+        }
+        ok = ok && got == size_t(st.st_size);
+        out.resize(got);
     }
-    std::fclose(f);
+    if (fd >= 0) ::close(fd);
     if (!ok) {
         out.clear();
         ctx.Fail("cannot read asset \"" + path + "\"");

@@ -23,6 +23,8 @@ class AssetDatabase {
     std::string CheckPath(const std::string& path) const;
     // Full file-system path of a checked asset path.
     std::string FullPath(const std::string& path) const;
+    // True when the path passes CheckPath and names a file (a symlink to one counts).
+    bool IsFile(const std::string& path) const;
 
     // Parsed JSON of an asset file, or nullptr with an error in ctx.
     std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path, LoadContext& ctx);

@@ -116,12 +116,27 @@ bool ReadFloats(const Json& v, float* out, LoadContext& ctx, int minCount = N) {
         ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
         return false;
     }
-    for (int i = 0; i < int(v.size()); ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
-            ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-            return false;
+    const auto& items = v.get_ref<const Json::array_t&>();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Json& x = items[i];
+        switch (x.type()) {
+            case Json::value_t::number_float: {
+                const double d = x.get_ref<const Json::number_float_t&>();
+                if (!std::isfinite(d)) break;
+                out[i] = float(d);
+                continue;
+            }
+            case Json::value_t::number_integer:
+                out[i] = float(x.get_ref<const Json::number_integer_t&>());
+                continue;
+            case Json::value_t::number_unsigned:
+                out[i] = float(x.get_ref<const Json::number_unsigned_t&>());
+                continue;
+            default:
+                break;
         }
-        out[i] = v[i].get<float>();
+        ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+        return false;
     }
     return true;
 }

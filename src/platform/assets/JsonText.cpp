@@ -8,55 +8,70 @@ namespace eng {
 
 #if SUDSRUN_SIMDJSON
 namespace {
-nlohmann::json Tree(simdjson::dom::element e) {
+// Builds the value in place: each element goes straight into its container,
+// which is sized first when its count is known.
+void Tree(simdjson::dom::element e, nlohmann::json& out) {
     using Type = simdjson::dom::element_type;
     switch (e.type()) {
         case Type::ARRAY: {
-            nlohmann::json a = nlohmann::json::array();
+            out = nlohmann::json::array();
+            auto& a = out.get_ref<nlohmann::json::array_t&>();
             simdjson::dom::array items;
-            if (e.get(items) == simdjson::SUCCESS)
-                for (simdjson::dom::element x : items) a.push_back(Tree(x));
-            return a;
+            if (e.get(items) != simdjson::SUCCESS) return;
+            a.reserve(items.size());
+            for (simdjson::dom::element x : items) Tree(x, a.emplace_back());
+            return;
         }
         case Type::OBJECT: {
-            nlohmann::json o = nlohmann::json::object();
+            out = nlohmann::json::object();
+            auto& o = out.get_ref<nlohmann::json::object_t&>();
             simdjson::dom::object fields;
+            if (e.get(fields) != simdjson::SUCCESS) return;
             // The last of repeated keys holds, as in nlohmann's parser.
-            if (e.get(fields) == simdjson::SUCCESS)
-                for (simdjson::dom::key_value_pair kv : fields)
-                    o[std::string(kv.key)] = Tree(kv.value);
-            return o;
+            for (simdjson::dom::key_value_pair kv : fields) {
+                nlohmann::json& v = o[std::string(kv.key)];
+                v = nullptr;
+                Tree(kv.value, v);
+            }
+            return;
         }
         case Type::INT64: {
             int64_t v = 0;
             if (e.get(v) != simdjson::SUCCESS) break;
-            if (v >= 0) return nlohmann::json(uint64_t(v));
-            return nlohmann::json(v);
+            if (v >= 0)
+                out = uint64_t(v);
+            else
+                out = v;
+            return;
         }
         case Type::UINT64: {
             uint64_t v = 0;
             if (e.get(v) != simdjson::SUCCESS) break;
-            return nlohmann::json(v);
+            out = v;
+            return;
         }
         case Type::DOUBLE: {
             double v = 0.0;
             if (e.get(v) != simdjson::SUCCESS) break;
-            return nlohmann::json(v);
+            out = v;
+            return;
         }
         case Type::STRING: {
             std::string_view v;
             if (e.get(v) != simdjson::SUCCESS) break;
-            return nlohmann::json(std::string(v));
+            out = std::string(v);
+            return;
         }
         case Type::BOOL: {
             bool v = false;
             if (e.get(v) != simdjson::SUCCESS) break;
-            return nlohmann::json(v);
+            out = v;
+            return;
         }
         case Type::NULL_VALUE:
             break;
     }
-    return nlohmann::json(nullptr);
+    out = nullptr;
 }
 }  // namespace
 #endif
@@ -67,8 +82,11 @@ nlohmann::json ParseJsonText(std::string_view text) {
     // long-lived one would hold for the whole game.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(simdjson::padded_string(text)).get(root) == simdjson::SUCCESS)
-        return Tree(root);
+    if (parser.parse(simdjson::padded_string(text)).get(root) == simdjson::SUCCESS) {
+        nlohmann::json out;
+        Tree(root, out);
+        return out;
+    }
 #endif
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
 }

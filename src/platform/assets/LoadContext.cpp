@@ -6,8 +6,14 @@ namespace eng {
 
 std::string LoadContext::JsonPath() const {
     if (path_.empty()) return "/";
+    size_t size = 0;
+    for (auto& p : path_) size += 1 + p.size();
     std::string s;
-    for (auto& p : path_) s += "/" + p;
+    s.reserve(size);
+    for (auto& p : path_) {
+        s += '/';
+        s += p;
+    }
     return s;
 }
 

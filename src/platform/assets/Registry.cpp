@@ -8,12 +8,16 @@ Registry& Registry::Get() {
 }
 
 void Registry::Add(ComponentType type) {
-    types_[type.name] = std::move(type);
+    type.fieldIndex.clear();
+    for (size_t i = 0; i < type.fields.size(); ++i) type.fieldIndex.emplace(type.fields[i].name, i);
+    ComponentType& stored = types_[type.name];
+    stored = std::move(type);
+    byName_[stored.name] = &stored;
 }
 
 const ComponentType* Registry::Find(const std::string& name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> Registry::Names() const {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/FieldCodec.h"
@@ -100,10 +101,16 @@ struct ComponentType {
     // True if a component belongs to this type (or derives from it).
     std::function<bool(const Component&)> isInstance;
     const FieldInfo* FindField(const std::string& n) const {
+        if (!fieldIndex.empty()) {
+            auto it = fieldIndex.find(n);
+            return it == fieldIndex.end() ? nullptr : &fields[it->second];
+        }
         for (auto& f : fields)
             if (f.name == n) return &f;
         return nullptr;
     }
+    // Where each name first appears in `fields`, made by the registry.
+    std::unordered_map<std::string, size_t> fieldIndex;
 };
 
 class Registry {
@@ -112,9 +119,12 @@ class Registry {
     void Add(ComponentType type);
     const ComponentType* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
+    bool Empty() const { return types_.empty(); }
 
   private:
     std::map<std::string, ComponentType> types_;
+    // The same types by name for Find (the map keeps Names in order).
+    std::unordered_map<std::string, const ComponentType*> byName_;
 };
 
 // Registers (or registers again, replacing) the type T under `name`.
@@ -140,8 +150,12 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && HasDescribe<R>::valu
             ctx.Fail("expected an object");
             return false;
         }
-        Fields<R> fields;
-        R::Describe(fields);
+        // Described once: a record's fields do not change while the game runs.
+        static const Fields<R> fields = [] {
+            Fields<R> f;
+            R::Describe(f);
+            return f;
+        }();
         bool ok = true;
         for (auto it = v.begin(); it != v.end(); ++it) {
             LoadContext::Scope scope(ctx, it.key());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
@@ -20,9 +19,76 @@ std::vector<std::string>& BuildStack() {
     return stack;
 }
 
-const std::set<std::string> kNodeKeys = {"name",     "tag",      "layer",     "active",
-                                         "position", "rotation", "scale",     "components",
-                                         "children", "template", "overrides", "comment"};
+// The keys a node may have, each found in one pass over the node.
+enum NodeKey {
+    kName,
+    kTag,
+    kLayer,
+    kActive,
+    kPosition,
+    kRotation,
+    kScale,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kComment,
+    kUnknown,
+};
+
+NodeKey KeyOf(const std::string& k) {
+    switch (k.size()) {
+        case 3:
+            if (k == "tag") return kTag;
+            break;
+        case 4:
+            if (k == "name") return kName;
+            break;
+        case 5:
+            if (k == "layer") return kLayer;
+            if (k == "scale") return kScale;
+            break;
+        case 6:
+            if (k == "active") return kActive;
+            break;
+        case 7:
+            if (k == "comment") return kComment;
+            break;
+        case 8:
+            if (k == "position") return kPosition;
+            if (k == "rotation") return kRotation;
+            if (k == "children") return kChildren;
+            if (k == "template") return kTemplate;
+            break;
+        case 9:
+            if (k == "overrides") return kOverrides;
+            break;
+        case 10:
+            if (k == "components") return kComponents;
+            break;
+    }
+    return kUnknown;
+}
+
+// A node's values by key; null where the node has none.
+struct NodeParts {
+    const nlohmann::json* at[kUnknown + 1] = {};
+    const nlohmann::json* operator[](NodeKey k) const { return at[k]; }
+};
+
+// The node's parts; each unknown key is an error when `ctx` is given.
+NodeParts PartsOf(const nlohmann::json& node, LoadContext* ctx) {
+    NodeParts parts;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const NodeKey k = KeyOf(it.key());
+        if (k == kUnknown && ctx) {
+            LoadContext::Scope s(*ctx, it.key());
+            ctx->Fail("unknown key \"" + it.key() + "\"");
+        }
+        parts.at[k] = &it.value();
+    }
+    return parts;
+}
 
 bool ReadComponentFields(const ComponentType& type, Component& c, const nlohmann::json& fields,
                          LoadContext& ctx, bool skipType) {
@@ -59,41 +125,41 @@ bool ReadComponentFields(const ComponentType& type, Component& c, const nlohmann
     return ok;
 }
 
-void ApplyTransformAndFlags(const nlohmann::json& node, GameObject& go, LoadContext& ctx) {
-    if (auto it = node.find("name"); it != node.end()) {
+void ApplyTransformAndFlags(const NodeParts& node, GameObject& go, LoadContext& ctx) {
+    if (auto v = node[kName]) {
         LoadContext::Scope s(ctx, "name");
-        FieldCodec<std::string>::Read(*it, go.name, ctx);
+        FieldCodec<std::string>::Read(*v, go.name, ctx);
     }
-    if (auto it = node.find("tag"); it != node.end()) {
+    if (auto v = node[kTag]) {
         LoadContext::Scope s(ctx, "tag");
-        FieldCodec<std::string>::Read(*it, go.tag, ctx);
+        FieldCodec<std::string>::Read(*v, go.tag, ctx);
     }
-    if (auto it = node.find("layer"); it != node.end()) {
+    if (auto v = node[kLayer]) {
         LoadContext::Scope s(ctx, "layer");
         int layer = 0;
-        if (FieldCodec<int>::Read(*it, layer, ctx)) {
+        if (FieldCodec<int>::Read(*v, layer, ctx)) {
             if (layer < 0 || layer > 31)
                 ctx.Fail("layer must be 0..31");
             else
                 go.layer = layer;
         }
     }
-    if (auto it = node.find("position"); it != node.end()) {
+    if (auto v = node[kPosition]) {
         LoadContext::Scope s(ctx, "position");
-        FieldCodec<glm::vec3>::Read(*it, go.transform().localPosition, ctx);
+        FieldCodec<glm::vec3>::Read(*v, go.transform().localPosition, ctx);
     }
-    if (auto it = node.find("rotation"); it != node.end()) {
+    if (auto v = node[kRotation]) {
         LoadContext::Scope s(ctx, "rotation");
-        FieldCodec<glm::quat>::Read(*it, go.transform().localRotation, ctx);
+        FieldCodec<glm::quat>::Read(*v, go.transform().localRotation, ctx);
     }
-    if (auto it = node.find("scale"); it != node.end()) {
+    if (auto v = node[kScale]) {
         LoadContext::Scope s(ctx, "scale");
-        FieldCodec<glm::vec3>::Read(*it, go.transform().localScale, ctx);
+        FieldCodec<glm::vec3>::Read(*v, go.transform().localScale, ctx);
     }
-    if (auto it = node.find("active"); it != node.end()) {
+    if (auto v = node[kActive]) {
         LoadContext::Scope s(ctx, "active");
         bool active = true;
-        if (FieldCodec<bool>::Read(*it, active, ctx)) go.SetActive(active);
+        if (FieldCodec<bool>::Read(*v, active, ctx)) go.SetActive(active);
     }
 }
 
@@ -122,7 +188,7 @@ void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, LoadConte
             LoadContext::Scope cs(ctx, ct.key());
             if (ct.key() == "object") {  // plain object values: name, position, active...
                 if (ct.value().is_object())
-                    ApplyTransformAndFlags(ct.value(), *target, ctx);
+                    ApplyTransformAndFlags(PartsOf(ct.value(), nullptr), *target, ctx);
                 else
                     ctx.Fail("expected an object");
                 continue;
@@ -153,21 +219,54 @@ void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, LoadConte
 
 }  // namespace
 
-TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
-    AssetDatabase& db = AssetDatabase::Get();
-    const std::string key = "template:" + path;
-    if (auto cached = db.FindCached(key)) return std::static_pointer_cast<const Template>(cached);
+const nlohmann::json* Template::Root(LoadContext& ctx) const {
+    if (root) return root.get();
     auto json = AssetDatabase::Get().LoadJson(path, ctx);
     if (!json) return nullptr;
     if (!json->is_object()) {
         ctx.FailAt(path, "/", "a template must be a JSON object");
         return nullptr;
     }
+    root = std::move(json);
+    return root.get();
+}
+
+namespace {
+const std::string kTemplateKey = "template:";
+TemplateRef CachedTemplate(const std::string& path) {
+    return std::static_pointer_cast<const Template>(
+        AssetDatabase::Get().FindCached(kTemplateKey + path));
+}
+void CacheTemplate(const TemplateRef& tpl) {
+    AssetDatabase::Get().StoreCached(
+        kTemplateKey + tpl->path,
+        std::const_pointer_cast<void>(std::static_pointer_cast<const void>(tpl)));
+}
+}  // namespace
+
+TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx) {
+    if (TemplateRef cached = CachedTemplate(path)) return cached->Root(ctx) ? cached : nullptr;
     auto tpl = std::make_shared<Template>();
     tpl->path = path;
-    tpl->root = json;
-    db.StoreCached(
-        key, std::const_pointer_cast<void>(std::static_pointer_cast<const void>(TemplateRef(tpl))));
+    if (!tpl->Root(ctx)) return nullptr;
+    CacheTemplate(tpl);
+    return tpl;
+}
+
+TemplateRef ReferToTemplate(const std::string& path, LoadContext& ctx) {
+    if (TemplateRef cached = CachedTemplate(path)) return cached;
+    AssetDatabase& db = AssetDatabase::Get();
+    if (std::string err = db.CheckPath(path); !err.empty()) {
+        ctx.Fail(err);
+        return nullptr;
+    }
+    if (!db.IsFile(path)) {
+        ctx.Fail("cannot read asset \"" + path + "\"");
+        return nullptr;
+    }
+    auto tpl = std::make_shared<Template>();
+    tpl->path = path;
+    CacheTemplate(tpl);
     return tpl;
 }
 
@@ -188,14 +287,10 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
         ctx.Fail("expected an object node");
         return nullptr;
     }
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!kNodeKeys.count(it.key())) {
-            LoadContext::Scope s(ctx, it.key());
-            ctx.Fail("unknown key \"" + it.key() + "\"");
-        }
+    const NodeParts parts = PartsOf(node, &ctx);
 
     GameObject* go = nullptr;
-    if (auto t = node.find("template"); t != node.end()) {
+    if (auto t = parts[kTemplate]) {
         LoadContext::Scope s(ctx, "template");
         std::string path;
         if (!FieldCodec<std::string>::Read(*t, path, ctx)) return nullptr;
@@ -220,10 +315,9 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
         if (!go) return nullptr;
     } else {
         std::string name = "GameObject";
-        if (auto n = node.find("name"); n != node.end() && n->is_string())
-            name = n->get<std::string>();
+        if (auto n = parts[kName]; n && n->is_string()) name = n->get<std::string>();
         go = engine.CreateObject(name, parent);
-        if (auto comps = node.find("components"); comps != node.end()) {
+        if (auto comps = parts[kComponents]) {
             LoadContext::Scope s(ctx, "components");
             if (!comps->is_array()) {
                 ctx.Fail("expected an array of components");
@@ -231,11 +325,12 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
                 for (size_t i = 0; i < comps->size(); ++i) {
                     LoadContext::Scope cs(ctx, std::to_string(i));
                     const auto& cj = (*comps)[i];
-                    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    const auto typeAt = cj.is_object() ? cj.find("type") : cj.end();
+                    if (typeAt == cj.end() || !typeAt->is_string()) {
                         ctx.Fail("a component needs a \"type\" string");
                         continue;
                     }
-                    const std::string typeName = cj["type"].get<std::string>();
+                    const std::string& typeName = typeAt->get_ref<const std::string&>();
                     const ComponentType* type = Registry::Get().Find(typeName);
                     if (!type) {
                         ctx.Fail("unknown component type \"" + typeName + "\"");
@@ -250,7 +345,7 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
                 }
             }
         }
-        if (auto children = node.find("children"); children != node.end()) {
+        if (auto children = parts[kChildren]) {
             LoadContext::Scope s(ctx, "children");
             if (!children->is_array()) {
                 ctx.Fail("expected an array of child nodes");
@@ -264,8 +359,8 @@ GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadConte
     }
     // Values written on this node (for a template instance: its overrides of the
     // template's root) come last.
-    ApplyTransformAndFlags(node, *go, ctx);
-    if (auto o = node.find("overrides"); o != node.end()) ApplyOverrides(*o, *go, ctx);
+    ApplyTransformAndFlags(parts, *go, ctx);
+    if (auto o = parts[kOverrides]) ApplyOverrides(*o, *go, ctx);
     return go;
 }
 
@@ -274,12 +369,14 @@ GameObject* Instantiate(const TemplateRef& tpl, Transform* parent, LoadContext& 
         ctx.Fail("template is missing");
         return nullptr;
     }
+    const nlohmann::json* root = tpl->Root(ctx);
+    if (!root) return nullptr;
     Engine& engine = Engine::Get();
     engine.BeginCreate();
     auto& stack = BuildStack();
     stack.push_back(tpl->path);
     LoadContext::FileScope fs(ctx, tpl->path);
-    GameObject* go = BuildObject(*tpl->root, parent, ctx);
+    GameObject* go = BuildObject(*root, parent, ctx);
     stack.pop_back();
     if (go) {
         auto saved = ctx.roots;
@@ -345,6 +442,8 @@ GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position,
 
 void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx) {
     if (!tpl) return;
+    const nlohmann::json* root = tpl->Root(ctx);
+    if (!root) return;
     Engine& engine = Engine::Get();
     engine.BeginCreate();
     ctx.dryRun = true;
@@ -353,7 +452,7 @@ void ValidateTemplate(const TemplateRef& tpl, LoadContext& ctx) {
     GameObject* go = nullptr;
     {
         LoadContext::FileScope fs(ctx, tpl->path);
-        go = BuildObject(*tpl->root, nullptr, ctx);
+        go = BuildObject(*root, nullptr, ctx);
         if (go) {
             ctx.roots = {go};
             ctx.ResolveFixups();
@@ -373,7 +472,7 @@ bool FieldCodec<TemplateRef>::Read(const nlohmann::json& v, TemplateRef& out, Lo
         ctx.Fail("expected a template path or null");
         return false;
     }
-    out = LoadTemplate(v.get<std::string>(), ctx);
+    out = ReferToTemplate(v.get<std::string>(), ctx);
     return out != nullptr;
 }
 

@@ -29,11 +29,18 @@ class Transform;
 class Template {
   public:
     std::string path;
-    std::shared_ptr<const nlohmann::json> root;
+    // The parsed file: null until first needed for a template a field refers to.
+    mutable std::shared_ptr<const nlohmann::json> root;
+    // The parsed file, read and parsed first if need be; null with errors in ctx.
+    const nlohmann::json* Root(LoadContext& ctx) const;
 };
 
-// Loads (and caches) a template file; nullptr with errors in ctx.
+// Loads (and caches) a template file, parsed; nullptr with errors in ctx.
 TemplateRef LoadTemplate(const std::string& path, LoadContext& ctx);
+// A template as a field refers to it: the path is checked and the file must
+// exist, but it is parsed when first built (a level catalogue names every level's
+// track; the one played is built). nullptr with errors in ctx.
+TemplateRef ReferToTemplate(const std::string& path, LoadContext& ctx);
 
 // How deep objects may nest (children and template instances together).
 constexpr int kMaxObjectDepth = 256;
@@ -44,7 +51,8 @@ constexpr int kMaxObjectDepth = 256;
 GameObject* BuildObject(const nlohmann::json& node, Transform* parent, LoadContext& ctx);
 
 // Instantiates a template: the copy's creation hooks run before this returns.
-// Errors are logged; nullptr only when the template is missing.
+// Errors are logged; nullptr only when the template or its file is missing or
+// is not a template.
 GameObject* Instantiate(const TemplateRef& tpl, Transform* parent = nullptr);
 GameObject* Instantiate(const TemplateRef& tpl, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent = nullptr);

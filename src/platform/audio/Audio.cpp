@@ -57,6 +57,8 @@ std::vector<float> TailPeaks(const SoundClip& clip) {
 struct AudioState {
     std::map<std::string, SoundClip, std::less<>> clips;
     std::map<std::string, std::vector<float>, std::less<>> tails;
+    // Clips loaded for later, by name: made on first need.
+    std::map<std::string, std::function<SoundClip()>, std::less<>> later;
     std::vector<Voice> voices;
     std::deque<PlayedSound> record;
     std::map<std::string, int, std::less<>> counts;
@@ -96,22 +98,38 @@ void Audio::Load(const std::string& name, SoundClip clip) {
     std::vector<float> tail = TailPeaks(clip);
     clip.peak = tail.empty() ? 0.0f : tail.front();
     if (S().device) S().device->Load(name, clip);
+    S().later.erase(name);
     S().tails[name] = std::move(tail);
     S().clips[name] = std::move(clip);
 }
 
+void Audio::LoadLater(const std::string& name, std::function<SoundClip()> make) {
+    // A clip loaded before stays until this one is made: a voice may be playing it.
+    S().later[name] = std::move(make);
+}
+
 bool Audio::Has(const std::string& name) {
-    return S().clips.count(name) > 0;
+    return S().clips.count(name) > 0 || S().later.count(name) > 0;
 }
 
 const SoundClip* Audio::Find(const std::string& name) {
-    auto it = S().clips.find(name);
-    return it == S().clips.end() ? nullptr : &it->second;
+    AudioState& s = S();
+    if (auto later = s.later.find(name); later != s.later.end()) {
+        // Taken out first, so that the maker runs once whatever it does.
+        std::function<SoundClip()> make = std::move(later->second);
+        s.later.erase(later);
+        Load(name, make());
+    }
+    auto it = s.clips.find(name);
+    return it == s.clips.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> Audio::Names() {
     std::vector<std::string> out;
     for (const auto& [name, clip] : S().clips) out.push_back(name);
+    for (const auto& [name, make] : S().later)
+        if (!S().clips.count(name)) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -7,6 +7,7 @@
 // loudest sample from where it is to its end, times its gain) never adds up past
 // -1 dBFS. A new voice is turned down to the room that is left, or not played
 // when almost none is left, so any number at once never clips.
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -40,7 +41,12 @@ class Audio {
   public:
     // Adds or replaces a clip (and hands it to the device).
     static void Load(const std::string& name, SoundClip clip);
+    // Adds or replaces a clip that `make` gives when the clip is first needed (a
+    // play or a Find), so that start-up need not wait for it; until then Has and
+    // Names count it and a device gets it only once it is made.
+    static void LoadLater(const std::string& name, std::function<SoundClip()> make);
     static bool Has(const std::string& name);
+    // The clip, made first if it was loaded for later; null when unknown.
     static const SoundClip* Find(const std::string& name);
     static std::vector<std::string> Names();
 
@@ -68,7 +74,8 @@ class Audio {
     // engine's Clear does this); clips stay.
     static void Reset();
 
-    // Replaces the device (null for none); loaded clips are handed to the new one.
+    // Replaces the device (null for none); loaded clips are handed to the new one
+    // (those loaded for later when they are made).
     static void SetDevice(std::unique_ptr<AudioDevice> device);
     static bool HasDevice();
 };

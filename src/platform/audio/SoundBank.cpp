@@ -1,9 +1,13 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/LoadContext.h"
@@ -42,6 +46,60 @@ std::map<std::string, std::string>& Rendered() {
     return rendered;
 }
 
+// One sound to render: by the renderer thread in turn, or by whoever asks for it
+// first. Rendering is deterministic, so who renders it does not matter.
+class RenderJob {
+  public:
+    explicit RenderJob(SynthParams params) : params_(std::move(params)) {}
+    float Seconds() const { return params_.seconds; }
+
+    // Renders the sound unless another thread has begun to (the renderer thread).
+    void RenderIfWaiting() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (state_ != State::Waiting) return;
+            state_ = State::Rendering;
+        }
+        SoundClip clip = RenderSound(params_);
+        std::lock_guard<std::mutex> lock(m_);
+        clip_ = std::move(clip);
+        state_ = State::Done;
+        done_.notify_all();
+    }
+
+    // The clip, rendered here if nobody has begun it, else waited for.
+    SoundClip Take() {
+        RenderIfWaiting();
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return state_ == State::Done; });
+        return std::move(clip_);
+    }
+
+  private:
+    enum class State { Waiting, Rendering, Done };
+    const SynthParams params_;
+    std::mutex m_;
+    std::condition_variable done_;
+    State state_ = State::Waiting;
+    SoundClip clip_;
+};
+
+// The thread that renders the sounds once the level is loaded, and the sounds
+// queued for it; joined before the next start-up queues more, and at exit.
+struct Renderer {
+    std::thread thread;
+    std::vector<std::shared_ptr<RenderJob>> queued;
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+    ~Renderer() { Join(); }
+};
+
+Renderer& RendererThread() {
+    static Renderer renderer;
+    return renderer;
+}
+
 [[maybe_unused]] const bool kSoundFilesChecked =
     (RegisterAssetValidator("sounds",
                             [](const std::string& path, LoadContext& ctx) {
@@ -71,8 +129,17 @@ bool SoundBank::LoadFile(const std::string& path, LoadContext& ctx) {
     return true;
 }
 
+void SoundBank::ClearCache() {
+    RendererThread().Join();
+    RendererThread().queued.clear();
+    Rendered().clear();
+}
+
 int SoundBank::LoadAll(LoadContext& ctx) {
+    RendererThread().Join();
     int n = 0;
+    std::vector<std::shared_ptr<RenderJob>>& jobs = RendererThread().queued;
+    jobs.clear();
     for (const std::string& path : Files()) {
         std::string text;
         if (!AssetDatabase::Get().ReadText(path, text, ctx)) continue;
@@ -81,11 +148,32 @@ int SoundBank::LoadAll(LoadContext& ctx) {
             ++n;
             continue;
         }
-        if (!LoadFile(path, ctx)) continue;
+        SynthParams params;
+        if (!ReadParams(path, params, ctx)) continue;
+        auto job = std::make_shared<RenderJob>(std::move(params));
+        Audio::LoadLater(SoundName(path), [job] { return job->Take(); });
+        jobs.push_back(std::move(job));
         Rendered()[path] = std::move(text);
         ++n;
     }
     return n;
+}
+
+void SoundBank::RenderInBackground() {
+    Renderer& r = RendererThread();
+    r.Join();
+    // The longest go first: a play that comes before its sound is done renders
+    // it or waits for it. A build without threads renders each sound when it is
+    // first played.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    std::stable_sort(r.queued.begin(), r.queued.end(),
+                     [](const auto& a, const auto& b) { return a->Seconds() > b->Seconds(); });
+    if (!r.queued.empty())
+        r.thread = std::thread([jobs = std::move(r.queued)] {
+            for (const auto& job : jobs) job->RenderIfWaiting();
+        });
+#endif
+    r.queued.clear();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/media/Theme.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
@@ -41,17 +42,18 @@ void Theme::Describe(Fields<Theme>& f) {
 
 void Theme::Apply() const {
     std::vector<Renderer*> renderers;
-    for (const auto& go : Engine::Get().AllObjects())
-        for (Renderer* r : go->GetComponents<Renderer>()) renderers.push_back(r);
+    if (!materials.empty())
+        for (const auto& go : Engine::Get().AllObjects())
+            for (Renderer* r : go->GetComponents<Renderer>()) renderers.push_back(r);
     for (Renderer* r : renderers) {
         std::vector<MaterialPtr> slots = r->sharedMaterials();
+        bool replaced = false;
         for (int i = 0; i < int(slots.size()); ++i) {
             MaterialPtr& m = slots[size_t(i)];
             if (!m) continue;
             const bool owned = r->OwnsMaterial(i);
-            const std::string source = owned && m->name.ends_with(" (Instance)")
-                                           ? m->name.substr(0, m->name.size() - 11)
-                                           : m->name;
+            std::string_view source = m->name;
+            if (owned && source.ends_with(" (Instance)")) source.remove_suffix(11);
             for (const Replacement& rep : materials) {
                 if (!rep.material || source != rep.replaces) continue;
                 if (owned) {
@@ -64,6 +66,7 @@ void Theme::Apply() const {
                     m->version = kept.version + 1;
                 } else {
                     m = rep.material;
+                    replaced = true;
                 }
                 break;
             }
@@ -72,7 +75,7 @@ void Theme::Apply() const {
         for (int i = 0; i < int(slots.size()); ++i) anyOwned = anyOwned || r->OwnsMaterial(i);
         // Own copies were changed in place; a renderer that has one keeps its other slots as they
         // are.
-        if (!anyOwned) r->SetSharedMaterials(std::move(slots));
+        if (!anyOwned && replaced) r->SetSharedMaterials(std::move(slots));
     }
     if (!hasSky) return;
     for (GameObject* go : Engine::Get().FindWithTag("MainCamera")) {

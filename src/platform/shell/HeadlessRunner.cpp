@@ -62,7 +62,7 @@ std::string StartGame(const Options& o) {
     eng::Engine& engine = eng::Engine::Get();
     // Component types are registered by calls the program's main makes; without
     // them every scene fails type by type, so say what is missing once.
-    if (eng::Registry::Get().Names().empty())
+    if (eng::Registry::Get().Empty())
         return "no component types are registered: main must call eng::RegisterPlatformComponents, "
                "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
 

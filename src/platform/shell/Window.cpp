@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
@@ -217,6 +218,9 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
         eng::Audio::SetDevice(std::move(device));
     else
         eng::Log::Warning("Sound is off: " + audioError);
+    // The window, the GL driver and the sound device run threads already, so
+    // one more renders the sounds before they are first played.
+    eng::SoundBank::RenderInBackground();
     state_->last = std::chrono::steady_clock::now();
     return {};
 }

@@ -160,6 +160,28 @@ TEST_F(LoaderTest, FieldsNamedLikeNodeKeysGoInAFieldsObject) {
     EXPECT_EQ(go->GetComponent<Probe>()->_lives, 4);
 }
 
+TEST_F(LoaderTest, ATemplateAFieldNamesIsParsedWhenFirstBuilt) {
+    Write("templates/thing.json",
+          R"({ "components": [{ "type": "Probe", "_spawn": "templates/later.json" }] })");
+    Write("templates/later.json", R"({ "name": )");
+    LoadContext ctx;
+    GameObject* go = Instantiate(LoadTemplate("templates/thing.json", ctx), nullptr, ctx);
+    ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
+    const TemplateRef spawn = go->GetComponent<Probe>()->_spawn;
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(spawn->root, nullptr);
+    // Built, it is read: here it is broken, so nothing is made and the error names the file.
+    EXPECT_EQ(Instantiate(spawn, nullptr, ctx), nullptr);
+    ASSERT_EQ(ctx.errors().size(), 1u);
+    EXPECT_NE(ctx.errors()[0].find("templates/later.json: /: not valid JSON"), std::string::npos)
+        << ctx.errors()[0];
+    Write("templates/later.json", R"({ "name": "Later" })");
+    LoadContext again;
+    GameObject* later = Instantiate(spawn, nullptr, again);
+    ASSERT_TRUE(again.ok()) << again.errors().front();
+    EXPECT_EQ(later->name, "Later");
+}
+
 struct BadCase {
     const char* what;
     const char* text;
@@ -228,6 +250,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nested without end", Nested(15000),
                 ": /children/0/children/0/children/0/children/0/children/0/children/0/"},
         BadCase{"nested too deep", Nested(300), "objects nested deeper than 256 levels"}));
+
+TEST_F(LoaderTest, SymlinksMayPointWithinTheAssetFolderButNotOutOfIt) {
+    ScratchAssets outside("outside");  // made after: the root goes back to ours below
+    outside.Write("secret.json", "{}");
+    AssetDatabase& db = AssetDatabase::Get();
+    db.SetRoot(assets->root.string());
+    Write("templates/real.json", "{}");
+    fs::create_symlink(assets->root / "templates/real.json", assets->root / "templates/alias.json");
+    fs::create_symlink(outside.root / "secret.json", assets->root / "templates/secret.json");
+    fs::create_symlink(outside.root, assets->root / "elsewhere");
+    struct Case {
+        const char* path;
+        bool ok;
+        bool file;
+    };
+    for (const Case& c :
+         {Case{"templates/real.json", true, true}, Case{"templates/alias.json", true, true},
+          Case{"templates/missing.json", true, false}, Case{"templates/secret.json", false, false},
+          Case{"elsewhere/secret.json", false, false},
+          Case{"templates/../templates/real.json", false, false}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(db.CheckPath(c.path).empty(), c.ok) << db.CheckPath(c.path);
+        EXPECT_EQ(db.IsFile(c.path), c.file);
+    }
+}
 
 TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
     Write("build.json", R"({ "scenes": ["scenes/a.json"] })");

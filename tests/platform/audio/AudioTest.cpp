@@ -112,4 +112,34 @@ TEST_F(AudioTest, TheDeviceGetsTheClipsThePlaysAndThePause) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"loop hum", "pause", "resume", "stop"}));
 }
 
+TEST_F(AudioTest, AClipLoadedForLaterIsMadeOnceWhenFirstPlayedAndOnlyThenGoesToTheDevice) {
+    DeviceLog log;
+    Audio::SetDevice(std::make_unique<RecordingDevice>(&log));
+    log.calls.clear();
+    int made = 0;
+    Audio::LoadLater("chime", [&made] {
+        ++made;
+        return Flat(0.4f, 0.2f);
+    });
+    // Loaded for later over a clip already there: the old one stays until the new one is made.
+    Audio::LoadLater("blip", [&made] {
+        ++made;
+        return Flat(0.25f, 0.1f);
+    });
+    EXPECT_TRUE(Audio::Has("chime"));
+    EXPECT_EQ(Audio::Names(), (std::vector<std::string>{"blip", "chime", "hum"}));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(log.calls.empty());
+
+    EXPECT_NE(Audio::Play("chime"), 0);
+    EXPECT_NE(Audio::Play("chime"), 0);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"load chime", "play chime", "play chime"}));
+    ASSERT_NE(Audio::Find("blip"), nullptr);
+    EXPECT_NEAR(Audio::Find("blip")->peak, 0.25f, 1e-4f);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(Audio::PlayCount("chime"), 2);
+    Audio::SetDevice(nullptr);  // the log goes with this test
+}
+
 }  // namespace
