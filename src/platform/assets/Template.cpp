@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Registry.h"
@@ -37,36 +38,12 @@ enum NodeKey {
 };
 
 NodeKey KeyOf(const std::string& k) {
-    switch (k.size()) {
-        case 3:
-            if (k == "tag") return kTag;
-            break;
-        case 4:
-            if (k == "name") return kName;
-            break;
-        case 5:
-            if (k == "layer") return kLayer;
-            if (k == "scale") return kScale;
-            break;
-        case 6:
-            if (k == "active") return kActive;
-            break;
-        case 7:
-            if (k == "comment") return kComment;
-            break;
-        case 8:
-            if (k == "position") return kPosition;
-            if (k == "rotation") return kRotation;
-            if (k == "children") return kChildren;
-            if (k == "template") return kTemplate;
-            break;
-        case 9:
-            if (k == "overrides") return kOverrides;
-            break;
-        case 10:
-            if (k == "components") return kComponents;
-            break;
-    }
+    // In NodeKey's order.
+    static constexpr std::string_view kNames[kUnknown] = {
+        "name",  "tag",        "layer",    "active",   "position",  "rotation",
+        "scale", "components", "children", "template", "overrides", "comment"};
+    for (int i = 0; i < kUnknown; ++i)
+        if (k == kNames[i]) return NodeKey(i);
     return kUnknown;
 }
 
