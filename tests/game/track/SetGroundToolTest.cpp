@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,9 +19,11 @@ class SetGroundTool : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // ctest runs each test in its own process side by side: the file is
+        // named for both, never shared.
         file = (std::filesystem::temp_directory_path() /
-                ("set_ground_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ".json"))
+                ("sudsrun-set-ground-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json"))
                    .string();
     }
     void TearDown() override {
