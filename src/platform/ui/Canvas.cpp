@@ -27,6 +27,11 @@ float Canvas::ScaleFactor() const {
     return std::exp2(logW + (logH - logW) * match);
 }
 
+Rect Canvas::FullRect() const {
+    if (!IsScreenSpace()) return CanvasRect();
+    return {{0.0f, 0.0f}, Input::ScreenSize() / ScaleFactor()};
+}
+
 Rect Canvas::CanvasRect() const {
     if (IsScreenSpace()) {
         const glm::vec2 size = Input::ScreenSize() / ScaleFactor();

@@ -42,6 +42,9 @@ class Canvas : public Component {
     // in canvas units for screen space (less the safe margins); from its UIRect (or the reference
     // resolution, centred) for world space.
     Rect CanvasRect() const;
+    // The whole screen in canvas units, the safe margins included (screen space;
+    // world space gives CanvasRect()).
+    Rect FullRect() const;
     // The nearest enclosing canvas that is not nested in another (or this one).
     Canvas* RootCanvas();
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UIRect.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/assets/Registry.h"
@@ -31,6 +32,18 @@ Canvas* RootCanvasOf(const GameObject& go) {
     return root;
 }
 
+// Takes each edge of `r` that lies on the safe area's edge out to the screen's.
+Rect Bleed(const Canvas& root, Rect r) {
+    constexpr float kOnEdge = 0.5f;  // canvas units
+    const Rect safe = root.CanvasRect();
+    const Rect full = root.FullRect();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(r.min[axis] - safe.min[axis]) < kOnEdge) r.min[axis] = full.min[axis];
+        if (std::abs(r.max[axis] - safe.max[axis]) < kOnEdge) r.max[axis] = full.max[axis];
+    }
+    return r;
+}
+
 // Lays the element out from its root canvas down. Elements without a UIRect on
 // the way pass their parent's rectangle through.
 Rect Layout(const UIRect& target, bool scaled) {
@@ -52,7 +65,8 @@ Rect Layout(const UIRect& target, bool scaled) {
         const glm::vec2 pivotPoint = local.min + local.size() * r->pivot;
         const glm::vec2 s = scaled ? glm::vec2((*it)->localScale) : glm::vec2(1.0f);
         map = map.Then({pivotPoint - s * pivotPoint, s});
-        if (r == &target) return map.Apply(local);
+        if (r == &target)
+            return r->bleed && root ? Bleed(*root, map.Apply(local)) : map.Apply(local);
         parent = local;
     }
     return parent;
@@ -65,7 +79,8 @@ void UIRect::Describe(Fields<UIRect>& f) {
         .Add("anchorMax", &UIRect::anchorMax)
         .Add("pivot", &UIRect::pivot)
         .Add("anchoredPosition", &UIRect::anchoredPosition)
-        .Add("sizeDelta", &UIRect::sizeDelta);
+        .Add("sizeDelta", &UIRect::sizeDelta)
+        .Add("bleed", &UIRect::bleed);
 }
 
 Canvas* UIRect::canvas() const {

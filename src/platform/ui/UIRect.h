@@ -25,6 +25,11 @@ class UIRect : public Component {
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // For backgrounds and dim overlays: where the element's rectangle reaches an
+    // edge of its screen-space canvas's safe area, it goes on to the screen's edge
+    // (drawn and taking presses there too). Its children are laid out in the
+    // rectangle without the bleed.
+    bool bleed = false;
 
     // The canvas that lays this element out (nearest in its parents or itself), or null.
     Canvas* canvas() const;

@@ -88,6 +88,47 @@ TEST_F(LayoutTest, AnchoredRectanglesOnPhonesAndTablets) {
     }
 }
 
+TEST_F(LayoutTest, SafeMarginsInsetTallScreensAndBleedingBackgroundsReachTheirEdges) {
+    struct Case {
+        const char* label;
+        int w, h;
+        float inset;  // canvas units kept clear at the top and at the bottom
+    };
+    const Case cases[] = {
+        {"9:20", 1080, 2400, 110},  // the full margin
+        {"9:17", 1080, 2040, 60},   // half of what lies beyond 9:16
+        {"9:16", 1080, 1920, 0},
+        {"3:4", 1536, 2048, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine::Get().Clear();
+        Input::SetScreenSize(c.w, c.h);
+        GameObject* canvas = MakeCanvas();
+        canvas->GetComponent<Canvas>()->safeMargin = 110;
+        const float k = float(c.w) / 1080.0f, top = float(c.h);
+        UIRect* panel = Element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        UIRect* overlay = Element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        overlay->bleed = true;
+        UIRect* inside =
+            Element(&overlay->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        UIRect* bar = Element(canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
+        bar->bleed = true;
+        UIRect* badge =
+            Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        badge->bleed = true;
+
+        ExpectRect(panel->ScreenRect(), {0, c.inset * k}, {c.w, top - c.inset * k});
+        ExpectRect(overlay->ScreenRect(), {0, 0}, {c.w, top});
+        // Its children keep to the safe area.
+        ExpectRect(inside->ScreenRect(), {0, c.inset * k}, {c.w, top - c.inset * k});
+        // Only the edge on the margin bleeds.
+        ExpectRect(bar->ScreenRect(), {0, 0}, {c.w, (c.inset + 150) * k});
+        ExpectRect(badge->ScreenRect(), {(c.w - 300 * k) / 2, (top - 300 * k) / 2},
+                   {(c.w + 300 * k) / 2, (top + 300 * k) / 2});
+    }
+}
+
 TEST_F(LayoutTest, ChildrenFollowParentLayoutScaleAndTransformOffset) {
     GameObject* canvas = MakeCanvas();
     UIRect* panel = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
