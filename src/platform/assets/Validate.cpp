@@ -17,6 +17,20 @@ std::map<std::string, std::function<void(const std::string&, LoadContext&)>>& Va
     static std::map<std::string, std::function<void(const std::string&, LoadContext&)>> v;
     return v;
 }
+// A broken template is met once for each use of it: its error is said once,
+// with how often it was met.
+std::vector<std::string> Collapsed(const std::vector<std::string>& errors) {
+    std::map<std::string, size_t> seen;
+    for (const std::string& e : errors) ++seen[e];
+    std::vector<std::string> out;
+    for (const std::string& e : errors) {
+        auto it = seen.find(e);
+        if (it->second == 0) continue;
+        out.push_back(it->second == 1 ? e : e + " (met " + std::to_string(it->second) + " times)");
+        it->second = 0;
+    }
+    return out;
+}
 }  // namespace
 
 void RegisterAssetValidator(const std::string& topFolder,
@@ -72,7 +86,7 @@ std::vector<std::string> ValidateAssets() {
         }
         ctx.TakeErrors(fileCtx);
     }
-    return ctx.errors();
+    return Collapsed(ctx.errors());
 }
 
 }  // namespace eng

@@ -283,11 +283,16 @@ TEST_F(LoaderTest, ScenesFromTheBuildListAndValidateCommand) {
         R"({ "objects": [ { "name": "Manager", "components": [{ "type": "Probe", "_target": "Player/Hand" }] },
                                              { "name": "Player", "children": [{ "name": "Hand" }] } ] })");
     Write("templates/broken.json", R"({ "components": [{ "type": "Probe", "_lives": 1.5 }] })");
+    // Each use of a broken template meets its fault again: it is said once.
+    Write("templates/user.json",
+          R"({ "children": [ { "template": "templates/broken.json" },
+                             { "template": "templates/broken.json" } ] })");
     auto errors = Validate();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("templates/broken.json: /components/0/_lives: expected an integer"),
               std::string::npos)
         << errors[0];
+    EXPECT_NE(errors[0].find("(met 3 times)"), std::string::npos) << errors[0];
     LoadContext ctx;
     ASSERT_TRUE(InstallBuildList(ctx));
     ASSERT_TRUE(Engine::Get().LoadSceneNow(0));
