@@ -21,6 +21,9 @@ function readBack(page) {
       webgl2: gl instanceof WebGL2RenderingContext, width: w, height: hh, colours: colours.size,
       left: r.left, cssWidth: r.width, loading: !document.getElementById("loading").hidden,
       firstFrameMs: window.sudsrunFirstFrameAt,
+      // When the last of the game's own files (script, code, data) had arrived.
+      scriptsMs: Math.max(...performance.getEntriesByType("resource")
+        .filter((e) => /sudsrun\.(js|wasm|data)$/.test(e.name)).map((e) => e.responseEnd)),
     };
   });
 }
@@ -40,7 +43,8 @@ test("the start screen is drawn with WebGL 2 at the phone's pixel ratio, with no
     assert.equal(s.state, 1, "the level waits for its start (Pause)");
     for (const panel of ["shop", "start"]) assert.ok(s.ui.panels.includes(panel), `${panel} shows`);
     assert.deepEqual(errors, []);
-    console.log(`# first frame ${seen.firstFrameMs.toFixed(0)} ms after navigation`);
+    console.log(`# first frame ${seen.firstFrameMs.toFixed(0)} ms after navigation, ` +
+      `${(seen.firstFrameMs - seen.scriptsMs).toFixed(0)} ms after the game's files arrived`);
   });
 });
 

@@ -47,6 +47,7 @@ struct WebShell {
     double cssWidth = 1.0, cssHeight = 1.0;
     long frames = 0;
     bool pausedByHiding = false;
+    bool soundOpened = false;  // once the first frame is shown
     float nominalDt = 1.0f / 60.0f;
 };
 
@@ -208,9 +209,23 @@ EM_JS(void, sr_event_line, (const char* line), {
 });
 // clang-format on
 
+// No sound device is no reason to stop: the game goes on silently. Opened once
+// the first frame is shown: making the sounds would hold the start screen back,
+// and a page's sound waits for a first touch anyway.
+void OpenSound() {
+    W().soundOpened = true;
+    std::string audioError;
+    if (auto device = eng::OpenOpenAlDevice(&audioError))
+        eng::Audio::SetDevice(std::move(device));
+    else
+        eng::Log::Warning("Sound is off: " + audioError);
+}
+
 void Loop() {
     WebShell& w = W();
     if (w.hidden) return;
+    // The first frame is on the screen by the next call.
+    if (w.frames > 0 && !w.soundOpened) OpenSound();
     const double now = emscripten_get_now();
     // The browser calls at the display's rate; a set target frame rate skips
     // calls that come well before the next frame is due (a 120 Hz screen at 60).
@@ -321,13 +336,6 @@ int RunWebShell(int argc, char** argv, const GameStarter& start) {
         sr_fail(err.c_str());
         return 1;
     }
-    // No sound device is no reason to stop: the game goes on silently.
-    std::string audioError;
-    if (auto device = eng::OpenOpenAlDevice(&audioError))
-        eng::Audio::SetDevice(std::move(device));
-    else
-        eng::Log::Warning("Sound is off: " + audioError);
-
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
