@@ -14,8 +14,11 @@ long CurrentFrame() {
 }  // namespace detail
 
 Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
+    // Never torn down: statics of other files, set up before it and so torn
+    // down after it, may still use it at exit. The shells shut it down
+    // themselves; what is left goes with the process.
+    static Engine* const engine = new Engine();
+    return *engine;
 }
 
 // Engine::Tick, Clear and Shutdown, which name every system of the engine

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -352,6 +353,29 @@ TEST_F(EngineTest, ReachingThroughADeadRefStopsDebugBuilds) {
 TEST_F(EngineTest, HooksAreOptIn) {
     static_assert(HooksOf<Plain>() == 0);
     static_assert(HooksOf<Recorder>() == (kHookFrame | kHookFixedStep));
+}
+
+}  // namespace
+
+namespace {
+
+// Says so when it is torn down.
+class TornDown : public Component {
+  public:
+    ~TornDown() override { std::fputs("torn down at exit\n", stderr); }
+};
+
+// What is alive at exit goes with the process: the engine's objects are not torn
+// down after statics they may use (the object table, registries, the log),
+// which other files set up later and so tear down first.
+TEST(EngineLifetime, ObjectsStillAliveAtExitAreLeftToTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Engine::Get().CreateObject("kept")->AddComponent<TornDown>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("torn down")));
 }
 
 }  // namespace
