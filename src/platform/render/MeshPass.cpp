@@ -269,8 +269,10 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
                               reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
-    glUniform1i(program.useMask, first.mask ? 1 : 0);
-    glUniform1i(program.useTexture, first.texture ? 1 : 0);
+    // Only the transparent-cut program chooses at run time; the others are built
+    // for their texture and mask.
+    if (program.useMask >= 0) glUniform1i(program.useMask, first.mask ? 1 : 0);
+    if (program.useTexture >= 0) glUniform1i(program.useTexture, first.texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, first.mask ? first.mask : black_.id());
     glActiveTexture(GL_TEXTURE0);
