@@ -17,6 +17,7 @@ std::map<std::string, std::function<void(const std::string&, LoadContext&)>>& Va
     static std::map<std::string, std::function<void(const std::string&, LoadContext&)>> v;
     return v;
 }
+
 // A broken template is met once for each use of it: its error is said once,
 // with how often it was met.
 std::vector<std::string> Collapsed(const std::vector<std::string>& errors) {
