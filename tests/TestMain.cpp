@@ -7,6 +7,7 @@
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "tools/LevelSourceCheck.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
     eng::RegisterRenderComponents();
     RegisterGameComponents();
+    sudsrun::AddLevelSourceCheck();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     return RUN_ALL_TESTS();

@@ -67,15 +67,14 @@ bool Text(const nlohmann::json& obj, const char* key, std::string& out, const st
     return true;
 }
 
-[[maybe_unused]] const bool kCueFilesChecked =
-    (eng::RegisterAssetValidator("cues",
-                                 [](const std::string& path, eng::LoadContext& ctx) {
-                                     SoundCueSet set;
-                                     ReadSoundCues(path, set, ctx);
-                                 }),
-     true);
-
 }  // namespace
+
+void AddCueFileCheck() {
+    eng::RegisterAssetValidator("cues", [](const std::string& path, eng::LoadContext& ctx) {
+        SoundCueSet set;
+        ReadSoundCues(path, set, ctx);
+    });
+}
 
 bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& ctx) {
     out = SoundCueSet{};

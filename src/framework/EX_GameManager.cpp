@@ -23,8 +23,10 @@ int ShownLevelNumber() {
     return levels ? StoredNumbers::Add(levels->currentLevelNumber, 1) : 0;
 }
 
+}  // namespace
+
 // The runner's --dump-state parts of the game flow; the state as its number.
-const bool kDumpParts = [] {
+void AddGameStateDump() {
     eng::StateDump::Add("state", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
         return gm ? nlohmann::json(int(gm->state)) : nlohmann::json();
@@ -46,10 +48,7 @@ const bool kDumpParts = [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
         return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
     f.Add("stageCount", &EX_GameManager::stageCount)

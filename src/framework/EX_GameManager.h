@@ -88,3 +88,6 @@ class EX_GameManager : public GameManager<EX_GameManager> {
 
     void OnCreate() override;
 };
+
+// Adds the game flow's parts of the state dump; RegisterGameComponents calls it.
+void AddGameStateDump();

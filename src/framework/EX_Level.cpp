@@ -5,19 +5,15 @@
 #include "platform/assets/Template.h"
 #include "platform/assets/Validate.h"
 
-namespace {
 // Level files under assets/levels are catalogue entries: each must name its track.
-const bool kLevelFilesChecked =
-    (eng::RegisterAssetValidator(
-         "levels",
-         [](const std::string& path, eng::LoadContext& ctx) {
-             std::shared_ptr<EX_Level> level;
-             eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(path, level, ctx);
-             if (level && !level->levelPrefab)
-                 ctx.FailAt(path, "/levelPrefab", "a level needs a track template");
-         }),
-     true);
-}  // namespace
+void AddLevelFileCheck() {
+    eng::RegisterAssetValidator("levels", [](const std::string& path, eng::LoadContext& ctx) {
+        std::shared_ptr<EX_Level> level;
+        eng::FieldCodec<std::shared_ptr<EX_Level>>::Read(path, level, ctx);
+        if (level && !level->levelPrefab)
+            ctx.FailAt(path, "/levelPrefab", "a level needs a track template");
+    });
+}
 
 void EX_Level::Describe(eng::Fields<EX_Level>& f) {
     f.Add("levelPrefab", &EX_Level::levelPrefab).Add("theme", &EX_Level::theme);

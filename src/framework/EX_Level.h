@@ -17,3 +17,6 @@ class EX_Level : public Level {
     // Instantiates the track at the template's own pose, with no parent, in the level's theme.
     void InitiliazeLevel() override;
 };
+
+// Adds the check of assets/levels to --validate; RegisterGameComponents calls it.
+void AddLevelFileCheck();

@@ -4,6 +4,7 @@
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
+#include "framework/EX_Level.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
 #include "framework/GroundScaler.h"
@@ -13,6 +14,7 @@
 #include "platform/assets/Registry.h"
 #include "player/PaintSpheres.h"
 #include "player/PlayerController.h"
+#include "player/PlayerStateDump.h"
 #include "template/EmptyComponents.h"
 #include "template/PlayerRunnerController.h"
 #include "track/Bucket.h"
@@ -78,4 +80,10 @@ void RegisterGameComponents() {
     RegisterComponent<CODE_Swerve1D>("CODE_Swerve1D");
     RegisterComponent<CODE_Swerve2D>("CODE_Swerve2D");
     RegisterComponent<PlayerRunnerController>("PlayerRunnerController");
+    // The game's parts of the state dump and its folders' checks.
+    AddGameStateDump();
+    AddPlayerStateDump();
+    AddUiStateDump();
+    AddCueFileCheck();
+    AddLevelFileCheck();
 }

@@ -1,4 +1,6 @@
 // The player's part of the headless runner's state dump.
+#include "player/PlayerStateDump.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -25,6 +27,8 @@ nlohmann::json DumpPlayer() {
             {"soaps", soaps}};
 }
 
-const bool kPlayerDumpAdded = (eng::StateDump::Add("player", DumpPlayer), true);
-
 }  // namespace
+
+void AddPlayerStateDump() {
+    eng::StateDump::Add("player", DumpPlayer);
+}

@@ -1,6 +1,8 @@
 // `--validate` on level sources: each source under levels/src must build, and
 // the committed track template must be exactly what it builds, so that the
 // two never drift apart.
+#include "tools/LevelSourceCheck.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -58,9 +60,10 @@ void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
     }
 }
 
-const bool kLevelSourcesChecked =
-    (eng::RegisterAssetValidator("levels/src", CheckLevelSource), true);
-
 }  // namespace
+
+void AddLevelSourceCheck() {
+    eng::RegisterAssetValidator("levels/src", CheckLevelSource);
+}
 
 }  // namespace sudsrun

@@ -41,9 +41,11 @@ std::string TextOf(const eng::Ref<eng::Text>& text) {
     return text ? text->text : std::string();
 }
 
+}  // namespace
+
 // The runner's --dump-state part of the user interface: which panels show and
 // what the money labels and the shop's prices read.
-const bool kDumpPart = [] {
+void AddUiStateDump() {
     eng::StateDump::Add("ui", [] {
         auto* ui = eng::Engine::Get().FindFirstActive<EX_UIManager>();
         if (!ui) return nlohmann::json();
@@ -78,10 +80,7 @@ const bool kDumpPart = [] {
                               {"earnings", TextOf(ui->CurrencyText)},
                               {"prices", prices}};
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 void EX_UIManager::IncsInfo::Describe(eng::Fields<IncsInfo>& f) {
     f.Add("Id", &IncsInfo::Id)

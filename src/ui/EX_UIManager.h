@@ -91,3 +91,6 @@ class EX_UIManager : public UIManager<EX_UIManager> {
     void SizeUpgrade();
     void Upgrade(const std::string& id);
 };
+
+// Adds the interface's part of the state dump; RegisterGameComponents calls it.
+void AddUiStateDump();

@@ -1,6 +1,8 @@
 #include "platform/assets/PlatformComponents.h"
 
 #include "platform/assets/Registry.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
 #include "platform/media/LiquidVolume.h"
@@ -10,11 +12,15 @@
 #include "platform/media/PaintableTexture.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/ParticleSystemRenderer.h"
+#include "platform/media/Theme.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Pause.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -48,6 +54,13 @@ void RegisterPlatformComponents() {
     RegisterComponent<Slider>("Slider");
     RegisterComponent<Text>("Text");
     RegisterComponent<UIRect>("UIRect");
+    // Services: their parts of the state dump, their folders' checks.
+    Analytics::Install();
+    Audio::Install();
+    Haptics::Install();
+    Pause::Install();
+    SoundBank::Install();
+    Theme::Install();
 }
 
 }  // namespace eng

@@ -85,13 +85,17 @@ void DropFinished() {
     std::erase_if(S().voices, [now](const Voice& v) { return v.end <= now; });
 }
 
-[[maybe_unused]] const bool kInstalled =
-    (StateDump::Add("audio", [] { return Audio::DumpJson(); }), Pause::AddListener([](bool paused) {
-         if (S().device) S().device->SetPaused(paused);
-     }),
-     true);
-
 }  // namespace
+
+void Audio::Install() {
+    StateDump::Add("audio", [] { return Audio::DumpJson(); });
+    // Once: a second call would only hang a second listener on the pause.
+    static const bool listening = (Pause::AddListener([](bool paused) {
+                                       if (S().device) S().device->SetPaused(paused);
+                                   }),
+                                   true);
+    (void)listening;
+}
 
 void Audio::Load(const std::string& name, SoundClip clip) {
     // The peak as the samples have it, whatever the clip says.

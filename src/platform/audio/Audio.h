@@ -70,6 +70,9 @@ class Audio {
     static float MixLevel();
     // {"enabled": bool, "counts": {name: n}, "recent": [{"sound", "time"}, ...]}
     static nlohmann::json DumpJson();
+    // Adds its part of the state dump and follows the pause; RegisterPlatformComponents
+    // calls it.
+    static void Install();
     // Stops every voice, forgets the record and switches sound on again (the
     // engine's Clear does this); clips stay.
     static void Reset();

@@ -100,15 +100,14 @@ Renderer& RendererThread() {
     return renderer;
 }
 
-[[maybe_unused]] const bool kSoundFilesChecked =
-    (RegisterAssetValidator("sounds",
-                            [](const std::string& path, LoadContext& ctx) {
-                                SynthParams params;
-                                ReadParams(path, params, ctx);
-                            }),
-     true);
-
 }  // namespace
+
+void SoundBank::Install() {
+    RegisterAssetValidator("sounds", [](const std::string& path, LoadContext& ctx) {
+        SynthParams params;
+        ReadParams(path, params, ctx);
+    });
+}
 
 std::vector<std::string> SoundBank::Files() {
     std::vector<std::string> out;

@@ -26,6 +26,8 @@ class SoundBank {
     static void RenderInBackground();
     // The asset paths of the sound files, sorted.
     static std::vector<std::string> Files();
+    // Adds the sounds folder's check to --validate; RegisterPlatformComponents calls it.
+    static void Install();
     // Reads and renders one file's sound into Audio; false with errors in ctx.
     static bool LoadFile(const std::string& path, LoadContext& ctx);
     // Forgets what was rendered, so that the next LoadAll renders every sound

@@ -12,25 +12,21 @@
 
 namespace eng {
 
-namespace {
 // Theme files: each replacement must name a material the game has.
-const bool kThemeFilesChecked =
-    (RegisterAssetValidator(
-         "themes",
-         [](const std::string& path, LoadContext& ctx) {
-             std::shared_ptr<Theme> theme;
-             FieldCodec<std::shared_ptr<Theme>>::Read(path, theme, ctx);
-             if (!theme) return;
-             for (size_t i = 0; i < theme->materials.size(); ++i) {
-                 const std::string& m = theme->materials[i].replaces;
-                 std::error_code ec;
-                 if (!std::filesystem::is_regular_file(AssetDatabase::Get().FullPath(m), ec))
-                     ctx.FailAt(path, "/materials/" + std::to_string(i) + "/replaces",
-                                "no material \"" + m + "\"");
-             }
-         }),
-     true);
-}  // namespace
+void Theme::Install() {
+    RegisterAssetValidator("themes", [](const std::string& path, LoadContext& ctx) {
+        std::shared_ptr<Theme> theme;
+        FieldCodec<std::shared_ptr<Theme>>::Read(path, theme, ctx);
+        if (!theme) return;
+        for (size_t i = 0; i < theme->materials.size(); ++i) {
+            const std::string& m = theme->materials[i].replaces;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(AssetDatabase::Get().FullPath(m), ec))
+                ctx.FailAt(path, "/materials/" + std::to_string(i) + "/replaces",
+                           "no material \"" + m + "\"");
+        }
+    });
+}
 
 void Theme::Replacement::Describe(Fields<Replacement>& f) {
     f.Add("replaces", &Replacement::replaces).Add("material", &Replacement::material);

@@ -35,6 +35,8 @@ class Theme : public DataAsset {
     // Puts the theme on every object of the scene (inactive ones too) and its
     // sky on the main camera. Nothing else changes.
     void Apply() const;
+    // Adds the themes folder's check to --validate; RegisterPlatformComponents calls it.
+    static void Install();
 
   private:
     void SetSky(glm::vec4 c) {

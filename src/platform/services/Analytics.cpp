@@ -79,10 +79,11 @@ AnalyticsState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kInstalled =
-    (StateDump::Add("analytics", [] { return Analytics::DumpJson(); }), true);
-
 }  // namespace
+
+void Analytics::Install() {
+    StateDump::Add("analytics", [] { return Analytics::DumpJson(); });
+}
 
 AnalyticsParams AnalyticsEvent::ToJson() const {
     AnalyticsParams j = AnalyticsParams::object();

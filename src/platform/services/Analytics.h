@@ -35,6 +35,8 @@ class Analytics {
     static std::vector<AnalyticsEvent> Find(const std::string& service, const std::string& name);
     // The events as a JSON array (the state dump's "analytics").
     static nlohmann::json DumpJson();
+    // Adds its part of the state dump; RegisterPlatformComponents calls it.
+    static void Install();
     // Forgets the events in memory and the services' run-time state (the engine's
     // Clear does this too); the events file and the settings stay.
     static void Reset();

@@ -36,10 +36,11 @@ float Clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
-[[maybe_unused]] const bool kInstalled =
-    (StateDump::Add("haptics", [] { return Haptics::DumpJson(); }), true);
-
 }  // namespace
+
+void Haptics::Install() {
+    StateDump::Add("haptics", [] { return Haptics::DumpJson(); });
+}
 
 const char* Haptics::PresetName(HapticPreset preset) {
     static const char* const kNames[kHapticPresetCount] = {

@@ -53,6 +53,8 @@ class Haptics {
     //  "muted": bool, "mutedCount": n}; a constant vibration made while muted also says "muted":
     //  true.
     static nlohmann::json DumpJson();
+    // Adds its part of the state dump; RegisterPlatformComponents calls it.
+    static void Install();
     // Forgets the record and unmutes (the engine's Clear does this too).
     static void Reset();
 

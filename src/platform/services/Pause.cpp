@@ -25,10 +25,11 @@ PauseState& S() {
     return state;
 }
 
-[[maybe_unused]] const bool kInstalled =
-    (StateDump::Add("pause", [] { return Pause::DumpJson(); }), true);
-
 }  // namespace
+
+void Pause::Install() {
+    StateDump::Add("pause", [] { return Pause::DumpJson(); });
+}
 
 void Pause::Set(bool paused) {
     Engine& engine = Engine::Get();

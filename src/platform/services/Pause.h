@@ -28,6 +28,8 @@ class Pause {
 
     // {"paused": bool}
     static nlohmann::json DumpJson();
+    // Adds its part of the state dump; RegisterPlatformComponents calls it.
+    static void Install();
 };
 
 }  // namespace eng
