@@ -19,6 +19,11 @@ struct Options : ShellOptions {
     std::optional<int> levelMap;
     std::string levelMapFile;
     double mapScale = 5.0;
+    // --generate-level SEED [--difficulty D] OUT [--map PNG]: a drawn and proven level source.
+    std::optional<unsigned> generateSeed;
+    std::optional<int> difficulty;
+    std::string generateOut;
+    std::string generateMap;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
     bool noSteer = false;
