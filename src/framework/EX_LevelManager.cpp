@@ -1,5 +1,6 @@
 #include "framework/EX_LevelManager.h"
 
+#include "framework/StoreKeys.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/services/StorePrefs.h"
@@ -13,7 +14,7 @@ EX_LevelManager::LevelPtr EX_LevelManager::LoadLevel(int index) {
 }
 
 void EX_LevelManager::OnCreate() {
-    const int n = eng::Prefs::GetInt("level", 0);
+    const int n = eng::Prefs::GetInt(StoreKeys::kLevel, 0);
     currentLevelNumber = n;
     // Past the end of the catalogue every scene load draws a fresh entry.
     const int index = n < LevelCount() ? n : eng::Random::Range(0, LevelCount());
