@@ -154,6 +154,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -181,8 +182,10 @@ sudsrun_sources(SUDSRUN_TRACK track
 )
 sudsrun_sources(SUDSRUN_PHASES phases
   Finish.cpp
+  PhaseEnd.cpp
   SecondPhaseController.cpp
   SecondPhaseHint.cpp
+  SoapDebris.cpp
 )
 sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
@@ -197,6 +200,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -224,6 +228,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   MapCanvas.cpp
   Options.cpp
   PlayLevels.cpp
+  SegmentKinds.cpp
   SetGround.cpp
   StartGame.cpp
 )
