@@ -63,7 +63,7 @@ def compute(players):
     seconds = defaultdict(list)  # level -> seconds of each win
     earned = defaultdict(list)  # level -> earnings of each win
     prices = defaultdict(list)  # level -> prices paid while at that level
-    sessions = []
+    session_seconds = {}  # (player, session) -> seconds of its last event
     for p, events in enumerate(players):
         for e in events:
             service, name, level = e.get("service"), e.get("name"), _level(e)
@@ -82,10 +82,14 @@ def compute(players):
                 price = _number(e, "price")
                 if price is not None:
                     prices[level].append(price)
-            elif service == "design" and name == "session_end":
-                s = _number(e, "seconds")
-                if s is not None:
-                    sessions.append(s)
+            if service == "design":
+                # A session lasts until its last event: a killed game loses
+                # nothing but the time after it.
+                session, t = _number(e, "session"), _number(e, "t")
+                if session is not None and t is not None:
+                    key = (p, session)
+                    session_seconds[key] = max(session_seconds.get(key, 0.0), t)
+    sessions = list(session_seconds.values())
     levels = sorted(set(started) | set(completed) | set(seconds) | set(prices))
 
     def median(values):

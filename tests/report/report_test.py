@@ -33,7 +33,7 @@ class ReportFigures(unittest.TestCase):
         table = {
             1: (2, 2, 26.0, 0.0, 100, 0),
             2: (2, 1, 30.0, 0.5, 150, 30),
-            3: (1, 0, None, 0.0, None, 50),
+            3: (1, 0, None, 1.0, None, 50),
         }
         self.assertEqual(sorted(self.by_level), sorted(table))
         for level, (players, completed, secs, replays, earned, spent) in table.items():
@@ -48,8 +48,10 @@ class ReportFigures(unittest.TestCase):
 
     def test_sessions(self):
         self.assertEqual(self.figures["players"], 2)
-        self.assertEqual(self.figures["sessions"], 2)
-        self.assertAlmostEqual(self.figures["median_session_seconds"], 53.25)
+        # A's two sessions (56.67 s and 10 s, the second started by a new
+        # process) and B's one (26.67 s): a session lasts until its last event.
+        self.assertEqual(self.figures["sessions"], 3)
+        self.assertAlmostEqual(self.figures["median_session_seconds"], 26.67)
 
 
 class ReportCommand(unittest.TestCase):
