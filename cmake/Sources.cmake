@@ -154,6 +154,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -197,6 +198,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -214,8 +216,11 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
+  GenerateLevel.cpp
   LevelBuilder.cpp
+  LevelGenerator.cpp
   LevelMap.cpp
+  LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   MapCanvas.cpp
