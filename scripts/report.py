@@ -6,7 +6,8 @@ Each file is one player's events as JSON lines (docs/analytics.md). The figures:
 - completions: players who completed each level;
 - median seconds to win a level and mean replays (starts beyond a player's
   first) per level;
-- the median level earnings against the prices players paid, over levels.
+- the median level earnings against the coins a player spent in the shop on
+  each level, over levels.
 The page embeds the figures as JSON (id "figures") beside the plots, so a test
 or a notebook reads the same numbers the plots show.
 """
@@ -106,6 +107,7 @@ def compute(players):
             "mean_replays": (sum(c - 1 for c in counts) / len(counts)) if counts else None,
             "median_earned": median(earned[level]),
             "prices_paid": sum(prices[level]),
+            "spent_per_player": (sum(prices[level]) / len(started[level])) if started[level] else None,
             "purchases": len(prices[level]),
         })
     return {
@@ -161,8 +163,9 @@ def render(figures, sources):
         pts = [(r["level"], r["median_earned"]) for r in rows if r["median_earned"] is not None]
         ax.plot([x for x, _ in pts], [y for _, y in pts], "o-", color="#3a9d5d",
                 label="median earned per win")
-        ax.bar(xs, [r["prices_paid"] for r in rows], alpha=0.4, color="#9b59b6",
-               label="coins spent in the shop")
+        spent = [(r["level"], r["spent_per_player"]) for r in rows if r["spent_per_player"] is not None]
+        ax.bar([x for x, _ in spent], [y for _, y in spent], alpha=0.4, color="#9b59b6",
+               label="coins spent in the shop per player")
         ax.set_xlabel("level")
         ax.set_ylabel("coins")
         ax.set_title("Earnings against prices")

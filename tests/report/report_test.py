@@ -45,6 +45,7 @@ class ReportFigures(unittest.TestCase):
                 self.assertAlmostEqual(r["mean_replays"], replays)
                 self.assertEqual(r["median_earned"], earned)
                 self.assertEqual(r["prices_paid"], spent)
+                self.assertAlmostEqual(r["spent_per_player"], spent / players)
 
     def test_sessions(self):
         self.assertEqual(self.figures["players"], 2)
