@@ -13,8 +13,8 @@ namespace DesignEvents {
 namespace {
 
 struct Session {
-    int number = 0;       // 0 until the process's first level start
-    int level = 0;        // the level being played (as shown) and its attempt
+    int number = 0;  // 0 until the process's first level start
+    int level = 0;   // the level being played (as shown) and its attempt
     int attempt = 0;
     double runStart = -1;  // game time the run started at; -1 before it does
     float levelEarned = 0.0f;
@@ -26,7 +26,9 @@ Session& Current() {
 }
 
 // Seconds to the millisecond: the figures need no more, and the lines stay short.
-double Seconds(double s) { return std::round(s * 1000.0) / 1000.0; }
+double Seconds(double s) {
+    return std::round(s * 1000.0) / 1000.0;
+}
 
 void Send(const char* name, eng::AnalyticsParams fields) {
     const Session& s = Current();
@@ -99,6 +101,8 @@ void Install() {
     };
 }
 
-void ResetSession() { Current() = Session{}; }
+void ResetSession() {
+    Current() = Session{};
+}
 
 }  // namespace DesignEvents

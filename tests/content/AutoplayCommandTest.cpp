@@ -110,8 +110,10 @@ TEST_F(AutoplayCommand, DesignEventsCountSessionsAttemptsWinsAndPurchases) {
         return std::make_pair(out, publisher);
     };
     const std::string save = Save("design.db");
-    const CommandRun first = Sudsrun("--headless --autoplay --levels 0-2 --seed 11 --shop cheapest"
-                                     " --save " + save + " --events " + Save("e1.jsonl"));
+    const CommandRun first = Sudsrun(
+        "--headless --autoplay --levels 0-2 --seed 11 --shop cheapest"
+        " --save " +
+        save + " --events " + Save("e1.jsonl"));
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(first.lines.size(), 3u);
     const auto [events, publisher] = design(Save("e1.jsonl"));
