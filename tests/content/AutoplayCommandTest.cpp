@@ -129,7 +129,9 @@ TEST_F(AutoplayCommand, DesignEventsCountSessionsAttemptsWinsAndPurchases) {
         EXPECT_EQ(f["session"], 1) << e;
         EXPECT_GE(f["t"].get<double>(), lastT) << e;
         lastT = f["t"].get<double>();
-        if (e["name"] == "level_attempt") EXPECT_EQ(f["attempt"], 1) << e;
+        if (e["name"] == "level_attempt") {
+            EXPECT_EQ(f["attempt"], 1) << e;
+        }
         if (e["name"] == "level_won") {
             ASSERT_LT(wins, 3);
             const auto line = nlohmann::json::parse(first.lines[size_t(wins)]);
