@@ -1,5 +1,6 @@
 #include "framework/GameComponents.h"
 #include "platform/assets/PlatformComponents.h"
+#include "platform/assets/Validate.h"
 #include "platform/render/RenderComponents.h"
 #include "tools/CommandLine.h"
 #include "tools/LevelSourceCheck.h"
@@ -9,5 +10,8 @@ int main(int argc, char** argv) {
     eng::RegisterRenderComponents();
     RegisterGameComponents();
     sudsrun::AddLevelSourceCheck();
+    // Without its sound cues the game plays silent, with an error at every
+    // start: a folder that lacks them does not pass --validate.
+    eng::RequireAsset("cues/sounds.json");
     return sudsrun::RunCommandLine(argc, argv);
 }
