@@ -32,13 +32,21 @@ bool Exists(const std::string& path) {
 
 // The save file itself is created here, not by SQLite, so that it starts private
 // (SQLite gives its -wal and -shm files the main file's mode).
+// A FIFO or a device is refused: SQLite would wait on it for ever or read
+// without end.
 bool CreateFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         error = "cannot write save file '" + path + "': " + std::strerror(errno);
         return false;
     }
+    struct stat info {};
+    const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
+    if (!plain) {
+        error = "cannot use save file '" + path + "': it is not a file";
+        return false;
+    }
     return true;
 }
 
