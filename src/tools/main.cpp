@@ -1,13 +1,11 @@
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
 #include "platform/assets/Validate.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "tools/CommandLine.h"
 #include "tools/LevelSourceCheck.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     sudsrun::AddLevelSourceCheck();
     // Without its sound cues the game plays silent, with an error at every

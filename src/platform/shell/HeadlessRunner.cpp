@@ -54,8 +54,8 @@ std::string StartGame(const Options& o) {
     // Component types are registered by calls the program's main makes; without
     // them every scene fails type by type, so say what is missing once.
     if (eng::Registry::Get().Empty())
-        return "no component types are registered: main must call eng::RegisterPlatformComponents, "
-               "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
+        return "no component types are registered: main must call eng::RegisterPlatformComponents "
+               "and RegisterGameComponents before starting the game";
 
     // Every input is checked before anything is written: a failing start leaves
     // no save, no events file and no changed level behind.
