@@ -283,3 +283,22 @@ TEST(ValidateCommand, FindsWhatTheGameWouldRefuse) {
             EXPECT_NE(run.out.find(m), std::string::npos) << c.dir << ": " << m << "\n" << run.out;
     }
 }
+
+// A target that takes no bytes (/dev/full): the run fails with the reason, never
+// "wrote" and exit 0.
+TEST(FullTarget, AWriteThatFailsIsAFailure) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> runs = {
+        {"--screenshot", "/dev/full", "--seconds", "0.1", "--width", "64", "--height", "96"},
+        {"--level-map", "0", "/dev/full", "--map-scale", "1"},
+        {"--headless", "--frames", "5", "--save", ":memory:", "--dump-state", "/dev/full"},
+    };
+    for (const auto& args : runs) {
+        const reliability::Run run = RunGame(args, folder.Path());
+        EXPECT_EQ(run.signal, 0) << args.front();
+        EXPECT_EQ(run.exitCode, 1) << args.front() << ": " << run.out;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos)
+            << args.front() << ": " << run.err;
+        EXPECT_EQ(run.out.find("wrote"), std::string::npos) << args.front();
+    }
+}
