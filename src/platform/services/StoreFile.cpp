@@ -136,10 +136,12 @@ std::string SettleJournal(const std::string& path) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, 2000);
         std::string ignored;
-        if (SingleText(db, "SELECT count(*) FROM sqlite_schema", ignored) == SQLITE_ROW)
-            Log::Info("save file '" + path + "': rolled back the write a stopped game left");
+        SingleText(db, "SELECT count(*) FROM sqlite_schema", ignored);
     }
     sqlite3_close(db);
+    // Rolled back, the journal is gone (or emptied); a game still writing keeps its own.
+    if (::lstat(journal.c_str(), &info) != 0 || info.st_size == 0)
+        Log::Warning("save file '" + path + "': rolled back the write a stopped game left");
     return {};
 }
 
