@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "tools/SegmentKinds.h"
-
 #include "tools/LevelSourceLimits.h"
+#include "tools/SegmentKinds.h"
 
 namespace sudsrun {
 
