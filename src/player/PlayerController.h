@@ -93,6 +93,17 @@ class PlayerController : public eng::Component {
     // The tap that starts the level: the drag starts from here and the run begins.
     void StartRun();
 
+    // --- Steering (the bot steers by the same rules) -------------------------------
+    // Forward and sideways speed on the ground under the player: soap has its own.
+    float ForwardSpeed() const { return _onSoap ? _onSoapSpeedForward : _speedForward; }
+    float SidewaysSpeed() const { return _onSoap ? _onSoapSpeedSideways : _speedSideways; }
+    // What one frame's drag gives, in metres (or degrees): `drag` is the pointer's
+    // last position minus this one in screen widths (within 0.05 either way),
+    // `rate` a sideways speed or the rotation sensitivity, `dt` the frame time.
+    static float SteerStep(float drag, float rate, float dt) { return drag * rate * dt * -1000.0f; }
+    // A wall's stand point: on the wall the player slides within 8 m of its z.
+    void TakeWallStand(float z) { SecondPhasePosZ = z; }
+
     // --- Soap stack ----------------------------------------------------------------
     // The column that takes soap of this kind (and now holds that kind).
     Soaps& FindSoap(SoapGroundType soapType);
