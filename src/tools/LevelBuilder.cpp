@@ -9,7 +9,6 @@
 
 #include "platform/core/WholeFile.h"
 #include "tools/LevelSourceLimits.h"
-
 #include "tools/SegmentKinds.h"
 
 namespace sudsrun {
