@@ -228,9 +228,11 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  StartGame.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)
