@@ -18,6 +18,7 @@ sudsrun_sources(SUDSRUN_CORE platform/core
   Object.cpp
   Time.cpp
   Transform.cpp
+  WholeFile.cpp
 )
 sudsrun_sources(SUDSRUN_TWEEN platform/tween
   TweenId.cpp
@@ -226,6 +227,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
+  LevelSourceLimits.cpp
   MapCanvas.cpp
   Options.cpp
   PlayLevels.cpp

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "framework/EX_Level.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/AssetDatabase.h"
@@ -43,9 +44,8 @@ std::string Setup() {
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
     eng::Prefs::OpenInMemory();
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path dir = base / ("sudsrun-fuzz-assets-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    // Removed at exit: a campaign's runs would otherwise leave a copy each.
+    const fs::path dir = fs::path(fuzzscratch::Make("assets")) / "assets";
     fs::copy(std::string(SUDSRUN_SOURCE_DIR) + "/assets", dir, fs::copy_options::recursive);
     std::ofstream(dir / "fuzz-build.json") << R"({ "scenes": ["scenes/fuzz.json"] })";
     return dir.string();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/core/Log.h"
 #include "platform/services/Store.h"
 
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         eng::Log::SetEcho(getenv("FUZZ_ECHO") != nullptr);
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path dir = base / ("sudsrun-fuzz-store-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        return dir.string();
+        return fuzzscratch::Make("store");  // removed at exit
     }();
     for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
     const std::string path = folder + "/save.db";

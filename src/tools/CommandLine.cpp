@@ -59,6 +59,15 @@ int RunCommandLine(int argc, char** argv) {
     }
     const bool drawing = !r.screenshotPath.empty() || r.benchmark;
     const bool bot = o.autoplay || o.noSteer;
+    // The bot plays whole levels on its own input, one line a level: what it
+    // would silently ignore is refused.
+    if (bot && !drawing &&
+        (!o.dumpState.empty() || !o.inputTrace.empty() || o.frames || o.seconds)) {
+        std::cerr << "sudsrun: --" << (o.noSteer ? "no-steer" : "autoplay")
+                  << " plays whole levels and takes no --dump-state, --input, --frames or "
+                     "--seconds (--max-seconds bounds a level)\n";
+        return 1;
+    }
     // Only the player's own game plays on the default save: a screenshot, a
     // benchmark or the bot would leave its level and money there.
     if ((drawing || bot) && o.savePath.empty()) o.savePath = ":memory:";

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/WholeFile.h"
+#include "tools/LevelSourceLimits.h"
 #include "tools/SegmentKinds.h"
 
 namespace sudsrun {
@@ -252,15 +252,13 @@ std::string BuildLevelAsset(const LevelSource& source) {
 
 bool BuildLevelFile(const std::string& sourcePath, std::string& templateText,
                     std::vector<std::string>& errors, std::string* levelAssetText) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        errors.push_back(sourcePath + ": cannot be read");
+    std::string text;
+    if (std::string err = eng::ReadWholeFile(sourcePath, kMostSourceBytes, text); !err.empty()) {
+        errors.push_back(err);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     LevelSource source;
-    if (!ParseLevelSource(sourcePath, text.str(), source, errors)) return false;
+    if (!ParseLevelSource(sourcePath, text, source, errors)) return false;
     templateText = BuildTrackTemplate(source);
     if (levelAssetText) *levelAssetText = BuildLevelAsset(source);
     return true;
@@ -294,13 +292,17 @@ int RunBuildLevel(const std::string& sourcePath, const std::string& outPath) {
         writes.push_back({(assets / TrackTemplatePathFor(sourcePath)).string(), &text});
         writes.push_back({(assets / LevelAssetPathFor(sourcePath)).string(), &level});
     }
-    for (const auto& [file, content] : writes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!(out << *content) || !out.flush()) {
-            std::cerr << file << ": cannot be written\n";
+    // Both targets are checked before either is written.
+    for (const auto& [file, content] : writes)
+        if (std::string err = eng::CheckWritableTarget(file); !err.empty()) {
+            std::cerr << err << "\n";
             return 1;
         }
-    }
+    for (const auto& [file, content] : writes)
+        if (std::string err = eng::WriteWholeFile(file, *content); !err.empty()) {
+            std::cerr << err << "\n";
+            return 1;
+        }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 #include "platform/physics/Collider.h"
 #include "tools/MapCanvas.h"
 #include "tools/SegmentKinds.h"
@@ -351,7 +352,10 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
 }
 
 int RunLevelMap(const Options& game, const LevelMapOptions& map) {
-    if (std::string err = DrawLevelMap(game, map); !err.empty()) {
+    // Before the level is built: a map that cannot be kept is not drawn.
+    std::string err = eng::CheckWritableTarget(map.file, "the level map");
+    if (err.empty()) err = DrawLevelMap(game, map);
+    if (!err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "tools/LevelSourceLimits.h"
 #include "tools/SegmentKinds.h"
 
 namespace sudsrun {
@@ -54,6 +55,10 @@ class Reader {
     bool Lane(const Json& v, double& x) {
         if (v.is_number()) {
             x = v.get<double>();
+            if (!std::isfinite(x)) {
+                Fail("lane x must be a finite number of metres");
+                return false;
+            }
         } else if (!v.is_string() || !LaneX(what_, v.get<std::string>(), x)) {
             Fail("unknown lane " + v.dump() + " (left, centre, right or an x in metres)");
             return false;
@@ -66,9 +71,12 @@ class Reader {
     }
     // A lane given as a map key: a name or an x written as text.
     bool LaneKey(const std::string& key, double& x) {
+        // Only a plain decimal number is an x ("nan", "inf" and "0x1p2" are not).
+        const bool decimal =
+            !key.empty() && key.find_first_not_of("+-.0123456789eE") == std::string::npos;
         char* end = nullptr;
         const double d = std::strtod(key.c_str(), &end);
-        if (!key.empty() && end == key.c_str() + key.size()) return Lane(Json(d), x);
+        if (decimal && end == key.c_str() + key.size()) return Lane(Json(d), x);
         return Lane(Json(key), x);
     }
 
@@ -84,6 +92,11 @@ class Reader {
     int segment_ = 0;
     std::string what_;
 };
+
+// A pickup's money: positive and at most kMostMoneyValue.
+bool MoneyValue(const Json& v) {
+    return v.is_number() && v.get<double>() > 0.0 && v.get<double>() <= kMostMoneyValue;
+}
 
 bool SoapKind(const std::string& what, const std::string& kind) {
     if (what == "soap") return kind == "size" || kind == "strength";
@@ -128,6 +141,10 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
     Reader r(path, errors);
     out = LevelSource{};
     out.path = path;
+    if (std::string beyond = SourceTextBeyondLimits(text); !beyond.empty()) {
+        r.Fail(beyond);
+        return false;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         r.Fail("not a JSON object");
@@ -156,6 +173,10 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
     r.Number(root, "behind", out.behind, 0.0, 50.0);
     if (!root.contains("track") || !root["track"].is_array() || root["track"].empty()) {
         r.Fail("needs \"track\", a list of segments");
+        return false;
+    }
+    if (std::string beyond = SourceTreeBeyondLimits(root); !beyond.empty()) {
+        r.Fail(beyond);
         return false;
     }
 
@@ -253,8 +274,9 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
             else
                 for (const auto& [lane, value] : v.items()) {
                     SourcePiece p;
-                    if (!value.is_number() || value.get<double>() <= 0.0) {
-                        r.Fail("a money value is a positive number, not " + value.dump());
+                    if (!MoneyValue(value)) {
+                        r.Fail("a money value is a positive number up to 1000000, not " +
+                               value.dump());
                         continue;
                     }
                     p.value = value.get<double>();
@@ -279,8 +301,9 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 r.Fail("\"runout\" lists the pickups' values");
             else
                 for (const Json& value : v) {
-                    if (!value.is_number() || value.get<double>() <= 0.0) {
-                        r.Fail("a money value is a positive number, not " + value.dump());
+                    if (!MoneyValue(value)) {
+                        r.Fail("a money value is a positive number up to 1000000, not " +
+                               value.dump());
                         continue;
                     }
                     s.runout.push_back(value.get<double>());

@@ -3,23 +3,21 @@
 // two never drift apart.
 #include "tools/LevelSourceCheck.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Validate.h"
+#include "platform/core/WholeFile.h"
 #include "tools/LevelBuilder.h"
 
 namespace sudsrun {
 
 namespace {
 
+// What the check compares is a few kilobytes: anything past a megabyte is no
+// file of ours and is not read.
 std::string ReadAll(const std::string& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = bool(in);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    ok = eng::ReadWholeFile(file, 1 << 20, text).empty();
+    return text;
 }
 
 void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {

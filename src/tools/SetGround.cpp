@@ -6,16 +6,15 @@
 #include "tools/SetGround.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 #include "platform/media/Material.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
@@ -231,21 +230,15 @@ void Print(const OJson& j, std::string& out, int indent) {
     }
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+// A level's track file is a few hundred kilobytes at most.
+constexpr size_t kMostLevelBytes = 16 << 20;
 
 }  // namespace
 
 int RunSetGround(const std::string& file) {
     std::string text;
-    if (!ReadFile(file, text)) {
-        eng::Log::Error("Set Ground: cannot read " + file);
+    if (std::string err = eng::ReadWholeFile(file, kMostLevelBytes, text); !err.empty()) {
+        eng::Log::Error("Set Ground: " + err);
         return 1;
     }
     OJson doc = OJson::parse(text, nullptr, false);
@@ -342,10 +335,8 @@ int RunSetGround(const std::string& file) {
 
     std::string printed;
     Print(doc, printed, 0);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << printed << "\n";
-    if (!out) {
-        eng::Log::Error("Set Ground: cannot write " + file);
+    if (std::string err = eng::WriteWholeFile(file, printed + "\n"); !err.empty()) {
+        eng::Log::Error("Set Ground: " + err);
         return 1;
     }
     eng::Log::Info("Set Ground: " + std::to_string(grounds.size()) + " soap ground(s) in " + file);

@@ -1,4 +1,5 @@
 #include "framework/GameComponents.h"
+#include "platform/assets/Validate.h"
 #include "platform/frame/PlatformComponents.h"
 #include "tools/CommandLine.h"
 #include "tools/LevelSourceCheck.h"
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
     sudsrun::AddLevelSourceCheck();
+    // Without its sound cues the game plays silent, with an error at every
+    // start: a folder that lacks them does not pass --validate.
+    eng::RequireAsset("cues/sounds.json");
     return sudsrun::RunCommandLine(argc, argv);
 }

@@ -3,6 +3,7 @@
 // files a good run writes are private.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -69,6 +70,52 @@ const BadCommand kCases[] = {
      {"--dump-state", "@/no/dump.json"},
      "cannot write the state dump"},
     {"dump onto a folder", {"--dump-state", "@"}, "it is a folder"},
+    {"save that is a FIFO",
+     {"--save", "@/fifo"},
+     "cannot use save file '@/fifo': it is not a file"},
+    {"save that is a device", {"--save", "/dev/zero"}, "'/dev/zero': it is not a file"},
+    {"events into a FIFO", {"--events", "@/fifo"}, "cannot write the events file \"@/fifo\""},
+    {"events into a missing folder",
+     {"--events", "@/no/events.jsonl"},
+     "cannot write the events file \"@/no/events.jsonl\": no folder"},
+    {"dump into a FIFO", {"--dump-state", "@/fifo"}, "it is not a file"},
+    {"trace that is a FIFO", {"--input", "@/fifo"}, "the input trace is not a file"},
+    {"screenshot to an empty name", {"--screenshot", ""}, "--screenshot needs a file"},
+    {"screenshot into a missing folder",
+     {"--screenshot", "@/no/shot.png"},
+     "cannot write the screenshot \"@/no/shot.png\""},
+    {"level map into a missing folder",
+     {"--level-map", "1", "@/no/map.png"},
+     "cannot write the level map \"@/no/map.png\""},
+    {"autoplay with a dump", {"--autoplay", "--dump-state", "@/dump.json"}, "plays whole levels"},
+    {"autoplay with a trace", {"--autoplay", "--input", "@/binary.trace"}, "plays whole levels"},
+    {"autoplay with frames", {"--autoplay", "--frames", "10"}, "takes no --dump-state"},
+    {"no-steer with seconds", {"--no-steer", "--seconds", "2"}, "--no-steer plays whole levels"},
+    {"level source that is a device",
+     {"--build-level", "/dev/zero", "@/out.json"},
+     "\"/dev/zero\": it is not a file"},
+    {"level source that is a FIFO", {"--build-level", "@/fifo", "@/out.json"}, "it is not a file"},
+    {"level source nested 100000 deep",
+     {"--build-level", "@/deep.json", "@/out.json"},
+     "nests lists and objects more than 16 deep"},
+    {"level source over the size bound",
+     {"--build-level", "@/huge.json", "@/out.json"},
+     "larger than 262144 bytes"},
+    {"level source with a NaN lane", {"--build-level", "@/nan.json", "@/out.json"}, "unknown lane"},
+    {"level source with an infinite lane",
+     {"--build-level", "@/inf.json", "@/out.json"},
+     "unknown lane \"inf\""},
+    {"level source with money 1e308",
+     {"--build-level", "@/rich.json", "@/out.json"},
+     "a money value is a positive number up to 1000000, not 1e+308"},
+    {"level built into a missing folder",
+     {"--build-level", "@/level_01.json", "@/no/out.json"},
+     "no folder"},
+    {"level built onto a device",
+     {"--build-level", "@/level_01.json", "/dev/full"},
+     "\"/dev/full\": it is not a file"},
+    {"set ground on a device", {"--set-ground", "/dev/zero"}, "it is not a file"},
+    {"set ground on a FIFO", {"--set-ground", "@/fifo"}, "it is not a file"},
     {"unknown option", {"--fast"}, "unknown option \"--fast\""},
     {"stray argument", {"level3"}, "unexpected argument \"level3\""},
 };
@@ -80,6 +127,27 @@ TEST_P(BadCommands, AreRefusedWithTheirMessageAndNothingWritten) {
     TempFolder folder;
     const std::string at = folder.Path();
     WriteBytes(folder.Path("binary.trace"), Binary(200));
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+    // Level sources: a shipped one, and hostile ones made from it.
+    const std::string level =
+        reliability::ReadFile(std::string(SUDSRUN_SOURCE_DIR) + "/assets/levels/src/level_01.json");
+    WriteBytes(folder.Path("level_01.json"), level);
+    auto variant = [&](const char* name, const std::string& from, const std::string& to) {
+        std::string text = level;
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteBytes(folder.Path(name), text.replace(at, from.size(), to));
+    };
+    variant("deep.json", "[10, 15, 20, 25, 40]",
+            std::string(100000, '[') + std::string(100000, ']'));
+    variant("huge.json", "\"track\": [", "\"track\": [" + std::string(300 << 10, ' '));
+    variant(
+        "nan.json", "{\"ground\": 16, \"finish\": true}",
+        "{\"ground\": 1, \"gates\": {\"nan\": \"size +20\"}}, {\"ground\": 16, \"finish\": true}");
+    variant(
+        "inf.json", "{\"ground\": 16, \"finish\": true}",
+        "{\"ground\": 1, \"gates\": {\"inf\": \"size +20\"}}, {\"ground\": 16, \"finish\": true}");
+    variant("rich.json", "[10, 15, 20, 25, 40]", "[10, 1e308]");
     // A copy of the assets whose one material reference leaves the folder.
     std::filesystem::copy(std::string(SUDSRUN_SOURCE_DIR) + "/assets", folder.Path("assets"),
                           std::filesystem::copy_options::recursive);
@@ -176,4 +244,61 @@ TEST(ToolRuns, NeverOpenThePlayersDefaultSave) {
         ::setenv("XDG_DATA_HOME", oldDataText.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+}
+
+// --validate refuses what the game would refuse, one line an error, and never
+// ends on an exception: a folder that is no asset folder (the whole disk among
+// them), a copy without its sound cues, a link that loops, a theme reaching out
+// of the folder.
+TEST(ValidateCommand, FindsWhatTheGameWouldRefuse) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::create_directory(folder.Path("empty"));
+    const std::string assets = folder.Path("assets");
+    fs::copy(std::string(SUDSRUN_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
+    fs::remove(assets + "/cues/sounds.json");
+    fs::create_symlink("loop.json", assets + "/levels/loop.json");
+    const std::string theme = assets + "/themes/meadow.json";
+    std::string text = reliability::ReadFile(theme);
+    const size_t at = text.find("\"materials/land.json\"");
+    ASSERT_NE(at, std::string::npos);
+    WriteBytes(theme, text.replace(at, 21, "\"" + assets + "/materials/land.json\""));
+    const struct {
+        std::string dir;
+        std::vector<std::string> messages;  // on standard output
+    } cases[] = {
+        {folder.Path("empty"), {"not an asset folder: it has no build.json"}},
+        {"/", {"/: /: not an asset folder"}},
+        {assets,
+         {"cues/sounds.json: /: missing: the game needs it",
+          "levels/loop.json: /: cannot be read: Too many levels of symbolic links",
+          "themes/meadow.json: /materials/0/replaces: asset path \"" + assets +
+              "/materials/land.json\" must be relative to the asset folder"}},
+    };
+    for (const auto& c : cases) {
+        const reliability::Run run = RunGame({"--validate", c.dir}, folder.Path());
+        EXPECT_EQ(run.signal, 0) << c.dir;
+        EXPECT_EQ(run.exitCode, 1) << c.dir;
+        for (const std::string& m : c.messages)
+            EXPECT_NE(run.out.find(m), std::string::npos) << c.dir << ": " << m << "\n" << run.out;
+    }
+}
+
+// A target that takes no bytes (/dev/full): the run fails with the reason, never
+// "wrote" and exit 0.
+TEST(FullTarget, AWriteThatFailsIsAFailure) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> runs = {
+        {"--screenshot", "/dev/full", "--seconds", "0.1", "--width", "64", "--height", "96"},
+        {"--level-map", "0", "/dev/full", "--map-scale", "1"},
+        {"--headless", "--frames", "5", "--save", ":memory:", "--dump-state", "/dev/full"},
+    };
+    for (const auto& args : runs) {
+        const reliability::Run run = RunGame(args, folder.Path());
+        EXPECT_EQ(run.signal, 0) << args.front();
+        EXPECT_EQ(run.exitCode, 1) << args.front() << ": " << run.out;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos)
+            << args.front() << ": " << run.err;
+        EXPECT_EQ(run.out.find("wrote"), std::string::npos) << args.front();
+    }
 }

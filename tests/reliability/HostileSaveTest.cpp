@@ -3,6 +3,9 @@
 // wrong types, a file that is no save at all). Each case: the exit code, the
 // message, and that no bad value is written back.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +32,24 @@ struct HostileSave {
     const char* message;  // in standard error
     std::map<std::string, std::string> after;  // stored values after the win ("" = absent)
     const char* journal = nullptr;             // bytes of a save.db-journal left beside it
+    const char* stoppedWrite = nullptr;        // SQL of a write killed halfway (a hot journal)
 };
+
+// Runs `sql` on the save in another process that dies before it commits,
+// with the new pages already in the file: the old ones are only in the journal.
+void StopWriteHalfway(const std::string& save, const char* sql) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_db_cacheflush(db);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(storetest::ReadBytes(save + "-journal").empty());
+}
 
 const HostileSave kCases[] = {
     {"Money NaN",
@@ -126,6 +146,14 @@ const HostileSave kCases[] = {
      "is not a journal of the save; moved it to",
      {{"level", "3"}},
      "junk!"},
+    {"hot journal of a stopped write",
+     "('level','int',2)",
+     "",
+     true,
+     "rolled back the write a stopped game left",
+     {{"level", "3"}},
+     nullptr,
+     "BEGIN; UPDATE prefs SET value = 9 WHERE key = 'level'"},
     {"not a database",
      "",
      "SQLite format 2\nnot a save at all",
@@ -153,6 +181,7 @@ TEST_P(HostileSaves, TheLevelIsWonOnDefaultsAndNoBadValueIsStored) {
     }
     const auto before = RawQuery(save, "SELECT key, type, value FROM prefs");
     if (c.journal) WriteBytes(save + "-journal", c.journal);
+    if (c.stoppedWrite) StopWriteHalfway(save, c.stoppedWrite);
     std::vector<std::string> args = {"--headless", "--autoplay", "--seed",        "7",
                                      "--save",     save,         "--max-seconds", "120"};
     if (!c.keepLevel) args.insert(args.end(), {"--level", "0"});

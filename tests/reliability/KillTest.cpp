@@ -403,3 +403,92 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
     EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch + fig.failedStart, 0);
     EXPECT_GT(fig.reports, long(rounds)) << "the game must get to its actions in most rounds";
 }
+
+namespace {
+
+// A level file Set Ground rewrites: many patches authored as size grounds that
+// are dirt, so that the new file is long and its writing takes a while.
+std::string GroundsToSet() {
+    std::string children;
+    for (int i = 0; i < 120; ++i)
+        children += std::string(i ? "," : "") +
+                    R"({"template": "templates/soap_ground_size.json", "name": "Patch)" +
+                    std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(10 * i) +
+                    R"(], "overrides": {".": {"SoapGround": {"Type": "Dirt"}}}})";
+    return R"({"name": "Track", "children": [)" + children + "]}\n";
+}
+
+struct ToolKill {
+    const char* name;
+    std::vector<std::string> args;  // "@" is the file the tool writes
+    std::string before;             // the file before each round ("" : the source is copied)
+};
+
+}  // namespace
+
+// The tools that rewrite a file (--set-ground, --build-level) are killed at
+// random moments around their write: after every kill the file holds its old
+// text or its new one, whole.
+TEST(KillTest, KilledToolsLeaveTheirFileWhole) {
+    int rounds = 40;
+    if (const char* env = std::getenv("SUDSRUN_KILL_ROUNDS"))
+        rounds = std::max(1, std::atoi(env) / 5);
+    TempFolder folder;
+    const std::string file = folder.Path("level.json");
+    const std::string source = std::string(SUDSRUN_SOURCE_DIR) + "/assets/levels/src/level_12.json";
+    const ToolKill tools[] = {
+        {"--set-ground", {"--set-ground", "@"}, GroundsToSet()},
+        {"--build-level", {"--build-level", source, "@"}, "{\"an older\": \"template\"}\n"},
+    };
+    std::mt19937 rng(20261231);
+    for (const ToolKill& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        std::vector<std::string> args = {SUDSRUN_BINARY};
+        for (const std::string& a : tool.args) args.push_back(a == "@" ? file : a);
+        auto start = [&] {
+            storetest::WriteBytes(file, tool.before);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                std::vector<char*> argv;
+                for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+                argv.push_back(nullptr);
+                if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            return child;
+        };
+        // One whole run: the new text and how long the tool takes.
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t whole = start();
+        int status = 0;
+        ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - t0);
+        const std::string after = storetest::ReadBytes(file);
+        ASSERT_NE(after, tool.before);
+        int kills = 0, old = 0, fresh = 0, torn = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const pid_t child = start();
+            // Most kills fall in the second half of the run, where the file is written.
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                std::uniform_int_distribution<long>(took.count() / 3, took.count() * 6 / 5)(rng)));
+            ::kill(child, SIGKILL);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ++kills;
+            const std::string now = storetest::ReadBytes(file);
+            if (now == tool.before)
+                ++old;
+            else if (now == after)
+                ++fresh;
+            else {
+                ++torn;
+                ADD_FAILURE() << "a torn file of " << now.size() << " bytes after a kill";
+            }
+        }
+        std::cout << "kill test, " << tool.name << ": " << kills << " kills (a run takes "
+                  << took.count() / 1000 << " ms); old file " << old << ", new file " << fresh
+                  << ", torn " << torn << "\n";
+    }
+}

@@ -1,6 +1,7 @@
 // Bad storage never stops the game: a foreign or corrupt entry reads as the
 // default with a warning; storage that refuses writes logs once; storage that
-// cannot be used at all shows the banner once.
+// cannot be used at all shows the banner once; a purchase cut off by a full
+// storage is read whole after a reload.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -56,5 +57,48 @@ test("storage that cannot be used at all shows the banner and the game plays", a
     assert.equal(await page.isVisible("#banner"), true);
     const s = await h.state(page);
     assert.equal(s.state, 1);
+  });
+});
+
+test("a purchase cut off by a full storage is read whole after a reload", async () => {
+  // Money to buy with, planted once; `sudsrunQuota` writes later the storage is full.
+  const setup = () => {
+    if (!sessionStorage.getItem("planted")) {
+      sessionStorage.setItem("planted", "1");
+      localStorage.setItem("sudsrun/Money", JSON.stringify({ type: "float", value: 1000 }));
+    }
+    const real = Storage.prototype.setItem;
+    window.sudsrunQuota = -1;
+    Storage.prototype.setItem = function (key, text) {
+      if (this === localStorage && window.sudsrunQuota >= 0) {
+        if (window.sudsrunQuota === 0) throw new DOMException("full", "QuotaExceededError");
+        window.sudsrunQuota -= 1;
+      }
+      return real.call(this, key, text);
+    };
+  };
+  await h.withPhone({ init: [setup] }, async ({ page, url, errors }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    const touch = await h.touchSession(page);
+    const card = await h.buttonPoint(page, "StrengthButton");
+    assert.ok(card, "the strength card can be pressed");
+    // The purchase's journal and its first key are written, then the storage is full.
+    await page.evaluate(() => { window.sudsrunQuota = 2; });
+    await touch.down(card.x, card.y);
+    await touch.up();
+    await h.until(page, (x) => x.store["力量Level"] === 2, 5000, "the purchase");
+    const journal = await page.evaluate(() => localStorage.getItem("~batch:sudsrun/") !== null);
+    assert.equal(journal, true, "the cut-off purchase is kept in its journal");
+    assert.equal(errors.filter((e) => e.includes("refused")).length, 1, errors.join("\n"));
+
+    await page.reload();
+    await h.waitForGame(page);
+    const s = await h.state(page);
+    assert.equal(s.store.Money, 850, "the price is paid");
+    assert.equal(s.store["力量Level"], 2, "the level is bought");
+    assert.ok(Math.abs(s.store["力量"] - 1.1) < 1e-6, `the strength is raised (${s.store["力量"]})`);
+    assert.equal(await page.evaluate(() => localStorage.getItem("~batch:sudsrun/")), null,
+                 "the journal is gone once the purchase is written out");
   });
 });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Scenes.h"
@@ -39,6 +40,17 @@ void RegisterAssetValidator(const std::string& topFolder,
     Validators()[topFolder] = std::move(check);
 }
 
+namespace {
+std::set<std::string>& RequiredAssets() {
+    static std::set<std::string> required = {"build.json"};
+    return required;
+}
+}  // namespace
+
+void RequireAsset(const std::string& path) {
+    RequiredAssets().insert(path);
+}
+
 std::vector<std::string> ValidateAssets() {
     AssetDatabase& db = AssetDatabase::Get();
     LoadContext ctx;
@@ -47,14 +59,33 @@ std::vector<std::string> ValidateAssets() {
         ctx.FailAt(db.Root(), "/", "not an asset folder");
         return ctx.errors();
     }
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(db.Root(), ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file() && it->path().extension() == ".json")
-            files.push_back(fs::relative(it->path(), db.Root()).generic_string());
+    // A folder without the build list is no asset folder (the game refuses it):
+    // say so at once rather than walk it (it may be the whole disk).
+    if (!fs::is_regular_file(fs::path(db.Root()) / "build.json", ec)) {
+        ctx.FailAt(db.Root(), "/", "not an asset folder: it has no build.json");
+        return ctx.errors();
     }
+    std::vector<std::string> files;
+    // Every step takes an error code: a link loop or an unreadable folder is an
+    // error of the folder, not an exception out of the check.
+    auto it = fs::recursive_directory_iterator(db.Root(),
+                                               fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::error_code fileEc;
+        const std::string path = fs::relative(it->path(), db.Root(), fileEc).generic_string();
+        const bool plain = it->is_regular_file(fileEc);
+        if (fileEc)
+            ctx.FailAt(path.empty() ? it->path().string() : path, "/",
+                       "cannot be read: " + fileEc.message());
+        else if (plain)
+            files.push_back(path);
+    }
+    if (ec) ctx.FailAt(db.Root(), "/", "cannot be listed whole: " + ec.message());
     std::sort(files.begin(), files.end());
+    for (const std::string& required : RequiredAssets())
+        if (!std::binary_search(files.begin(), files.end(), required))
+            ctx.FailAt(required, "/", "missing: the game needs it");
     for (const std::string& path : files) {
         LoadContext fileCtx(path);
         const std::string top =

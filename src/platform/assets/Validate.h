@@ -16,6 +16,10 @@ namespace eng {
 void RegisterAssetValidator(const std::string& topFolder,
                             std::function<void(const std::string& path, LoadContext&)> check);
 
+// A file the game cannot start without (build.json always): its absence is an
+// error of the folder.
+void RequireAsset(const std::string& path);
+
 // Checks every asset under the database's current root; returns the errors.
 std::vector<std::string> ValidateAssets();
 

@@ -142,7 +142,7 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
         return false;
     }
     r.Known(json, {"comment", "seconds", "sampleRate", "peak", "seed", "loop", "layers"}, "");
-    r.Number(json, "seconds", out.seconds, 0.01f, 30.0f, "");
+    r.Number(json, "seconds", out.seconds, 0.01f, kMostSeconds, "");
     float rate = float(out.sampleRate), seed = float(out.seed);
     r.Number(json, "sampleRate", rate, 8000.0f, 48000.0f, "");
     out.sampleRate = int(rate);
@@ -158,6 +158,10 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
     auto layers = json.find("layers");
     if (layers == json.end() || !layers->is_array() || layers->empty()) {
         r.Fail("/layers", "expected a list of one or more layers");
+        return false;
+    }
+    if (layers->size() > kMostLayers) {
+        r.Fail("/layers", "expected at most " + std::to_string(kMostLayers) + " layers");
         return false;
     }
     for (size_t i = 0; i < layers->size(); ++i) {
@@ -181,7 +185,7 @@ bool ReadSynthParams(const nlohmann::json& json, SynthParams& out, std::string* 
         r.Number(lj, "noteSeconds", l.noteSeconds, 0.01f, 10.0f, at);
         r.Number(lj, "gain", l.gain, 0.0f, 4.0f, at);
         r.Number(lj, "start", l.start, 0.0f, 30.0f, at);
-        r.Number(lj, "length", l.length, 0.0f, 30.0f, at);
+        r.Number(lj, "length", l.length, 0.0f, kMostSeconds, at);
         r.Number(lj, "attack", l.attack, 0.0005f, 10.0f, at);
         r.Number(lj, "decay", l.decay, 0.0005f, 10.0f, at);
         r.Number(lj, "sustain", l.sustain, 0.0f, 1.0f, at);

@@ -13,6 +13,10 @@ namespace eng {
 
 // The loudest a rendered sound may peak: -1 dBFS.
 inline constexpr float kMaxPeakDb = -1.0f;
+// A sound renders when first played, in the middle of a level: its layers and
+// length are bounded so that no sound can stall a frame for long.
+inline constexpr size_t kMostLayers = 16;
+inline constexpr float kMostSeconds = 10.0f;
 
 struct SynthLayer {
     enum class Wave { Sine, Triangle, Square, Saw, Noise };

@@ -20,10 +20,12 @@ void Theme::Install() {
         if (!theme) return;
         for (size_t i = 0; i < theme->materials.size(); ++i) {
             const std::string& m = theme->materials[i].replaces;
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(AssetDatabase::Get().FullPath(m), ec))
-                ctx.FailAt(path, "/materials/" + std::to_string(i) + "/replaces",
-                           "no material \"" + m + "\"");
+            const std::string at = "/materials/" + std::to_string(i) + "/replaces";
+            // A path of the asset folder, as every other reference is.
+            if (std::string err = AssetDatabase::Get().CheckPath(m); !err.empty())
+                ctx.FailAt(path, at, err);
+            else if (!AssetDatabase::Get().IsFile(m))
+                ctx.FailAt(path, at, "no material \"" + m + "\"");
         }
     });
 }

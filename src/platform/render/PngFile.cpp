@@ -1,7 +1,9 @@
 #include "platform/render/PngFile.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/core/WholeFile.h"
 #include "platform/render/Gl.h"
 
 // Static, so that another file of the program may carry its own copy of stb.
@@ -44,9 +46,20 @@ bool WritePng(const std::string& path, const Pixels& image, std::string* error) 
         if (error) *error = "no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        if (error) *error = "cannot write " + path;
+    // Encoded in memory and written by us: stb's own file writer does not look
+    // at what its writes return, and a full disk would pass for a written image.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width,
+                                               image.height, 4, &size);
+    if (!png) {
+        if (error) *error = "cannot encode the image for " + path;
+        return false;
+    }
+    const std::string err = WriteFileInPlace(
+        path, std::string_view(reinterpret_cast<const char*>(png), size_t(size)), 0666);
+    std::free(png);
+    if (!err.empty()) {
+        if (error) *error = err;
         return false;
     }
     return true;

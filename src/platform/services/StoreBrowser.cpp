@@ -1,5 +1,6 @@
 #include "platform/services/StoreBrowser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,38 @@ std::string StoreBrowser::Open(const std::string& prefix, std::vector<StoreEntry
         reported_ = true;
         return {};
     }
+    // An unfinished batch: read whole on top of the entries, then written out.
+    std::vector<std::pair<std::string, std::string>> journal;
+    std::vector<Staged> ops;
+    if (storage_->List(JournalKey(), journal))
+        for (const auto& [key, text] : journal) {
+            if (key != JournalKey()) continue;
+            if (!DecodeJournal(text, ops)) {
+                Log::Warning("browser storage: ignoring an unreadable batch journal");
+                storage_->Remove(key);
+                ops.clear();
+            }
+        }
+    for (const Staged& op : ops) {
+        if (op.all) {
+            raw.clear();
+            continue;
+        }
+        const std::string fullKey = prefix_ + op.key;
+        raw.erase(std::remove_if(raw.begin(), raw.end(),
+                                 [&](const auto& entry) { return entry.first == fullKey; }),
+                  raw.end());
+        if (op.value) raw.emplace_back(fullKey, Encode(*op.value));
+    }
+    if (!ops.empty()) {
+        Log::Info("browser storage: finishing a batch that was cut off");
+        bool ok = true;
+        for (const Staged& op : ops) ok = Apply(op) && ok;
+        if (ok)
+            storage_->Remove(JournalKey());
+        else
+            unfinished_ = std::move(ops);
+    }
     for (auto& [fullKey, text] : raw) {
         std::string key = fullKey.substr(prefix_.size());
         std::optional<StoreValue> value = Decode(text);
@@ -87,6 +120,7 @@ void StoreBrowser::Close() {
     storage_.reset();
     prefix_.clear();
     staged_.clear();
+    unfinished_.clear();
     staging_ = false;
     reported_ = false;
 }
@@ -115,13 +149,64 @@ bool StoreBrowser::Apply(const Staged& op) {
                                                        : Failed("write key '" + op.key + "'");
 }
 
+std::string StoreBrowser::EncodeJournal(const std::vector<Staged>& ops) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Staged& op : ops) {
+        nlohmann::json j = nlohmann::json::object();
+        if (op.all)
+            j["all"] = true;
+        else
+            j["key"] = op.key;
+        if (op.value) j["entry"] = Encode(*op.value);
+        list.push_back(std::move(j));
+    }
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool StoreBrowser::DecodeJournal(const std::string& text, std::vector<Staged>& ops) {
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_array()) return false;
+    for (const nlohmann::json& j : list) {
+        if (!j.is_object()) return false;
+        Staged op;
+        const auto all = j.find("all"), key = j.find("key"), entry = j.find("entry");
+        op.all = all != j.end() && *all == true;
+        if (!op.all) {
+            if (key == j.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
+                return false;
+            op.key = key->get<std::string>();
+        }
+        if (entry != j.end()) {
+            if (!entry->is_string() || op.all) return false;
+            op.value = Decode(entry->get_ref<const std::string&>());
+            if (!op.value) return false;
+        }
+        ops.push_back(std::move(op));
+    }
+    return true;
+}
+
+bool StoreBrowser::WriteThroughJournal(std::vector<Staged> ops) {
+    if (!storage_) return false;
+    std::vector<Staged> all = unfinished_;
+    all.insert(all.end(), ops.begin(), ops.end());
+    if (!storage_->Write(JournalKey(), EncodeJournal(all))) return Failed("write a batch");
+    bool ok = true;
+    for (const Staged& op : all) ok = Apply(op) && ok;
+    if (ok && storage_->Remove(JournalKey()))
+        unfinished_.clear();
+    else
+        unfinished_ = std::move(all);
+    return ok;
+}
+
 bool StoreBrowser::Put(std::string_view key, const StoreValue& value) {
     Staged op{std::string(key), value, false};
     if (staging_) {
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
     }
-    return Apply(op);
+    return unfinished_.empty() ? Apply(op) : WriteThroughJournal({std::move(op)});
 }
 
 bool StoreBrowser::Erase(std::string_view key) {
@@ -130,7 +215,7 @@ bool StoreBrowser::Erase(std::string_view key) {
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
     }
-    return Apply(op);
+    return unfinished_.empty() ? Apply(op) : WriteThroughJournal({std::move(op)});
 }
 
 bool StoreBrowser::EraseAll() {
@@ -140,7 +225,7 @@ bool StoreBrowser::EraseAll() {
         staged_.push_back(std::move(op));
         return storage_ != nullptr;
     }
-    return Apply(op);
+    return unfinished_.empty() ? Apply(op) : WriteThroughJournal({std::move(op)});
 }
 
 bool StoreBrowser::Begin() {
@@ -151,10 +236,12 @@ bool StoreBrowser::Begin() {
 
 bool StoreBrowser::Commit() {
     staging_ = false;
-    bool ok = true;
-    for (const Staged& op : staged_) ok = Apply(op) && ok;
+    std::vector<Staged> ops = std::move(staged_);
     staged_.clear();
-    return ok;
+    if (ops.empty()) return storage_ != nullptr;
+    // One write is whole by itself.
+    if (ops.size() == 1 && unfinished_.empty()) return Apply(ops.front());
+    return WriteThroughJournal(std::move(ops));
 }
 
 void StoreBrowser::Rollback() {

@@ -2,8 +2,12 @@
 // The browser side of the key-value store: one text entry per key under a
 // prefix ("sudsrun/level" → {"type":"int","value":3}), so that a value keeps its
 // type. Every write goes to the area at once, except inside a batch, whose
-// writes are staged and written together at its commit (localStorage has no
-// transactions: a batch is as close to all-or-nothing as the browser allows).
+// writes are staged and written together at its commit. localStorage has no
+// transactions, so a batch of several writes lands whole through a journal:
+// the whole batch is first written as one entry (which the area takes whole or
+// refuses), then to its keys, and the journal is removed last. An area that
+// fills up halfway, or a page closed halfway, leaves the journal, and the next
+// Open reads the batch whole from it (and writes it out again).
 //
 // An entry that is not one of ours (bad JSON, unknown type, a value that does
 // not fit its type) is skipped with a warning, so the game reads the default.
@@ -64,11 +68,20 @@ class StoreBrowser final : public StoreBackend {
     };
     bool Apply(const Staged& op);
     bool Failed(const std::string& what);
+    // Writes `ops` after whatever an unfinished journal still holds, through
+    // the journal; false (and nothing written) when the journal is refused.
+    bool WriteThroughJournal(std::vector<Staged> ops);
+    std::string JournalKey() const { return "~batch:" + prefix_; }
+    static std::string EncodeJournal(const std::vector<Staged>& ops);
+    static bool DecodeJournal(const std::string& text, std::vector<Staged>& ops);
 
     std::unique_ptr<TextStorage> given_;
     std::unique_ptr<TextStorage> storage_;
     std::string prefix_;
     std::vector<Staged> staged_;
+    // A journal's writes that have not all reached their keys: every later
+    // write goes through the journal after them until they have.
+    std::vector<Staged> unfinished_;
     bool staging_ = false;
     bool reported_ = false;  // the one error for a refusing area was logged
 };

@@ -32,13 +32,21 @@ bool Exists(const std::string& path) {
 
 // The save file itself is created here, not by SQLite, so that it starts private
 // (SQLite gives its -wal and -shm files the main file's mode).
+// A FIFO or a device is refused: SQLite would wait on it for ever or read
+// without end.
 bool CreateFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         error = "cannot write save file '" + path + "': " + std::strerror(errno);
         return false;
     }
+    struct stat info {};
+    const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
+    if (!plain) {
+        error = "cannot use save file '" + path + "': it is not a file";
+        return false;
+    }
     return true;
 }
 
@@ -128,10 +136,12 @@ std::string SettleJournal(const std::string& path) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, 2000);
         std::string ignored;
-        if (SingleText(db, "SELECT count(*) FROM sqlite_schema", ignored) == SQLITE_ROW)
-            Log::Info("save file '" + path + "': rolled back the write a stopped game left");
+        SingleText(db, "SELECT count(*) FROM sqlite_schema", ignored);
     }
     sqlite3_close(db);
+    // Rolled back, the journal is gone (or emptied); a game still writing keeps its own.
+    if (::lstat(journal.c_str(), &info) != 0 || info.st_size == 0)
+        Log::Warning("save file '" + path + "': rolled back the write a stopped game left");
     return {};
 }
 

@@ -33,7 +33,7 @@ class MemoryTextStorage : public TextStorage {
     }
     bool Write(const std::string& key, const std::string& text) override {
         ++writes;
-        if (refuseWrites) return false;
+        if (refuseWrites || (refuseAfter >= 0 && writes > refuseAfter)) return false;
         entries[key] = text;
         return true;
     }
@@ -45,6 +45,7 @@ class MemoryTextStorage : public TextStorage {
 
     std::map<std::string, std::string> entries;
     bool refuseWrites = false;
+    int refuseAfter = -1;  // >= 0: writes past this count are refused (a full area)
     bool unreadable = false;
     int writes = 0;
 };

@@ -1,8 +1,5 @@
 #include "platform/shell/HeadlessRunner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +12,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
@@ -46,14 +44,7 @@ std::string Joined(const std::vector<std::string>& errors, const std::string& la
 // Where a --dump-state file goes must be writable as a file before the run.
 std::string CheckDumpTarget(const std::string& path) {
     if (path.empty() || path == "-") return {};
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return "cannot write the state dump \"" + path + "\": it is a folder";
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec))
-        return "cannot write the state dump \"" + path + "\": no folder \"" + folder.string() +
-               "\"";
-    return {};
+    return eng::CheckWritableTarget(path, "the state dump");
 }
 
 }  // namespace
@@ -92,6 +83,10 @@ std::string StartEngine(const ShellOptions& o, const std::function<void()>& befo
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
     if (savePath.empty()) return "no save location: give --save PATH or set HOME";
     if (std::string err = CheckDumpTarget(o.dumpState); !err.empty()) return err;
+    if (!o.eventsPath.empty())
+        if (std::string err = eng::CheckWritableTarget(o.eventsPath, "the events file");
+            !err.empty())
+            return err;
     if (o.seed)
         eng::Random::Seed(*o.seed);
     else
@@ -163,13 +158,8 @@ int RunHeadless(const ShellOptions& o, const GameStarter& start) {
         } else {
             // Private like the save: the dump holds the stored values.
             const std::string text = state.dump(2, ' ', false, kReplaceBadText) + "\n";
-            const int fd =
-                ::open(o.dumpState.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const bool written =
-                fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-            if (fd >= 0) ::close(fd);
-            if (!written) {
-                std::cerr << "sudsrun: cannot write " << o.dumpState << "\n";
+            if (std::string err = eng::WriteFileInPlace(o.dumpState, text, 0600); !err.empty()) {
+                std::cerr << "sudsrun: " << err << "\n";
                 StopGame();
                 return 1;
             }

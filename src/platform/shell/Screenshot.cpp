@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WholeFile.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderTarget.h"
@@ -42,7 +43,8 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
         std::string v;
         int n = 0;
         if (a == "--screenshot") {
-            if (!value(out.screenshotPath)) return "--screenshot needs a file";
+            if (!value(out.screenshotPath) || out.screenshotPath.empty())
+                return "--screenshot needs a file";
         } else if (a == "--benchmark-render") {
             out.benchmark = true;
         } else if (a == "--width" || a == "--height") {
@@ -67,6 +69,12 @@ long RunFrames(const ShellOptions& o) {
 }
 
 int RunScreenshot(const ShellOptions& o, const RenderOptions& r, const GameStarter& start) {
+    // Before the game starts: a run that cannot keep its image writes nothing.
+    if (std::string err = eng::CheckWritableTarget(r.screenshotPath, "the screenshot");
+        !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        return 1;
+    }
     OffscreenSession session;
     if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";

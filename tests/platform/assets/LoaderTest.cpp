@@ -309,6 +309,8 @@ TEST_F(LoaderTest, TheDeepestRegisteredFolderChecksAFile) {
         seen.push_back("src " + path);
         ctx.FailAt(path, "/", "checked as a source");
     });
+    Write("build.json", R"({ "scenes": ["scenes/a.json"] })");
+    Write("scenes/a.json", R"({ "objects": [] })");
     Write("probes/a.json", "{}");
     Write("probes/src/b.json", "{}");
     Write("probes/src/deeper/c.json", "{}");

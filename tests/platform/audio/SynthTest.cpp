@@ -67,6 +67,10 @@ TEST(Synth, BadParameterSetsSayWhereAndWhat) {
         {R"({"layers": [{"wave": "sine", "freq": "high"}]})", "/layers/0/freq: expected a number"},
         {R"({"layers": [{"wave": "sine", "volume": 1}]})", "/layers/0/volume: unknown field"},
         {R"({"seconds": -1, "layers": [{"wave": "sine"}]})", "/seconds"},
+        {R"({"seconds": 30, "layers": [{"wave": "sine"}]})", "/seconds"},
+        {R"({"layers": [{"wave": "sine", "length": 11}]})", "/layers/0/length"},
+        {R"({"layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
+         "/layers: expected at most 16 layers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/services/Store.h"
@@ -123,6 +124,41 @@ TEST_F(StoreBrowserTest, ABatchWritesAtCommitInOrderAndRollbackDropsIt) {
     backend->EraseAll();
     backend->Rollback();
     EXPECT_EQ(area->entries.size(), 2u);
+}
+
+// A purchase cut off by a full area after any number of its writes is read
+// whole by the next page: all of it, or none when even its journal was refused.
+// A write that follows in the same page goes after the unfinished batch.
+TEST_F(StoreBrowserTest, ABatchCutOffByAFullAreaIsReadWholeAtTheNextOpen) {
+    const std::map<std::string, std::string> before = {
+        {"sudsrun/Money", StoreBrowser::Encode(100.0f)},
+        {"sudsrun/IncomeLevel", StoreBrowser::Encode(1)},
+        {"sudsrun/Income", StoreBrowser::Encode(1.0f)}};
+    for (int allowed = 0; allowed <= 4; ++allowed) {
+        for (bool laterWrite : {false, true}) {
+            SCOPED_TRACE("writes allowed " + std::to_string(allowed) +
+                         (laterWrite ? ", then a write" : ""));
+            Open(before);
+            area->refuseAfter = area->writes + allowed;
+            ASSERT_TRUE(backend->Begin());
+            backend->Put("Money", 50.0f);
+            backend->Put("IncomeLevel", 2);
+            backend->Put("Income", 1.05f);
+            EXPECT_EQ(backend->Commit(), allowed >= 4);
+            area->refuseAfter = -1;
+            if (laterWrite) {
+                EXPECT_TRUE(backend->Put("level", 3));
+            }
+            std::map<std::string, StoreValue> read;
+            for (auto& e : Open(area->entries)) read[e.key] = e.value;
+            const bool bought = std::get<float>(read.at("Money")) == 50.0f;
+            EXPECT_EQ(bought, allowed >= 1) << "the journal is the batch's first write";
+            EXPECT_EQ(std::get<int>(read.at("IncomeLevel")), bought ? 2 : 1);
+            EXPECT_EQ(std::get<float>(read.at("Income")), bought ? 1.05f : 1.0f);
+            EXPECT_EQ(read.count("level"), laterWrite ? 1u : 0u);
+            EXPECT_EQ(area->entries.count("~batch:sudsrun/"), 0u) << "written out, then removed";
+        }
+    }
 }
 
 // The shared store over the browser backend: typed reads, defaults for what is
