@@ -43,6 +43,7 @@ sudsrun_sources(SUDSRUN_MEDIA platform/media
   AnimationCurve.cpp
   Animator.cpp
   Camera.cpp
+  DisplayPose.cpp
   LiquidVolume.cpp
   Material.cpp
   Mesh.cpp
@@ -197,6 +198,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  CharacterMotion.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp

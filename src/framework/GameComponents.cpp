@@ -1,6 +1,7 @@
 #include "framework/GameComponents.h"
 
 #include "analytics/Facebook_Manager.h"
+#include "effects/CharacterMotion.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
@@ -86,4 +87,6 @@ void RegisterGameComponents() {
     AddUiStateDump();
     AddCueFileCheck();
     AddLevelFileCheck();
+    // Drawn only: runs when a renderer draws the game.
+    InstallCharacterMotion();
 }

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/media/DisplayPose.h"
 #include "platform/media/LiquidVolume.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
@@ -84,7 +85,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         if (go.GetComponent<LiquidVolume>()) continue;  // the liquid pass draws its container
         MeshFilter* filter = go.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
-        const glm::mat4 model = go.transform().localToWorldMatrix();
+        const glm::mat4 model =
+            DisplayPose::Apply(go.transform(), go.transform().localToWorldMatrix());
         if (!frustum.Intersects(filter->sharedMesh()->bounds, model)) {
             ++out.culled;
             continue;
@@ -135,7 +137,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         MeshFilter* filter = go.GetComponent<MeshFilter>();
         const MeshPtr& mesh =
             filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
-        const glm::mat4 model = go.transform().localToWorldMatrix();
+        const glm::mat4 model =
+            DisplayPose::Apply(go.transform(), go.transform().localToWorldMatrix());
         const Bounds& b = mesh->bounds;
         if (!frustum.Intersects(b, model)) {
             ++out.culled;
