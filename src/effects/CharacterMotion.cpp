@@ -160,7 +160,8 @@ void Put(const eng::Ref<eng::GameObject>& object, const glm::mat4& pose) {
 }
 
 void Animate(Figure& f, float dt) {
-    EX_GameManager* gm = EX_GameManager::Instance();
+    // Found, never made: drawing adds nothing to the scene.
+    EX_GameManager* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
     PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;
     if (!player) {
         f = Figure{};
