@@ -155,6 +155,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -182,8 +183,10 @@ sudsrun_sources(SUDSRUN_TRACK track
 )
 sudsrun_sources(SUDSRUN_PHASES phases
   Finish.cpp
+  PhaseEnd.cpp
   SecondPhaseController.cpp
   SecondPhaseHint.cpp
+  SoapDebris.cpp
 )
 sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
@@ -199,6 +202,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
   CharacterMotion.cpp
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -225,6 +229,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   MapCanvas.cpp
   PlayLevels.cpp
+  SegmentKinds.cpp
   SetGround.cpp
 )
 # The programs' entry points (native and web).

@@ -128,8 +128,12 @@ class PlayerController : public eng::Component {
     // (PlayerContacts.cpp, PlayerSoapSpending.cpp, PlayerRunOut.cpp, PlayerDirtCleaning.cpp)
 
     // --- Contacts and phase transitions -----------------------------------------------
-    // Interactables, "PhaseEnd", "Money", "SoapDebris" and the dirt snapshot.
+    // Whatever the player meets answers through I_Interactable: one lookup.
     void OnTriggerEnter(eng::Collider& other) override;
+    // The soap debris at the finish: the run-out begins.
+    void TakeSoapDebris(eng::GameObject& debris);
+    // The stack's sizes and amount, taken the first time a dirt ground is met.
+    void TakeDirtSnapshot(SoapGround& ground);
     // A "Wall" pushes the player aside.
     void OnCollisionEnter(const eng::Collision& collision) override;
     // An obstacle's touch: knock-back, soap knocked off; every third hit sinks it.
@@ -199,10 +203,6 @@ class PlayerController : public eng::Component {
     void ResetSoapStack();
     // Empties column c, flying it to `bucket` when one is given.
     void EmptyColumn(int c, eng::Transform* bucket);
-    // The soap debris at the finish: the run-out begins.
-    void TakeSoapDebris(eng::GameObject& debris);
-    // The stack's sizes and amount, taken the first time a dirt ground is met.
-    void TakeDirtSnapshot(SoapGround& ground);
     // Shrinks the stack after this frame's drain, one block group per frame.
     void ShrinkStackOnDirt(float ratio);
     // Starts the chained routines where none runs, keeping their handles.
