@@ -201,10 +201,12 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  ChangePop.cpp
   CharacterMotion.cpp
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SoapLook.cpp
   SoundCues.cpp
 )
 sudsrun_sources(SUDSRUN_ANALYTICS analytics

@@ -2,8 +2,10 @@
 
 #include "analytics/Facebook_Manager.h"
 #include "analytics/LevelEvents.h"
+#include "effects/ChangePop.h"
 #include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
+#include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
@@ -77,6 +79,7 @@ void RegisterGameComponents() {
     RegisterComponent<LevelProgress>("LevelProgress");
     RegisterComponent<TutorialHint>("TutorialHint");
     // effects
+    RegisterComponent<ChangePop>("ChangePop");
     RegisterComponent<SoundCues>("SoundCues");
     // analytics
     RegisterComponent<Facebook_Manager>("Facebook_Manager");
@@ -96,6 +99,8 @@ void RegisterGameComponents() {
     // Whole-run listeners of the game's events.
     LevelEvents::Install();
     GameHaptics::Install();
+    ChangePops::Install();
     // Drawn only: runs when a renderer draws the game.
     InstallCharacterMotion();
+    InstallSoapLook();
 }

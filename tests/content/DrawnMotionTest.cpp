@@ -1,7 +1,10 @@
-// The runner's drawn motion on a real level: while a renderer draws, the figure
-// strides and the camera shakes at a knock, and the game plays exactly as it
+// The drawn-only presentation on a real level: while a renderer draws, the
+// figure strides, the camera shakes at a knock, the columns stand in their tubes
+// and the squeegee wipes a trail through the soap; the game plays exactly as it
 // does headless.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "ContentFixture.h"
 #include "framework/EX_GameManager.h"
@@ -25,7 +28,8 @@ class DrawnMotion : public ContentTest {
         ContentTest::TearDown();
     }
     // Plays the level from a tap; with `drawn`, the drawing's animators run every frame.
-    nlohmann::json Play(bool drawn, const std::string& save, int* posedFrames, int* shakenFrames) {
+    nlohmann::json Play(bool drawn, const std::string& save, int* posedFrames, int* shakenFrames,
+                        size_t* mostShapes) {
         EXPECT_TRUE(Start(kLevel, 7, save));
         auto parsed = eng::InputTrace::Parse("10 down 0.5 0.3\n12 up 0.5 0.3\n");
         eng::Input::PlayTrace(parsed.trace);
@@ -38,6 +42,7 @@ class DrawnMotion : public ContentTest {
             const glm::mat4 world = leg->localToWorldMatrix();
             if (eng::DisplayPose::Apply(*leg, world) != world) ++*posedFrames;
             if (eng::DisplayPose::cameraJolt() != glm::vec3(0.0f)) ++*shakenFrames;
+            *mostShapes = std::max(*mostShapes, eng::DisplayPose::shapes().size());
         }
         nlohmann::json dump = eng::StateDump::Collect();
         eng::Input::StopTrace();
@@ -49,11 +54,14 @@ class DrawnMotion : public ContentTest {
 
 TEST_F(DrawnMotion, TheFigureMovesWhenDrawnAndTheGameIsTheSame) {
     int posed = 0, shaken = 0;
-    const nlohmann::json headless = Play(false, "headless.db", &posed, &shaken);
-    const nlohmann::json drawn = Play(true, "drawn.db", &posed, &shaken);
+    size_t shapes = 0;
+    const nlohmann::json headless = Play(false, "headless.db", &posed, &shaken, &shapes);
+    const nlohmann::json drawn = Play(true, "drawn.db", &posed, &shaken, &shapes);
     EXPECT_EQ(drawn, headless);
     EXPECT_GT(posed, kFrames / 2);  // striding for most of the run
     EXPECT_GT(shaken, 0);           // knocked at least once
+    // Two tubes of glass, rims and fill, and a trail of wiped strips through the patches.
+    EXPECT_GT(shapes, 30u);
     EXPECT_GT(headless["player"].dump().size(), 10u);
 }
 

@@ -18,6 +18,7 @@ struct Posed {
 struct State {
     std::vector<std::pair<int, DisplayPose::Animator>> animators;
     std::vector<Posed> posed;
+    std::vector<DisplayShape> shapes;
     int nextId = 1;
 };
 
@@ -44,6 +45,7 @@ void DisplayPose::RemoveAnimator(int id) {
 void DisplayPose::Advance(float dt) {
     State& s = S();
     s.posed.clear();
+    s.shapes.clear();
     jolt_ = glm::vec3(0.0f);
     for (auto& [id, animator] : s.animators) animator(dt);
 }
@@ -55,6 +57,14 @@ void DisplayPose::Set(GameObject& object, const glm::mat4& pose) {
             return;
         }
     S().posed.push_back({Ref<GameObject>(&object), &object.transform(), pose});
+}
+
+void DisplayPose::Add(DisplayShape shape) {
+    if (shape.mesh) S().shapes.push_back(std::move(shape));
+}
+
+const std::vector<DisplayShape>& DisplayPose::shapes() {
+    return S().shapes;
 }
 
 bool DisplayPose::empty() {
@@ -85,6 +95,7 @@ glm::mat4 DisplayPose::Apply(const Transform& t, const glm::mat4& model) {
 
 void DisplayPose::Reset() {
     S().posed.clear();
+    S().shapes.clear();
     jolt_ = glm::vec3(0.0f);
 }
 

@@ -6,13 +6,25 @@
 // renderer draws every object under a posed one through the pose.
 #include <functional>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/media/Mesh.h"
 
 namespace eng {
 
 class GameObject;
 class Transform;
+
+// A shape the presentation adds to this frame's drawing (a column's glass, a
+// wiped trail): a mesh where `model` puts it, in a plain colour.
+struct DisplayShape {
+    MeshPtr mesh;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    bool transparent = false;
+    bool unlit = false;
+};
 
 class DisplayPose {
   public:
@@ -30,12 +42,15 @@ class DisplayPose {
     // For this frame: the camera is drawn moved by `offset` (world units).
     static void SetCameraJolt(const glm::vec3& offset) { jolt_ = offset; }
     static glm::vec3 cameraJolt() { return jolt_; }
+    // For this frame: one more shape to draw.
+    static void Add(DisplayShape shape);
+    static const std::vector<DisplayShape>& shapes();
 
     // Where the renderer draws an object of world matrix `model` held by `t`:
     // every posed ancestor's pose applied, the outermost last.
     static glm::mat4 Apply(const Transform& t, const glm::mat4& model);
     static bool empty();
-    // Forgets this frame's poses and jolt.
+    // Forgets this frame's poses, shapes and jolt.
     static void Reset();
 
   private:

@@ -172,6 +172,21 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         out.meshes.push_back(std::move(glass));
     }
 
+    for (const DisplayShape& shape : DisplayPose::shapes()) {
+        if (!frustum.Intersects(shape.mesh->bounds, shape.model)) {
+            ++out.culled;
+            continue;
+        }
+        MeshDraw d;
+        d.mesh = shape.mesh;
+        d.model = shape.model;
+        d.color = shape.color;
+        d.transparent = shape.transparent;
+        d.unlit = shape.unlit ? 1.0f : 0.0f;
+        d.mirrored = glm::determinant(glm::mat3(shape.model)) < 0.0f;
+        out.meshes.push_back(std::move(d));
+    }
+
     for (GameObject* player : engine.FindWithTag("Player")) {
         glm::vec3 p = player->transform().position();
         glm::vec3 s = player->transform().lossyScale();
