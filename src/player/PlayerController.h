@@ -16,6 +16,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Soaps.h"
+#include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
 
 class SoapGround;
@@ -57,7 +58,6 @@ class PlayerController : public eng::Component {
     glm::vec4 CurrentSoapColor{0.0f};
     float SecondPhasePosZ = 0.0f;
     float FinishSoapAmount = 0.0f;
-    Squeegees _currentSqueegee;
     eng::Ref<eng::Rigidbody> _rb;
     glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
     glm::vec3 _pos2{0.0f};   // pointer this frame
@@ -69,7 +69,6 @@ class PlayerController : public eng::Component {
     eng::RoutineHandle _sparkleCoroutine;
     eng::RoutineHandle _moneyCoroutine;
     int _obstacleHit = 0;
-    float _currentExp = 0.0f;
     float _totalSoapAmount = 0.0f;
     float _currentSoapAmount = 0.0f;
     bool _hold = false;
@@ -92,6 +91,17 @@ class PlayerController : public eng::Component {
     void OnFixedStep() override;
     // The tap that starts the level: the drag starts from here and the run begins.
     void StartRun();
+
+    // --- Steering (the bot steers by the same rules) -------------------------------
+    // Forward and sideways speed on the ground under the player: soap has its own.
+    float ForwardSpeed() const { return _onSoap ? _onSoapSpeedForward : _speedForward; }
+    float SidewaysSpeed() const { return _onSoap ? _onSoapSpeedSideways : _speedSideways; }
+    // What one frame's drag gives, in metres (or degrees): `drag` is the pointer's
+    // last position minus this one in screen widths (within 0.05 either way),
+    // `rate` a sideways speed or the rotation sensitivity, `dt` the frame time.
+    static float SteerStep(float drag, float rate, float dt) { return drag * rate * dt * -1000.0f; }
+    // A wall's stand point: on the wall the player slides within 8 m of its z.
+    void TakeWallStand(float z) { SecondPhasePosZ = z; }
 
     // --- Soap stack ----------------------------------------------------------------
     // The column that takes soap of this kind (and now holds that kind).
@@ -175,7 +185,11 @@ class PlayerController : public eng::Component {
     // =================================================================================
 
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
-    int CurrentSqueegeeIndex() const;
+    int CurrentSqueegeeIndex() const { return tier_.IndexIn(_squeegees); }
+    // The active squeegee tier and the experience towards the next.
+    const SqueegeeTier& Tier() const { return tier_; }
+    SqueegeeTier& Tier() { return tier_; }
+    const Squeegees& CurrentSqueegee() const { return tier_.Current(); }
     // Index of a column in `_soaps`.
     int SoapIndex(const Soaps& soap) const { return int(&soap - _soaps.data()); }
 
@@ -192,6 +206,8 @@ class PlayerController : public eng::Component {
     // The size SetSize grows from: for a bought size where the running size
     // animation heads, else the scale as it stands (without the shop's punch).
     float SizeToGrowFrom(bool bought) const;
+
+    SqueegeeTier tier_;
 
     // The size the last size animation heads for, and the shop punch's share
     // of the local scale (zero while no punch runs).

@@ -78,22 +78,22 @@ void PlayerController::OnFrame() {
         _pos1 = p;
         const float d = _delta.x;
         if (!_secondPhase) {
-            const float s = _onSoap ? _onSoapSpeedSideways : _speedSideways;
             glm::vec3 pos = root.position();
-            pos.x += d * s * dt * -1000.0f;
+            pos.x += SteerStep(d, SidewaysSpeed(), dt);
             root.SetPosition(pos);
             glm::vec3 e = root.localEulerAngles();
-            e.y = GameManagerBase::ClampAngle(e.y + d * _rotationSens * dt * -1000.0f, -_yRotClamp,
+            e.y = GameManagerBase::ClampAngle(e.y + SteerStep(d, _rotationSens, dt), -_yRotClamp,
                                               _yRotClamp);
             root.SetLocalEulerAngles(e);
         } else {
             glm::vec3 pos = root.position();
-            pos.z += d * _secondPhaseSpeedSideways * dt * -1000.0f;
+            pos.z += SteerStep(d, _secondPhaseSpeedSideways, dt);
             root.SetPosition(pos);
             if (root.childCount() > 0) {
                 eng::Transform* body = root.GetChild(0);
+                // The body turns the other way on the wall.
                 float yaw = GameManagerBase::ClampAngle(
-                    body->localEulerAngles().y + d * _rotationSens * dt * 1000.0f, -15.0f, 15.0f);
+                    body->localEulerAngles().y - SteerStep(d, _rotationSens, dt), -15.0f, 15.0f);
                 body->SetLocalEulerAngles({0.0f, yaw, 0.0f});
             }
         }
@@ -124,7 +124,7 @@ void PlayerController::WallStep() {
     root.SetPosition(pos);
     if (root.childCount() > 0) EaseYawToZero(*root.GetChild(0));
 
-    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    eng::GameObject* squeegee = CurrentSqueegee().Squeegee.Get();
     if (!squeegee) return;
     // Standing at the top, before the tap, the squeegee already touches the wall:
     // it pays only while the player slides, or waiting there would earn for ever.
@@ -144,7 +144,7 @@ void PlayerController::WallStep() {
 
 void PlayerController::GroundRay() {
     eng::Transform& root = transform();
-    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    eng::GameObject* squeegee = CurrentSqueegee().Squeegee.Get();
     const float handY = _hand ? _hand->transform().position().y : root.position().y;
     const float squeegeeZ = squeegee ? squeegee->transform().position().z : root.position().z;
     const glm::vec3 origin(root.position().x, handY, squeegeeZ);
@@ -202,7 +202,7 @@ void PlayerController::OnFixedStep() {
     if (_secondPhase)
         _rb->velocity = -forward * _secondPhaseSpeedDown;
     else
-        _rb->velocity = forward * (_onSoap ? _onSoapSpeedForward : _speedForward);
+        _rb->velocity = forward * ForwardSpeed();
 }
 
 void PlayerController::Describe(eng::Fields<PlayerController>& f) {
