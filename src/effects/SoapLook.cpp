@@ -79,7 +79,7 @@ void DrawColumns(PlayerController& player) {
     eng::GameObject* parent = player._soapParent.Get();
     if (!parent) return;
     const LookColours& look = Look();
-    const auto& layouts = player._currentSqueegee.CollectingSoaps;
+    const auto& layouts = player.CurrentSqueegee().CollectingSoaps;
     for (int c = 0; c < 2 && c < int(player._soaps.size()) && c < parent->transform().childCount();
          ++c) {
         const CollectingSoap layout = c < int(layouts.size()) ? layouts[c] : CollectingSoap{};
@@ -152,7 +152,7 @@ void Animate(SoapLookState& s) {
     bool onSoap = player->_onSoap && !player->_onDirt && !player->_secondPhase;
     glm::vec3 at(0.0f);
     float width = 1.0f;
-    eng::GameObject* squeegee = player->_currentSqueegee.Squeegee.Get();
+    eng::GameObject* squeegee = player->CurrentSqueegee().Squeegee.Get();
     if (onSoap && squeegee) {
         const eng::Transform& root = player->transform();
         const float handY =
