@@ -15,9 +15,12 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/DirtSnapshot.h"
+#include "player/RunState.h"
 #include "player/Soaps.h"
 #include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
+#include "player/StackState.h"
 
 class SoapGround;
 namespace eng {
@@ -62,23 +65,12 @@ class PlayerController : public eng::Component {
     glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
     glm::vec3 _pos2{0.0f};   // pointer this frame
     glm::vec3 _delta{0.0f};  // this frame's drag; x clamped to +-0.05
-    glm::vec3 _currentSideSoapSize1{0.0f};
-    glm::vec3 _currentSideSoapSize2{0.0f};
-    glm::vec3 _currentMidSoapSize1{0.0f};
-    glm::vec3 _currentMidSoapSize2{0.0f};
     eng::RoutineHandle _sparkleCoroutine;
     eng::RoutineHandle _moneyCoroutine;
-    int _obstacleHit = 0;
-    float _totalSoapAmount = 0.0f;
     float _currentSoapAmount = 0.0f;
-    bool _hold = false;
-    bool _run = false;
-    bool _obstacle = false;
     bool _onSoap = false;
     bool _onDirt = false;
-    bool _fillingBucket = false;
     bool _secondPhase = false;
-    bool _needSoap = false;
     bool _finish = false;
     // The descent of a wall has begun (the tap on its hint) and its bottom is not yet
     // reached: the only time the wall pays out.
@@ -114,7 +106,7 @@ class PlayerController : public eng::Component {
     float CalculateSoapAmount() const;
     // Grows the whole stack at once (the finish debris).
     void GrowSoaps(const glm::vec4& col);
-    // Shows or hides the need-soap hint after `_needSoap`.
+    // Shows or hides the need-soap hint after Stack().NeedsSoap().
     void NeedSoap();
 
     // --- Soap visuals ----------------------------------------------------------------
@@ -182,6 +174,14 @@ class PlayerController : public eng::Component {
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
+    // The stack pouring, or out of soap on dirt.
+    const StackState& Stack() const { return stack_; }
+    StackState& Stack() { return stack_; }
+    // The run, the held drag and the knock-backs.
+    const RunState& Run() const { return run_; }
+    // The stack as it stood at the last dirt ground met.
+    const DirtSnapshot& Dirt() const { return dirt_; }
+    DirtSnapshot& Dirt() { return dirt_; }
     // =================================================================================
 
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
@@ -208,6 +208,9 @@ class PlayerController : public eng::Component {
     float SizeToGrowFrom(bool bought) const;
 
     SqueegeeTier tier_;
+    RunState run_;
+    StackState stack_;
+    DirtSnapshot dirt_;
 
     // The size the last size animation heads for, and the shop punch's share
     // of the local scale (zero while no punch runs).
