@@ -186,7 +186,7 @@ void Animate(Figure& f, float dt) {
     if (!playing) in.forwardSpeed = in.sideSpeed = 0.0f;
     in.sliding = player->_secondPhase;
     if (player->_secondPhase) in.forwardSpeed = 0.0f;
-    in.knocked = player->_obstacle;
+    in.knocked = player->Run().KnockedBack();
     in.won = gm->state == STATE::Win;
     // A gate, a tier or the shop restarts the root's animation; a pour starts filling.
     if (const eng::Animation* a = player->GetComponent<eng::Animation>()) {
@@ -196,8 +196,8 @@ void Animate(Figure& f, float dt) {
         f.lastAnimationTime = a->time();
         in.squash = restarted;
     }
-    if (player->_fillingBucket && !f.wasPouring) in.squash = true;
-    f.wasPouring = player->_fillingBucket;
+    if (player->Stack().Pouring() && !f.wasPouring) in.squash = true;
+    f.wasPouring = player->Stack().Pouring();
 
     f.motion.Step(in, dt);
     const CharacterPose p = f.motion.Pose();
