@@ -1,5 +1,6 @@
 #include "framework/GameComponents.h"
 
+#include "analytics/DesignEvents.h"
 #include "analytics/Facebook_Manager.h"
 #include "analytics/LevelEvents.h"
 #include "effects/ChangePop.h"
@@ -98,6 +99,7 @@ void RegisterGameComponents() {
     AddLevelFileCheck();
     // Whole-run listeners of the game's events.
     LevelEvents::Install();
+    DesignEvents::Install();
     GameHaptics::Install();
     ChangePops::Install();
     // Drawn only: runs when a renderer draws the game.
