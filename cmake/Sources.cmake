@@ -44,6 +44,7 @@ sudsrun_sources(SUDSRUN_MEDIA platform/media
   AnimationCurve.cpp
   Animator.cpp
   Camera.cpp
+  DisplayPose.cpp
   LiquidVolume.cpp
   Material.cpp
   Mesh.cpp
@@ -201,9 +202,12 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  ChangePop.cpp
+  CharacterMotion.cpp
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SoapLook.cpp
   SoundCues.cpp
 )
 sudsrun_sources(SUDSRUN_ANALYTICS analytics

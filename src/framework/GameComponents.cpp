@@ -3,7 +3,10 @@
 #include "analytics/DesignEvents.h"
 #include "analytics/Facebook_Manager.h"
 #include "analytics/LevelEvents.h"
+#include "effects/ChangePop.h"
+#include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
+#include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
@@ -77,6 +80,7 @@ void RegisterGameComponents() {
     RegisterComponent<LevelProgress>("LevelProgress");
     RegisterComponent<TutorialHint>("TutorialHint");
     // effects
+    RegisterComponent<ChangePop>("ChangePop");
     RegisterComponent<SoundCues>("SoundCues");
     // analytics
     RegisterComponent<Facebook_Manager>("Facebook_Manager");
@@ -97,4 +101,8 @@ void RegisterGameComponents() {
     LevelEvents::Install();
     DesignEvents::Install();
     GameHaptics::Install();
+    ChangePops::Install();
+    // Drawn only: runs when a renderer draws the game.
+    InstallCharacterMotion();
+    InstallSoapLook();
 }

@@ -10,6 +10,10 @@ class SecondPhaseHint : public eng::Component {
   public:
     eng::Ref<eng::GameObject> _hint;  // the hint's panel, hidden until shown
 
+    // One hint at a time: while the tap hint shows, the wall's swipe hint waits
+    // and comes up with the tap.
+    void OnFrame() override;
+
     // Bound to the wall's trigger (the player takes the wall).
     void Show();
     // Bound to the hint's button.
@@ -20,4 +24,7 @@ class SecondPhaseHint : public eng::Component {
     void Armed();
 
     static void Describe(eng::Fields<SecondPhaseHint>& f);
+
+  private:
+    bool swipeHintWaits_ = false;
 };

@@ -12,6 +12,7 @@
 #include "EngineFixture.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Gcc12Quirks.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
@@ -21,6 +22,10 @@
 
 namespace content {
 
+// The source folder's name is short enough for the string's own buffer in some
+// checkouts, and GCC 12 then misreads the append where Start inlines it (see
+// Gcc12Quirks.h).
+SUDSRUN_GCC12_FALSE_POSITIVE_BEGIN
 inline std::string AssetsDir() {
     if (const char* dir = std::getenv("SUDSRUN_CONTENT_ASSETS"); dir && *dir) return dir;
     return std::string(SUDSRUN_SOURCE_DIR) + "/assets";
@@ -72,5 +77,6 @@ class ContentTest : public EngineFixture {
     std::filesystem::path folder_;
     bool started_ = false;
 };
+SUDSRUN_GCC12_FALSE_POSITIVE_END
 
 }  // namespace content

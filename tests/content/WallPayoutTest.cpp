@@ -7,6 +7,7 @@
 #include "framework/EX_GameManager.h"
 #include "platform/services/InputTrace.h"
 #include "player/PlayerController.h"
+#include "ui/EX_UIManager.h"
 
 namespace content {
 namespace {
@@ -32,17 +33,21 @@ class WallPayout : public ContentTest, public ::testing::WithParamInterface<Wall
     static PlayerController* Player() { return EX_GameManager::Instance()->PlayerController.Get(); }
     static float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney(); }
     static float Height() { return Player()->transform().position().y; }
+    // Reaches the wall as the case's finger does.
+    void ToTheWall() {
+        ASSERT_TRUE(Start(kWallLevel));
+        auto parsed = eng::InputTrace::Parse(GetParam().trace);
+        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+        eng::Input::PlayTrace(parsed.trace);
+        for (int i = 0; i < 60 * 60 && !Player()->_secondPhase; ++i) Ticks(1);
+        ASSERT_TRUE(Player()->_secondPhase) << "the road never reached its wall";
+    }
 };
 
 TEST_P(WallPayout, StandingAtTheTopEarnsNothingAndTheSlidePays) {
     const WallCase& c = GetParam();
-    ASSERT_TRUE(Start(kWallLevel));
-    auto parsed = eng::InputTrace::Parse(c.trace);
-    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
-    eng::Input::PlayTrace(parsed.trace);
-
-    for (int i = 0; i < 60 * 60 && !Player()->_secondPhase; ++i) Ticks(1);
-    ASSERT_TRUE(Player()->_secondPhase) << "the road never reached its wall";
+    ToTheWall();
+    if (HasFatalFailure()) return;
     const float atTake = Earned();
     Ticks(46);  // moved onto the stand point in 0.75 s
     const float top = Height();
@@ -70,6 +75,31 @@ TEST_P(WallPayout, StandingAtTheTopEarnsNothingAndTheSlidePays) {
     for (int i = 0; i < 60 * 30 && Player()->_secondPhase; ++i) Ticks(1);
     EXPECT_FALSE(Player()->_secondPhase) << "the slide never reached the bottom";
     EXPECT_GT(Earned(), atTake);
+}
+
+TEST_P(WallPayout, OneHintAtATimeTheTapHintThenTheSwipeHint) {
+    ToTheWall();
+    if (HasFatalFailure()) return;
+    eng::GameObject* swipe = EX_UIManager::Instance()->SecondPhaseTutorial.Get();
+    ASSERT_NE(swipe, nullptr);
+    eng::GameObject* tap = nullptr;
+    for (int i = 0; i < 60 * 3 && !Player()->_wallSlide; ++i) {
+        Ticks(1);
+        if (!tap) tap = eng::Engine::Get().FindObject("SecondPhaseHint");
+        ASSERT_NE(tap, nullptr);
+        if (Player()->_wallSlide) break;  // started this frame
+        EXPECT_TRUE(tap->activeInHierarchy());
+        ASSERT_FALSE(swipe->activeInHierarchy()) << "both hints show, " << i << " frames in";
+    }
+    if (!GetParam().held) {
+        eng::Input::QueuePointerDown({540.0f, 960.0f});
+        Ticks(1);
+        eng::Input::QueuePointerUp({540.0f, 960.0f});
+        Ticks(1);
+    }
+    Ticks(1);
+    EXPECT_FALSE(tap->activeInHierarchy());
+    EXPECT_TRUE(swipe->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,4 +49,11 @@ CameraView MainCameraView(float aspect) {
     return v;
 }
 
+void ShakeView(CameraView& view, const glm::vec3& offset) {
+    if (offset == glm::vec3(0.0f)) return;
+    view.position += offset;
+    view.view = view.view * glm::translate(glm::mat4(1.0f), -offset);
+    view.viewProjection = view.projection * view.view;
+}
+
 }  // namespace eng

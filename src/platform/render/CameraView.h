@@ -23,4 +23,7 @@ CameraView MainCameraView(float aspect);
 CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
                           float nearPlane, float farPlane, float aspect);
 
+// The same view with the camera moved by `offset` (world units): a shake drawn over it.
+void ShakeView(CameraView& view, const glm::vec3& offset);
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/DisplayPose.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/MeshPass.h"
@@ -55,6 +56,7 @@ void GameRenderer::Shutdown() {
 
 void GameRenderer::Advance(float dt) {
     if (!ready_) return;
+    DisplayPose::Advance(dt);
     passes_->particles.Advance(dt);
 }
 
@@ -84,6 +86,7 @@ void GameRenderer::Render(int width, int height) {
     if (!ready_ || width <= 0 || height <= 0) return;
     Passes& p = *passes_;
     view_ = MainCameraView(float(width) / float(height));
+    ShakeView(view_, DisplayPose::cameraJolt());
     if (scale_.mode == RenderScale::Mode::Dynamic)
         dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
 

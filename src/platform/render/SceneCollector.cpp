@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/media/DisplayPose.h"
 #include "platform/media/LiquidVolume.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
@@ -84,7 +85,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         if (go.GetComponent<LiquidVolume>()) continue;  // the liquid pass draws its container
         MeshFilter* filter = go.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
-        const glm::mat4 model = go.transform().localToWorldMatrix();
+        const glm::mat4 model =
+            DisplayPose::Apply(go.transform(), go.transform().localToWorldMatrix());
         if (!frustum.Intersects(filter->sharedMesh()->bounds, model)) {
             ++out.culled;
             continue;
@@ -135,7 +137,8 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
         MeshFilter* filter = go.GetComponent<MeshFilter>();
         const MeshPtr& mesh =
             filter && filter->sharedMesh() ? filter->sharedMesh() : UnitCylinder();
-        const glm::mat4 model = go.transform().localToWorldMatrix();
+        const glm::mat4 model =
+            DisplayPose::Apply(go.transform(), go.transform().localToWorldMatrix());
         const Bounds& b = mesh->bounds;
         if (!frustum.Intersects(b, model)) {
             ++out.culled;
@@ -167,6 +170,21 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             glass.clipHeight = surfaceHeight;
         }
         out.meshes.push_back(std::move(glass));
+    }
+
+    for (const DisplayShape& shape : DisplayPose::shapes()) {
+        if (!frustum.Intersects(shape.mesh->bounds, shape.model)) {
+            ++out.culled;
+            continue;
+        }
+        MeshDraw d;
+        d.mesh = shape.mesh;
+        d.model = shape.model;
+        d.color = shape.color;
+        d.transparent = shape.transparent;
+        d.unlit = shape.unlit ? 1.0f : 0.0f;
+        d.mirrored = glm::determinant(glm::mat3(shape.model)) < 0.0f;
+        out.meshes.push_back(std::move(d));
     }
 
     for (GameObject* player : engine.FindWithTag("Player")) {
