@@ -27,6 +27,7 @@
 #include "track/Traps.h"
 #include "track/TriggerEvents.h"
 #include "ui/CheatManager.h"
+#include "ui/DailyChallenge.h"
 #include "ui/EX_UIManager.h"
 #include "ui/LevelProgress.h"
 #include "ui/PauseMenu.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
     RegisterComponent<SecondPhaseHint>("SecondPhaseHint");
     // ui
     RegisterComponent<CheatManager>("CheatManager");
+    RegisterComponent<DailyChallenge>("DailyChallenge");
     RegisterComponent<EX_UIManager>("EX_UIManager");
     RegisterComponent<PauseMenu>("PauseMenu");
     RegisterComponent<SettingsMenu>("SettingsMenu");

@@ -12,6 +12,7 @@
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/Window.h"
 #include "tools/AutoplayDriver.h"
+#include "tools/DailyMaker.h"
 #include "tools/GenerateLevel.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelMap.h"
@@ -62,11 +63,17 @@ int RunCommandLine(int argc, char** argv) {
     // Only the player's own game plays on the default save: a screenshot, a
     // benchmark or the bot would leave its level and money there.
     if ((drawing || bot) && o.savePath.empty()) o.savePath = ":memory:";
+    if (o.daily && !bot && !drawing) {
+        std::cerr << "sudsrun: --daily plays with --autoplay, --no-steer or --screenshot\n"
+                  << kUsage;
+        return 1;
+    }
     // Playing levels is headless: as fast as the game can be simulated, one line a level.
     if (bot && !drawing) return RunAutoplay(o);
     // The drawing shells start the game with the stored level (--level) and the bot.
     const GameStarter start = [](const Options& opt) {
         std::string err = StartGame(opt);
+        if (err.empty() && opt.daily) err = StartDailyLevel();
         if (err.empty() && (opt.autoplay || opt.noSteer)) {
             AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
                            float(opt.dt));

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "player/PlayerController.h"
+#include "tools/DailyMaker.h"
 #include "ui/EX_UIManager.h"
 
 namespace sudsrun {
@@ -123,7 +124,9 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
 }
 
 int RunAutoplay(const Options& o) {
-    if (std::string err = StartGame(o); !err.empty()) {
+    std::string err = StartGame(o);
+    if (err.empty() && o.daily) err = StartDailyLevel();
+    if (!err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

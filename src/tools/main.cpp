@@ -1,11 +1,13 @@
 #include "framework/GameComponents.h"
 #include "platform/frame/PlatformComponents.h"
 #include "tools/CommandLine.h"
+#include "tools/DailyMaker.h"
 #include "tools/LevelSourceCheck.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
+    sudsrun::OfferDailyLevels();
     sudsrun::AddLevelSourceCheck();
     return sudsrun::RunCommandLine(argc, argv);
 }

@@ -5,10 +5,12 @@
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/web/WebShell.h"
 #include "tools/AutoplayDriver.h"
+#include "tools/DailyMaker.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
+    sudsrun::OfferDailyLevels();
     return sudsrun::RunWebShell(argc, argv, [](const sudsrun::Options& o) {
         std::string err = sudsrun::StartGame(o);
         if (err.empty() && (o.autoplay || o.noSteer))

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/DailyRun.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
@@ -31,6 +32,8 @@ int CurrentLevelNumber() {
 }
 
 void StoreLevelAndReload(int level) {
+    // The level-design shortcuts leave the daily level for the level they store.
+    DailyRun::End();
     eng::Prefs::SetInt("level", level);
     eng::Engine::Get().ReloadScene();
 }
@@ -111,11 +114,14 @@ void UIManager<T>::SkipButton() {
 
 template <class T>
 void UIManager<T>::HomeButton() {
+    DailyRun::End();
     eng::Engine::Get().LoadScene(0);
 }
 
 template <class T>
 void UIManager<T>::NextLevelButton() {
+    // After the daily level, the stored level comes back.
+    DailyRun::End();
     eng::Engine::Get().ReloadScene();
 }
 
@@ -128,7 +134,8 @@ void UIManager<T>::ReviveButton() {
 template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && gm->state == STATE::Win)
+    // The daily level never moved the stored level: it is played again as it is.
+    if (gm && gm->state == STATE::Win && !DailyRun::Active())
         eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
     eng::Engine::Get().ReloadScene();
 }
@@ -156,7 +163,9 @@ void UIManager<T>::NextLevelButtonForLevelDesign() {
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string label = "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
+    const std::string label =
+        DailyRun::Active() ? std::string("每日挑战")
+                           : "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
     for (auto& text : levelTxts)
         if (text) text->SetText(label);
 }

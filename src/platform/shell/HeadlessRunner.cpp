@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Calendar.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
 #include "platform/services/Random.h"
@@ -92,6 +93,7 @@ std::string StartGame(const Options& o) {
     const std::string savePath = eng::StorePath::Resolve(o.savePath);
     if (savePath.empty()) return "no save location: give --save PATH or set HOME";
     if (std::string err = CheckDumpTarget(o.dumpState); !err.empty()) return err;
+    eng::Calendar::SetToday(o.date);
     if (o.seed)
         eng::Random::Seed(*o.seed);
     else

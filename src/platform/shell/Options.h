@@ -36,6 +36,10 @@ struct Options {
     std::optional<int> difficulty;
     std::string generateOut;
     std::string generateMap;
+    // --date YYYY-MM-DD: the date the game takes for today (the daily level), as YYYYMMDD.
+    int date = 0;
+    // --daily: starts with the daily level, as its button on the start screen does.
+    bool daily = false;
     bool verbose = false;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;
