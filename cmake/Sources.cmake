@@ -156,6 +156,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -183,8 +184,10 @@ sudsrun_sources(SUDSRUN_TRACK track
 )
 sudsrun_sources(SUDSRUN_PHASES phases
   Finish.cpp
+  PhaseEnd.cpp
   SecondPhaseController.cpp
   SecondPhaseHint.cpp
+  SoapDebris.cpp
 )
 sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
@@ -200,6 +203,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -227,6 +231,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   MapCanvas.cpp
   PlayLevels.cpp
+  SegmentKinds.cpp
   SetGround.cpp
 )
 # The programs' entry points (native and web).

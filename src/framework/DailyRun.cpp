@@ -4,6 +4,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
+#include "framework/StoreKeys.h"
 #include "platform/core/Log.h"
 #include "platform/services/Calendar.h"
 #include "platform/services/StorePrefs.h"
@@ -41,7 +42,7 @@ float DailyRun::BonusFor(int difficulty) {
 bool DailyRun::Begin() {
     if (!S().maker) return false;
     const int date = eng::Calendar::Today();
-    const int difficulty = DifficultyFor(eng::Prefs::GetInt("level", 0));
+    const int difficulty = DifficultyFor(eng::Prefs::GetInt(StoreKeys::kLevel, 0));
     std::shared_ptr<EX_Level> level = S().maker(SeedFor(date), difficulty);
     if (!level) {
         eng::Log::Warning("no daily level could be made for " + std::to_string(date));
@@ -71,12 +72,14 @@ int DailyRun::Difficulty() {
 
 float DailyRun::PayWin() {
     if (!Active()) return 0.0f;
-    if (eng::Prefs::GetInt("DailyBonusDate", 0) >= S().date) return 0.0f;
+    if (eng::Prefs::GetInt(StoreKeys::kDailyBonusDate, 0) >= S().date) return 0.0f;
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!gm) return 0.0f;
+    // A gift, not an earning: the income factor does not touch it.
     const float bonus = BonusFor(S().difficulty);
+    Wallet& wallet = gm->wallet();
     eng::Prefs::Batch batch;
-    gm->Money(gm->Money() + bonus);
-    eng::Prefs::SetInt("DailyBonusDate", S().date);
+    wallet.SetMoney(wallet.Money() + bonus);
+    eng::Prefs::SetInt(StoreKeys::kDailyBonusDate, S().date);
     return bonus;
 }

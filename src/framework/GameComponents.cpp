@@ -1,6 +1,8 @@
 #include "framework/GameComponents.h"
 
 #include "analytics/Facebook_Manager.h"
+#include "analytics/LevelEvents.h"
+#include "effects/GameHaptics.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
@@ -9,8 +11,10 @@
 #include "framework/EX_TimeManager.h"
 #include "framework/GroundScaler.h"
 #include "phases/Finish.h"
+#include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
 #include "phases/SecondPhaseHint.h"
+#include "phases/SoapDebris.h"
 #include "platform/assets/Registry.h"
 #include "player/PaintSpheres.h"
 #include "player/PlayerController.h"
@@ -61,6 +65,8 @@ void RegisterGameComponents() {
     RegisterComponent<Finish>("Finish");
     RegisterComponent<SecondPhaseController>("SecondPhaseController");
     RegisterComponent<SecondPhaseHint>("SecondPhaseHint");
+    RegisterComponent<PhaseEnd>("PhaseEnd");
+    RegisterComponent<SoapDebris>("SoapDebris");
     // ui
     RegisterComponent<CheatManager>("CheatManager");
     RegisterComponent<DailyChallenge>("DailyChallenge");
@@ -88,4 +94,7 @@ void RegisterGameComponents() {
     AddUiStateDump();
     AddCueFileCheck();
     AddLevelFileCheck();
+    // Whole-run listeners of the game's events.
+    LevelEvents::Install();
+    GameHaptics::Install();
 }

@@ -6,9 +6,9 @@
 #include "framework/DailyRun.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "ui/DailyChallenge.h"
@@ -59,11 +59,7 @@ std::string GameManagerBase::ReturnMoneyText(float Money) {
 
 void GameManagerBase::StoreNextLevelNumber() {
     if (EX_LevelManager* levels = EX_LevelManager::Instance())
-        eng::Prefs::SetInt("level", StoredNumbers::Add(levels->currentLevelNumber, 1));
-}
-
-void GameManagerBase::PlayHaptic(bool success) {
-    eng::Haptics::Play(success ? eng::HapticPreset::Success : eng::HapticPreset::Failure);
+        eng::Prefs::SetInt(StoreKeys::kLevel, StoredNumbers::Add(levels->currentLevelNumber, 1));
 }
 
 void GameManagerBase::WriteLevelLabels() {
@@ -77,7 +73,6 @@ void GameManagerBase::WinLevel(STATE& state) {
     const float bonus = DailyRun::Active() ? DailyRun::PayWin() : 0.0f;
     if (!DailyRun::Active()) StoreNextLevelNumber();
     state = STATE::Win;
-    PlayHaptic(true);
     if (ui) ui->ShowLevelCompletePanel(3);
     if (DailyChallenge* daily = eng::Engine::Get().FindFirstActive<DailyChallenge>())
         daily->ShowWinNote(bonus);
@@ -85,6 +80,5 @@ void GameManagerBase::WinLevel(STATE& state) {
 
 void GameManagerBase::LoseLevel(STATE& state) {
     state = STATE::Lose;
-    PlayHaptic(false);
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
 }

@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/GameEvents.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,11 +13,9 @@
 #include "platform/media/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
-#include "track/Money.h"
 #include "track/SoapGround.h"
 #include "ui/EX_UIManager.h"
 
@@ -48,21 +47,6 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     eng::Ref<eng::GameObject> otherObject = &other.gameObject();
 
     if (I_Interactable* interactable = FindInteractable(*otherObject)) interactable->Interact(this);
-    if (!otherObject) return;
-
-    if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
-        if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>())
-            ExitPhase(&phase->transform());
-
-    if (otherObject->CompareTag("Money"))
-        if (auto* money = otherObject->GetComponent<Money>()) money->Collect();
-
-    if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
-
-    if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>();
-            ground && ground->Type == SoapGroundType::Dirt)
-            TakeDirtSnapshot(*ground);
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
@@ -106,7 +90,7 @@ void PlayerController::KickBack(eng::GameObject* obstacle) {
     if (_obstacle) return;
     _obstacle = true;
     ++_obstacleHit;
-    eng::Haptics::PlayConstant(0.5f, 0.1f, 0.2f);
+    GameEvents::Raise(KnockBack{_obstacleHit});
     if (_rb) _rb->velocity = glm::vec3(0.0f);
     _delta = glm::vec3(0.0f);
 
@@ -162,8 +146,7 @@ void PlayerController::PassSecondPhase(int tier) {
         }
         _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
     }
-    if (EX_UIManager* ui = EX_UIManager::Instance())
-        if (ui->SecondPhaseTutorial) ui->SecondPhaseTutorial->SetActive(true);
+    GameEvents::Raise(WallEntered{tier});
 }
 
 void PlayerController::StartSecondPhase() {
@@ -179,12 +162,14 @@ void PlayerController::ExitPhase(eng::Transform* phase) {
         _rb->constraints =
             eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;
     // The wall section stays where it is: its z now is its z then.
-    const float exitZ = (phase ? phase->position().z : transform().position().z) + 35.0f;
+    const float exitZ = (phase ? phase->position().z : transform().position().z) +
+                        SecondPhaseController::kReturnDistance;
     eng::Ref<PlayerController> self = this;
     EX_TimeManager::Instance()->Delay(0.5f, [self, exitZ] {
         PlayerController* p = self.Get();
         if (!p || !p->_secondPhase) return;
         p->_secondPhase = false;
+        GameEvents::Raise(WallLeft{});
         if (p->_foamParticle) p->_foamParticle->gameObject().SetActive(false);
         eng::Transform& root = p->transform();
         eng::Tweens::Move(root, {0.0f, 0.0f, exitZ}, 0.75f);

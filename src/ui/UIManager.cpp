@@ -6,6 +6,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
@@ -34,7 +35,7 @@ int CurrentLevelNumber() {
 void StoreLevelAndReload(int level) {
     // The level-design shortcuts leave the daily level for the level they store.
     DailyRun::End();
-    eng::Prefs::SetInt("level", level);
+    eng::Prefs::SetInt(StoreKeys::kLevel, level);
     eng::Engine::Get().ReloadScene();
 }
 
@@ -136,7 +137,8 @@ void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
     // The daily level never moved the stored level: it is played again as it is.
     if (gm && gm->state == STATE::Win && !DailyRun::Active())
-        eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
+        eng::Prefs::SetInt(StoreKeys::kLevel,
+                           StoredNumbers::Add(eng::Prefs::GetInt(StoreKeys::kLevel, 0), -1));
     eng::Engine::Get().ReloadScene();
 }
 

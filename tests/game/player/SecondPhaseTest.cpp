@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContactsFixture.h"
+#include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
 #include "phases/SecondPhaseHint.h"
 #include "platform/physics/Collision.h"
@@ -64,7 +65,7 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     RunFor(1.0f);
     EXPECT_LT(player->transform().position().y, stand.y - 2.0f);
     EXPECT_TRUE(player->_moneyCoroutine);  // scrubbing the wall pays
-    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney, 0.0f);
+    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney(), 0.0f);
 
     // Down to the armed "PhaseEnd": height frozen at once, back on the track 0.5 s later.
     for (int i = 0; i < 900 && player->_rb->constraints == RigidbodyConstraints::FreezeRotation;
@@ -95,7 +96,8 @@ TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothi
     player->_secondPhase = false;
     const RigidbodyConstraints before = player->_rb->constraints;
     MakeBox("PhaseEnd", player->transform().position() + glm::vec3(0, 1, 0), glm::vec3(4.0f),
-            "PhaseEnd");
+            "PhaseEnd")
+        ->AddComponent<PhaseEnd>();
     Frame(40);
     EXPECT_EQ(player->_rb->constraints, before);
 }
