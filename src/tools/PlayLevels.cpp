@@ -6,9 +6,8 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "player/PlayerController.h"
-#include "tools/DailyMaker.h"
+#include "tools/StartGame.h"
 #include "ui/EX_UIManager.h"
 
 namespace sudsrun {
@@ -124,9 +123,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
 }
 
 int RunAutoplay(const Options& o) {
-    std::string err = StartGame(o);
-    if (err.empty() && o.daily) err = StartDailyLevel();
-    if (!err.empty()) {
+    if (std::string err = StartGame(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

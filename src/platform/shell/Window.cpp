@@ -195,8 +195,8 @@ WindowedGame::~WindowedGame() {
     Close();
 }
 
-std::string WindowedGame::Open(const Options& o, int width, int height,
-                               const eng::RenderScale& scale) {
+std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, int width,
+                               int height, const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -207,7 +207,7 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     }
     state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = StartGame(o); !err.empty()) {
+    if (err = start(o); !err.empty()) {
         Close();
         return err;
     }
@@ -263,9 +263,10 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale) {
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width, int height,
+                const eng::RenderScale& scale) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height, scale); !err.empty()) {
+    if (std::string err = game.Open(o, start, width, height, scale); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
