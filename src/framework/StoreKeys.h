@@ -22,6 +22,12 @@ inline constexpr std::string_view kCheatSpeedBtn = "CheatSpeedBtn";
 inline constexpr std::string_view kSoundOn = "SoundOn";
 inline constexpr std::string_view kHapticsOn = "HapticsOn";
 inline constexpr std::string_view kMusicOn = "MusicOn";
+// The designers' counters (ints; absent: 0): sessions played, and the attempts at
+// each level (by the level number shown, from 1).
+inline constexpr std::string_view kSessions = "Sessions";
+inline std::string Attempts(int shownLevel) {
+    return "Attempts_" + std::to_string(shownLevel);
+}
 
 // The last date whose daily level paid its bonus, YYYYMMDD (int; absent: 0).
 inline constexpr std::string_view kDailyBonusDate = "DailyBonusDate";
