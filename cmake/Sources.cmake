@@ -77,6 +77,7 @@ sudsrun_sources(SUDSRUN_SERVICES platform/services
   AnalyticsPublisher.cpp
   AnalyticsSettings.cpp
   AnalyticsSocial.cpp
+  Calendar.cpp
   Haptics.cpp
   Input.cpp
   InputTrace.cpp
@@ -146,6 +147,7 @@ sudsrun_sources(SUDSRUN_WEB_SHELL platform/shell/web
 )
 sudsrun_sources(SUDSRUN_FRAMEWORK framework
   CameraFollow.cpp
+  DailyRun.cpp
   EX_GameManager.cpp
   EX_Level.cpp
   EX_LevelManager.cpp
@@ -191,6 +193,7 @@ sudsrun_sources(SUDSRUN_PHASES phases
 )
 sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
+  DailyChallenge.cpp
   EX_UIManager.cpp
   GameSettings.cpp
   LevelProgress.cpp
@@ -224,6 +227,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
+  DailyMaker.cpp
   GenerateLevel.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp

@@ -10,8 +10,10 @@ set(WEB_SHARED_SHELL Frame HeadlessRunner Options OpenAlDevice)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # The page's arguments read as the command line's; the bot plays from the page
-# too (?autoplay), through the same pointer input.
-set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView)
+# too (?autoplay), through the same pointer input, and proves the daily level the
+# page makes, with the level generator.
+set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView DailyMaker
+  LevelBuilder LevelGenerator LevelProof LevelSource PlayLevels SegmentKinds)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})

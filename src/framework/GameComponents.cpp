@@ -35,6 +35,7 @@
 #include "track/Traps.h"
 #include "track/TriggerEvents.h"
 #include "ui/CheatManager.h"
+#include "ui/DailyChallenge.h"
 #include "ui/EX_UIManager.h"
 #include "ui/LevelProgress.h"
 #include "ui/PauseMenu.h"
@@ -72,6 +73,7 @@ void RegisterGameComponents() {
     RegisterComponent<SoapDebris>("SoapDebris");
     // ui
     RegisterComponent<CheatManager>("CheatManager");
+    RegisterComponent<DailyChallenge>("DailyChallenge");
     RegisterComponent<EX_UIManager>("EX_UIManager");
     RegisterComponent<PauseMenu>("PauseMenu");
     RegisterComponent<SettingsMenu>("SettingsMenu");

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/DailyRun.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
 #include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
+#include "ui/DailyChallenge.h"
 #include "ui/EX_UIManager.h"
 
 glm::vec2 GameManagerBase::GetMousePosition() {
@@ -66,9 +69,13 @@ void GameManagerBase::WriteLevelLabels() {
 void GameManagerBase::WinLevel(STATE& state) {
     EX_UIManager* ui = EX_UIManager::Instance();
     if (ui) ui->ConfettiEnable();
-    StoreNextLevelNumber();
+    // The daily level leaves the stored level where it is; its first win of a day pays.
+    const float bonus = DailyRun::Active() ? DailyRun::PayWin() : 0.0f;
+    if (!DailyRun::Active()) StoreNextLevelNumber();
     state = STATE::Win;
     if (ui) ui->ShowLevelCompletePanel(3);
+    if (DailyChallenge* daily = eng::Engine::Get().FindFirstActive<DailyChallenge>())
+        daily->ShowWinNote(bonus);
 }
 
 void GameManagerBase::LoseLevel(STATE& state) {

@@ -29,6 +29,9 @@ inline std::string Attempts(int shownLevel) {
     return "Attempts_" + std::to_string(shownLevel);
 }
 
+// The last date whose daily level paid its bonus, YYYYMMDD (int; absent: 0).
+inline constexpr std::string_view kDailyBonusDate = "DailyBonusDate";
+
 // A shop entry's level (int; absent: 1): its id ("Income", "力量", "尺寸") then "Level".
 inline std::string ShopLevel(std::string_view entryId) {
     return std::string(entryId) + "Level";

@@ -20,6 +20,7 @@ int RunGenerateLevel(const Options& given) {
     o.eventsBesideSave = false;
     o.eventsPath.clear();
     o.level.reset();
+    o.daily = false;
     if (!o.seed) o.seed = 1;
     const int difficulty = o.difficulty.value_or(kDefaultDifficulty);
     if (std::string err = StartGame(o); !err.empty()) {

@@ -9,6 +9,7 @@
 #include "platform/assets/Template.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "platform/services/Random.h"
@@ -27,23 +28,32 @@ constexpr uint32_t kProofSeed = 1;
 constexpr double kProofMaxSeconds = 2.0 * kLongestLevelSeconds;
 
 // What a proof changes in the running game, put back when it ends: the store,
-// sounds, haptics, the stand-in level, the clock and the random generator.
+// sounds, haptics and analytics (held), the stand-in level, the clock, a pause,
+// the input trace and the random generator.
 class ProvingGround {
   public:
     explicit ProvingGround(const std::shared_ptr<EX_Level>& level)
         : resume_(uint32_t(eng::Random::Range(0, INT_MAX))),
           sound_(eng::Audio::Enabled()),
-          haptics_(eng::Haptics::Muted()),
+          haptics_(eng::Haptics::Held()),
+          analytics_(eng::Analytics::Held()),
           standIn_(EX_LevelManager::StandIn()),
-          time_(eng::Engine::Get().time) {
+          time_(eng::Engine::Get().time),
+          paused_(eng::Engine::Get().IsPaused()),
+          trace_(eng::Input::TakeTrace()) {
+        eng::Engine::Get().SetPaused(false);
         eng::Audio::SetEnabled(false);
-        eng::Haptics::SetMuted(true);
+        eng::Analytics::SetHeld(true);
+        eng::Haptics::SetHeld(true);
         EX_LevelManager::SetStandIn(level);
     }
     ~ProvingGround() {
         eng::Engine::Get().time = time_;
         EX_LevelManager::SetStandIn(standIn_);
-        eng::Haptics::SetMuted(haptics_);
+        eng::Haptics::SetHeld(haptics_);
+        eng::Analytics::SetHeld(analytics_);
+        eng::Engine::Get().SetPaused(paused_);
+        if (trace_) eng::Input::PlayTrace(trace_);
         eng::Audio::SetEnabled(sound_);
         eng::Input::SetPointer(false, eng::Input::PointerPosition());
         eng::Random::Seed(resume_);
@@ -52,9 +62,11 @@ class ProvingGround {
   private:
     eng::Prefs::Aside store_;
     uint32_t resume_;
-    bool sound_, haptics_;
+    bool sound_, haptics_, analytics_;
     EX_LevelManager::LevelPtr standIn_;
     eng::TimeState time_;
+    bool paused_;
+    std::shared_ptr<const eng::InputTrace> trace_;
 };
 
 // Each play starts from the same clock, so that a level plays the same way

@@ -31,8 +31,9 @@ struct Proof {
 };
 
 // Plays `level` with the bot, then with the baseline, each from a fresh save
-// kept in memory: the store in use is set aside and left untouched, sounds and
-// haptics are off, and the random generator goes on from where it was. Needs
+// kept in memory: the store in use is set aside and left untouched, sounds,
+// haptics and analytics are held, an input trace waits, the clock and the
+// random generator go on from where they were. Needs
 // the engine started (assets, build list); the scene it leaves behind is the
 // baseline's, so load the one wanted next.
 Proof ProveLevel(const std::shared_ptr<EX_Level>& level, float frameSeconds = 1.0f / 60.0f);

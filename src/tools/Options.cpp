@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "platform/services/Calendar.h"
+
 namespace sudsrun {
 
 const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
+    "               [--date YYYY-MM-DD] [--daily]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
     "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
@@ -58,6 +61,11 @@ bool ParseToolOption(int argc, char** argv, int& i, Options& o, std::string& err
                 "--generate-level needs a seed (a whole number from 0 to 4294967295) and "
                 "an output file or -");
         o.generateSeed = unsigned(n);
+    } else if (a == "--date") {
+        if (!value(v) || (o.date = eng::Calendar::Parse(v)) == 0)
+            return fail("--date needs a date YYYY-MM-DD from 2000-01-01 to 2999-12-31");
+    } else if (a == "--daily") {
+        o.daily = true;
     } else if (a == "--difficulty") {
         long n;
         if (!value(v) || !ParseLong(v, n) || n < 1 || n > 10)

@@ -36,6 +36,10 @@ struct Options : ShellOptions {
     std::optional<int> levelsTo;
     // Longest a level may take before it counts as a timeout, in game seconds.
     double maxSeconds = 180.0;
+    // --date YYYY-MM-DD: the date the game takes for today (the daily level), as YYYYMMDD.
+    int date = 0;
+    // --daily: starts with the daily level, as its button on the start screen does.
+    bool daily = false;
 };
 
 // Parses argv; returns an error text on bad arguments. Options no parser here

@@ -1,16 +1,22 @@
 #include "tools/StartGame.h"
 
+#include "platform/services/Calendar.h"
 #include "platform/services/StorePrefs.h"
 #include "tools/AutoplayDriver.h"
+#include "tools/DailyMaker.h"
 
 namespace sudsrun {
 
 std::string StartGame(const Options& o) {
-    return StartEngine(o, [&o] {
+    eng::Calendar::SetToday(o.date);
+    std::string err = StartEngine(o, [&o] {
         // The level manager reads "level" when the scene is built.
         if (o.level) eng::Prefs::SetInt("level", *o.level);
         if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);
     });
+    // --daily: today's level in place of the stored one, before the first frame.
+    if (err.empty() && o.daily) err = StartDailyLevel();
+    return err;
 }
 
 GameStarter StarterFor(const Options& o) {

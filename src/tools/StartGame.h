@@ -9,7 +9,8 @@
 namespace sudsrun {
 
 // Starts the engine (StartEngine) with --level or the first of --levels stored
-// under "level" before scene 0 is built; an error text on failure.
+// under "level" before scene 0 is built, the date of --date, and with --daily
+// the daily level; an error text on failure.
 std::string StartGame(const Options& o);
 
 // The starter the shells call for `o`: StartGame with the shell's options as the

@@ -3,11 +3,13 @@
 #include "framework/GameComponents.h"
 #include "platform/frame/PlatformComponents.h"
 #include "platform/shell/web/WebShell.h"
+#include "tools/DailyMaker.h"
 #include "tools/StartGame.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
+    sudsrun::OfferDailyLevels();
     sudsrun::Options o;
     const std::string err = sudsrun::ParseOptions(argc, argv, o);
     return sudsrun::RunWebShell(o, err, sudsrun::StarterFor(o));

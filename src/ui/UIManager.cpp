@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/DailyRun.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
@@ -32,6 +33,8 @@ int CurrentLevelNumber() {
 }
 
 void StoreLevelAndReload(int level) {
+    // The level-design shortcuts leave the daily level for the level they store.
+    DailyRun::End();
     eng::Prefs::SetInt(StoreKeys::kLevel, level);
     eng::Engine::Get().ReloadScene();
 }
@@ -112,11 +115,14 @@ void UIManager<T>::SkipButton() {
 
 template <class T>
 void UIManager<T>::HomeButton() {
+    DailyRun::End();
     eng::Engine::Get().LoadScene(0);
 }
 
 template <class T>
 void UIManager<T>::NextLevelButton() {
+    // After the daily level, the stored level comes back.
+    DailyRun::End();
     eng::Engine::Get().ReloadScene();
 }
 
@@ -129,7 +135,8 @@ void UIManager<T>::ReviveButton() {
 template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && gm->state == STATE::Win)
+    // The daily level never moved the stored level: it is played again as it is.
+    if (gm && gm->state == STATE::Win && !DailyRun::Active())
         eng::Prefs::SetInt(StoreKeys::kLevel,
                            StoredNumbers::Add(eng::Prefs::GetInt(StoreKeys::kLevel, 0), -1));
     eng::Engine::Get().ReloadScene();
@@ -158,7 +165,9 @@ void UIManager<T>::NextLevelButtonForLevelDesign() {
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string label = "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
+    const std::string label =
+        DailyRun::Active() ? std::string("每日挑战")
+                           : "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
     for (auto& text : levelTxts)
         if (text) text->SetText(label);
 }

@@ -79,6 +79,10 @@ class Engine {
     // Called whenever the engine is cleared (tests, shutdown), after the engine
     // layer's own systems have dropped their state, in the order added.
     void AddResetListener(std::function<void()> listener);
+    // Work that runs whole ticks of its own (a level proven before it is
+    // played): asked for inside a frame, it runs at the start of the next tick,
+    // before anything of that frame happens. Clear drops what has not run.
+    void RunBetweenFrames(std::function<void()> work) { betweenFrames_.push_back(std::move(work)); }
 
     // --- Routines --------------------------------------------------------------
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -156,6 +160,7 @@ class Engine {
 
     std::vector<std::function<void()>> resetListeners_;
     std::function<void()> frameDriver_;
+    std::vector<std::function<void()>> betweenFrames_;
     float frameDeltaTime_ = 0.0f;  // the frame's deltaTime while a fixed step runs
     bool quitting_ = false;
     bool paused_ = false;

@@ -25,6 +25,13 @@
 namespace eng {
 
 void Engine::Tick(float realSeconds) {
+    // Work asked for during the last frame that runs ticks of its own.
+    while (!betweenFrames_.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(betweenFrames_);
+        for (auto& w : work) w();
+    }
+
     // A paused tick samples input (the UI's buttons and the pause key still work)
     // and applies the destroys and scene loads those presses ask for; no game or
     // real time passes and nothing else steps.
@@ -83,6 +90,7 @@ void Engine::Tick(float realSeconds) {
 }
 
 void Engine::Clear() {
+    betweenFrames_.clear();
     ClearObjects();
     // Each system of the engine layer drops what it holds, in a fixed order.
     AssetDatabase::Get().ClearObjects();

@@ -94,8 +94,23 @@ AnalyticsParams AnalyticsEvent::ToJson() const {
     return j;
 }
 
+namespace {
+bool& HeldFlag() {
+    static bool held = false;
+    return held;
+}
+}  // namespace
+
+void Analytics::SetHeld(bool held) {
+    HeldFlag() = held;
+}
+bool Analytics::Held() {
+    return HeldFlag();
+}
+
 void Analytics::Record(const std::string& service, const std::string& name,
                        AnalyticsParams fields) {
+    if (HeldFlag()) return;
     AnalyticsEvent e;
     e.frame = Engine::Get().time.frameCount;
     e.service = service;

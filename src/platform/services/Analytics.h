@@ -51,6 +51,10 @@ class Analytics {
     // Also hands each event's line (the events file's form) to `sink`, e.g. the
     // browser console; empty for none. Kept across Reset.
     static void SetLineSink(std::function<void(const std::string&)> sink);
+    // While held, events are dropped: a level played out of sight (a level
+    // proven before it is offered) reports nothing.
+    static void SetHeld(bool held);
+    static bool Held();
 };
 
 }  // namespace eng

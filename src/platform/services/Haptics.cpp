@@ -50,7 +50,15 @@ const char* Haptics::PresetName(HapticPreset preset) {
     return i >= 0 && i < kHapticPresetCount ? kNames[i] : "Unknown";
 }
 
+namespace {
+bool& HeldFlag() {
+    static bool held = false;
+    return held;
+}
+}  // namespace
+
 void Haptics::Play(HapticPreset preset) {
+    if (HeldFlag()) return;
     const int i = int(preset);
     if (i < 0 || i >= kHapticPresetCount) {
         Log::Warning("Haptics: unknown preset " + std::to_string(i));
@@ -66,6 +74,7 @@ void Haptics::Play(HapticPreset preset) {
 }
 
 void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
+    if (HeldFlag()) return;
     if (!std::isfinite(duration) || duration < 0.0f) {
         Log::Warning("Haptics: ignoring a constant vibration of duration " +
                      std::to_string(duration));
@@ -122,6 +131,13 @@ int Haptics::AddObserver(std::function<void(const char*)> observer) {
 
 void Haptics::RemoveObserver(int id) {
     std::erase_if(S().observers, [id](const auto& o) { return o.first == id; });
+}
+
+void Haptics::SetHeld(bool held) {
+    HeldFlag() = held;
+}
+bool Haptics::Held() {
+    return HeldFlag();
 }
 
 void Haptics::SetMuted(bool muted) {

@@ -41,6 +41,10 @@ class Haptics {
     // reach no device.
     static void SetMuted(bool muted);
     static bool Muted();
+    // While held, requests are dropped and not counted: a level played out of
+    // sight (a level proven before it is offered) plays nothing.
+    static void SetHeld(bool held);
+    static bool Held();
     // Requests made while muted, presets and constant vibrations together.
     static int MutedCount();
 

@@ -177,6 +177,9 @@ void Input::SetPointer(bool held, glm::vec2 pixels) {
 void Input::PlayTrace(std::shared_ptr<const InputTrace> trace) {
     S().trace = std::move(trace);
 }
+std::shared_ptr<const InputTrace> Input::TakeTrace() {
+    return std::move(S().trace);
+}
 void Input::StopTrace() {
     S().trace.reset();
 }

@@ -65,6 +65,8 @@ class Input {
     // Each sample applies the trace's events of the engine's current frame number.
     static void PlayTrace(std::shared_ptr<const InputTrace> trace);
     static void StopTrace();
+    // Stops the trace and hands it back, to be played on later with PlayTrace.
+    static std::shared_ptr<const InputTrace> TakeTrace();
     static const InputTrace* PlayingTrace();
     // Applies one trace event now (the headless runner may drive a trace itself).
     static void ApplyTraceEvent(const TraceEvent& event);
