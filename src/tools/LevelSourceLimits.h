@@ -9,7 +9,7 @@
 
 namespace sudsrun {
 
-inline constexpr size_t kMostSourceBytes = 256 * 1024;
+inline constexpr size_t kMostSourceBytes = size_t{256} * 1024;
 inline constexpr int kMostSourceDepth = 16;          // nested lists and objects
 inline constexpr size_t kMostSegments = 500;         // segments on one track
 inline constexpr size_t kMostPiecesPerSegment = 12;  // things across the road in one segment
