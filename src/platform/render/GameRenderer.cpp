@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/ParticlePass.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/render/SceneryLayout.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/UiPass.h"
 #include "platform/render/UpscalePass.h"
 
@@ -23,6 +26,7 @@ struct GameRenderer::Passes {
     DrawList list;
     RenderTarget scene;  // the 3D pass below the output's resolution
     UpscalePass upscale;
+    SkyPass sky;
 };
 
 GameRenderer::GameRenderer() = default;
@@ -34,7 +38,7 @@ bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
     if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) ||
-        !passes_->ui.Init(error) || !passes_->upscale.Init(error)) {
+        !passes_->ui.Init(error) || !passes_->upscale.Init(error) || !passes_->sky.Init(error)) {
         passes_.reset();
         return false;
     }
@@ -115,11 +119,24 @@ void GameRenderer::Render(int width, int height) {
 
     p.list.Clear();
     p.collector.Collect(view_, p.list);
-    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes);
+    const Scenery* scenery = MainScenery();
+    if (scenery) {
+        const SceneryCounts counts =
+            LayOutScenery(*scenery, view_, Frustum(view_.viewProjection), p.list);
+        p.list.props = counts.props;
+        p.list.culled += counts.culled;
+    }
+    auto sky = [&] {
+        if (scenery)
+            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop));
+    };
+    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, sky);
+    if (scenery) stats_.drawCalls += 1;
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
     stats_.triangles += ms.triangles;
     stats_.culled = p.list.culled;
+    stats_.props = p.list.props;
     stats_.scenePixels = long(pw) * long(ph);
     stats_.particles = p.particles.Draw(view_);
     if (stats_.particles > 0) stats_.drawCalls += 1;

@@ -22,6 +22,7 @@ struct FrameStats {
     long triangles = 0;    // every pass's, instances and both faces counted
     long scenePixels = 0;  // the 3D pass's target, width x height
     int culled = 0;        // meshes left out, outside the view
+    int props = 0;         // scenery parts drawn (trees, rocks, hills, clouds, ...)
 };
 
 class GameRenderer {
