@@ -6,7 +6,7 @@
 // so a place shows the same props whenever it is in view and each seed lays
 // out its own. Reads the scenery, changes nothing; no GL.
 #include "platform/media/Scenery.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/DrawList.h"
 
 namespace eng {

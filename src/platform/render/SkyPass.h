@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/ShaderProgram.h"
 
