@@ -138,6 +138,7 @@ sudsrun_sources(SUDSRUN_SHELL platform/shell
   OpenAlDevice.cpp
   Options.cpp
   RenderBench.cpp
+  RenderFloor.cpp
   Screenshot.cpp
   Window.cpp
 )

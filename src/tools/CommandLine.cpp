@@ -9,6 +9,7 @@
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Options.h"
 #include "platform/shell/RenderBench.h"
+#include "platform/shell/RenderFloor.h"
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/Window.h"
 #include "tools/AutoplayDriver.h"
@@ -73,16 +74,19 @@ int RunCommandLine(int argc, char** argv) {
         return err;
     };
     if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);
+    if (r.benchmark && r.floor) return RunFloorBenchmark(o, r);
     if (r.benchmark) {
         // The render benchmark measures a level as it is played: the bot plays it
         // unless the baseline was asked for.
         Options played = o;
         if (!played.noSteer) played.autoplay = true;
-        return RunBenchmarkRender(played, r, start);
+        RenderOptions measured = r;
+        measured.floorProgram = "/proc/self/exe";
+        return RunBenchmarkRender(played, measured, start);
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
-    return RunWindowed(o, r.width, r.height, r.scale);
+    return RunWindowed(o, r.width, r.height, r.scale, Antialias{r.edgeFilter, r.samples});
 }
 
 }  // namespace sudsrun

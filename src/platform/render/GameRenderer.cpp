@@ -24,7 +24,8 @@ struct GameRenderer::Passes {
     UiPass ui;
     SceneCollector collector;
     DrawList list;
-    RenderTarget scene;  // the 3D pass below the output's resolution
+    RenderTarget scene;         // the 3D pass below the output's resolution
+    RenderTarget multisampled;  // the 3D pass while multisampling, resolved by a blit
     UpscalePass upscale;
     SkyPass sky;
 };
@@ -72,7 +73,8 @@ float GameRenderer::SceneScale(int width, int height) const {
         case RenderScale::Mode::Fixed:
             return scale_.value;
         case RenderScale::Mode::Dynamic:
-            return std::min(dynamic_.scale(), RenderScale::AutoFor(width, height));
+            return std::clamp(dynamic_.scale(), scale_.DynamicFloor(width, height),
+                              scale_.FullScale());
         case RenderScale::Mode::Auto:
             break;
     }
@@ -89,26 +91,38 @@ void GameRenderer::Render(int width, int height) {
     Passes& p = *passes_;
     view_ = MainCameraView(float(width) / float(height));
     if (scale_.mode == RenderScale::Mode::Dynamic)
-        dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
+        dynamic_.SetRange(scale_.FullScale(), scale_.DynamicFloor(width, height));
 
-    // The 3D pass: straight into the output at full scale, else into a smaller
-    // target that is then scaled up onto the output.
+    // The 3D pass: into a target that is then scaled up and edge-filtered onto
+    // the output, or with neither straight into the output.
     GLint output = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
     const float scale = SceneScale(width, height);
     const int sw = std::clamp(int(std::lround(float(width) * scale)), 1, width);
     const int sh = std::clamp(int(std::lround(float(height) * scale)), 1, height);
-    bool scaled = sw != width || sh != height;
-    if (scaled && (p.scene.width() != sw || p.scene.height() != sh)) {
+    // The pass goes through a texture when it is scaled up or its edges are
+    // filtered on the way to the output; else straight into the output.
+    const bool smooth =
+        edgeFilter_ && (scale_.mode != RenderScale::Mode::Dynamic || dynamic_.smoothing());
+    bool viaTexture = sw != width || sh != height || smooth;
+    if (viaTexture && (p.scene.width() != sw || p.scene.height() != sh)) {
         std::string err;
-        if (!p.scene.Create(sw, sh, &err, true)) scaled = false;
+        if (!p.scene.Create(sw, sh, &err, true)) viaTexture = false;
     }
-    if (scaled) {
+    const int pw = viaTexture ? sw : width, ph = viaTexture ? sh : height;
+    bool multisample = samples_ > 0;
+    if (multisample && (p.multisampled.width() != pw || p.multisampled.height() != ph)) {
+        std::string err;
+        if (!p.multisampled.Create(pw, ph, &err, false, samples_) || p.multisampled.samples() == 0)
+            multisample = false;
+    }
+    if (multisample) {
+        p.multisampled.Bind();
+    } else if (viaTexture) {
         p.scene.Bind();
-    } else if (p.scene.width() > 0) {
-        p.scene.Release();
     }
-    const int pw = scaled ? sw : width, ph = scaled ? sh : height;
+    if (!viaTexture && p.scene.width() > 0) p.scene.Release();
+    if (!multisample && p.multisampled.width() > 0) p.multisampled.Release();
 
     glViewport(0, 0, pw, ph);
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1.0f);
@@ -145,10 +159,20 @@ void GameRenderer::Render(int width, int height) {
     p.ui.BeginFrame(view_);
     const int worldQuads = p.ui.DrawWorld(pw, ph);
 
-    if (scaled) {
+    if (multisample) {
+        // Resolved straight into the output at full scale, else into the target
+        // that is then scaled up.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.multisampled.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viaTexture ? p.scene.framebuffer() : GLuint(output));
+        glBlitFramebuffer(0, 0, pw, ph, 0, 0, pw, ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
+        stats_.drawCalls += 1;
+    }
+    if (viaTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
         glViewport(0, 0, width, height);
-        p.upscale.Draw(p.scene.colorTexture());
+        p.upscale.Draw(p.scene.colorTexture(), smooth,
+                       glm::vec2(1.0f / float(pw), 1.0f / float(ph)));
         stats_.drawCalls += 1;
         stats_.triangles += 1;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/RenderScale.h"
+#include "platform/shell/Frame.h"
 #include "platform/shell/Options.h"
 
 struct SDL_Window;
@@ -50,7 +51,11 @@ class WindowedGame {
     WindowedGame();
     ~WindowedGame();
     // Opens the window, the renderer and the game; an error text on failure.
-    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {});
+    // The 3D pass is drawn at `scale` (its pixel ratio the window's own) with
+    // its edges smoothed as `antialias` says.
+    std::string Open(const Options& o, int width, int height,
+                     const eng::RenderScale& scale = kWindowScale,
+                     const Antialias& antialias = kWindowAntialias);
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -66,7 +71,8 @@ class WindowedGame {
 
 // The game in a window until it is closed. Returns the process exit code.
 int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
-                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
+                int height = kDefaultWindowHeight, const eng::RenderScale& scale = kWindowScale,
+                const Antialias& antialias = kWindowAntialias);
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);
