@@ -159,6 +159,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -202,6 +203,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -219,8 +221,11 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
+  GenerateLevel.cpp
   LevelBuilder.cpp
+  LevelGenerator.cpp
   LevelMap.cpp
+  LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   MapCanvas.cpp
