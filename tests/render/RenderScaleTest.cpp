@@ -70,6 +70,16 @@ TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick)
     EXPECT_FALSE(d.smoothing());
 }
 
+TEST(RenderScaleTest, AFrameFarOverTheBudgetLowersTheScaleAtOnce) {
+    DynamicScale d;
+    d.SetRange(1.0f, 0.4f);
+    d.Report(0.2);  // a fifth of a second: a software GL meeting a full-resolution page
+    EXPECT_FALSE(d.smoothing());
+    EXPECT_FLOAT_EQ(d.scale(), 0.7f);
+    for (int i = 0; i < 5; ++i) d.Report(0.2);
+    EXPECT_FLOAT_EQ(d.scale(), 0.4f) << "down to the floor within a few frames";
+}
+
 TEST(RenderScaleTest, DynamicStartsAtFullResolutionUpToTwoDevicePixelsPerCssPixel) {
     struct Case {
         float ratio;

@@ -48,6 +48,16 @@ void DynamicScale::SetRange(float ceiling, float floor) {
 }
 
 float DynamicScale::Report(double seconds) {
+    // A frame far over the budget (a slow GPU meeting full resolution) is met at
+    // once, not after a window: the filter goes and the scale drops a long step.
+    if (seconds > kBudgetSeconds * kFarOver) {
+        if (smoothing_) ++smoothingDrops_;
+        smoothing_ = false;
+        scale_ = std::max(floor_, scale_ * 0.7f);
+        sum_ = 0.0;
+        count_ = 0;
+        return scale_;
+    }
     sum_ += seconds;
     if (++count_ < kWindow) return scale_;
     const double mean = sum_ / count_;

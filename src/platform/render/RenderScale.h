@@ -45,6 +45,7 @@ class DynamicScale {
   public:
     static constexpr int kWindow = 20;
     static constexpr double kBudgetSeconds = 1.0 / 60.0;
+    static constexpr double kFarOver = 4.0;  // a frame this many budgets long acts at once
 
     void SetRange(float ceiling, float floor);
     // One frame's work took `seconds`; returns the scale for the next frames.
