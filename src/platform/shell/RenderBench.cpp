@@ -40,7 +40,7 @@ void PrintFloorFigures(double gameSeconds, double floorSeconds, long frames, lon
 
 }  // namespace
 
-int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStarter& start) {
+int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const GameStarter& start) {
     OffscreenSession session;
     if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
@@ -61,7 +61,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     }
     double floorSeconds = 0.0;
     eng::Engine& engine = eng::Engine::Get();
-    Options timed = o;
+    ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
     const long frames = RunFrames(timed);
     using Clock = std::chrono::steady_clock;

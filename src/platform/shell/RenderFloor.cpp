@@ -66,7 +66,7 @@ long PeakResidentBytes() {
     return 0;
 }
 
-int RunFloorBenchmark(const Options& o, const RenderOptions& r) {
+int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r) {
     GlWindow window;
     if (std::string err = window.Open("Suds Run", 16, 16, true); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
@@ -91,7 +91,7 @@ int RunFloorBenchmark(const Options& o, const RenderOptions& r) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }
-    Options timed = o;
+    ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
     const long frames = RunFrames(timed);
     double total = 0.0;

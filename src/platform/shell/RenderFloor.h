@@ -31,7 +31,7 @@ class RenderFloor {
 long PeakResidentBytes();
 
 // --benchmark-render --floor: the floor alone; prints its frame time and peak memory.
-int RunFloorBenchmark(const Options& o, const RenderOptions& r);
+int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r);
 
 // The floor's peak memory for the same size, from a run of `program` (this
 // game's own, RenderOptions::floorProgram) with --floor: the set-up's own

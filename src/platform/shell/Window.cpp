@@ -195,8 +195,9 @@ WindowedGame::~WindowedGame() {
     Close();
 }
 
-std::string WindowedGame::Open(const Options& o, int width, int height,
-                               const eng::RenderScale& scale, const Antialias& antialias) {
+std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, int width,
+                               int height, const eng::RenderScale& scale,
+                               const Antialias& antialias) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -209,7 +210,7 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     state_->frame.renderer().SetSamples(antialias.samples);
     state_->frame.renderer().SetEdgeFilter(antialias.edgeFilter);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = StartGame(o); !err.empty()) {
+    if (err = start(o); !err.empty()) {
         Close();
         return err;
     }
@@ -271,10 +272,10 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale,
-                const Antialias& antialias) {
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width, int height,
+                const eng::RenderScale& scale, const Antialias& antialias) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height, scale, antialias); !err.empty()) {
+    if (std::string err = game.Open(o, start, width, height, scale, antialias); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

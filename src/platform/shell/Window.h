@@ -7,7 +7,7 @@
 
 #include "platform/render/RenderScale.h"
 #include "platform/shell/Frame.h"
-#include "platform/shell/Options.h"
+#include "platform/shell/HeadlessRunner.h"
 
 struct SDL_Window;
 
@@ -50,10 +50,10 @@ class WindowedGame {
   public:
     WindowedGame();
     ~WindowedGame();
-    // Opens the window, the renderer and the game; an error text on failure.
-    // The 3D pass is drawn at `scale` (its pixel ratio the window's own) with
-    // its edges smoothed as `antialias` says.
-    std::string Open(const Options& o, int width, int height,
+    // Opens the window, the renderer and the game (started by `start`); an error
+    // text on failure. The 3D pass is drawn at `scale` (its pixel ratio the
+    // window's own) with its edges smoothed as `antialias` says.
+    std::string Open(const ShellOptions& o, const GameStarter& start, int width, int height,
                      const eng::RenderScale& scale = kWindowScale,
                      const Antialias& antialias = kWindowAntialias);
     // One frame; false once the window was closed (nothing more is drawn then).
@@ -70,7 +70,7 @@ class WindowedGame {
 };
 
 // The game in a window until it is closed. Returns the process exit code.
-int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width = kDefaultWindowWidth,
                 int height = kDefaultWindowHeight, const eng::RenderScale& scale = kWindowScale,
                 const Antialias& antialias = kWindowAntialias);
 
