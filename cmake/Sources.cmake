@@ -59,6 +59,7 @@ sudsrun_sources(SUDSRUN_MEDIA platform/media
   ParticleSystemRenderer.cpp
   Primitives.cpp
   Renderer.cpp
+  Scenery.cpp
   Shader.cpp
   Theme.cpp
 )
@@ -120,11 +121,14 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   PaintMaskTextures.cpp
   ParticlePass.cpp
   PngFile.cpp
+  PropMeshes.cpp
   RenderScale.cpp
   RenderTarget.cpp
   SceneCollector.cpp
+  SceneryLayout.cpp
   ShaderProgram.cpp
   Shaders.cpp
+  SkyPass.cpp
   SpriteShapes.cpp
   TextLayout.cpp
   UiPass.cpp
@@ -137,6 +141,7 @@ sudsrun_sources(SUDSRUN_SHELL platform/shell
   OpenAlDevice.cpp
   Options.cpp
   RenderBench.cpp
+  RenderFloor.cpp
   Screenshot.cpp
   Window.cpp
 )

@@ -21,5 +21,5 @@ void EX_Level::Describe(eng::Fields<EX_Level>& f) {
 
 void EX_Level::InitiliazeLevel() {
     eng::Instantiate(levelPrefab);
-    if (theme) theme->Apply();
+    if (theme) theme->Apply(eng::Theme::SeedFor(assetPath));  // props differ per level
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/RenderBench.h"
+#include "platform/shell/RenderFloor.h"
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/Window.h"
 #include "tools/GenerateLevel.h"
@@ -75,16 +76,20 @@ int RunCommandLine(int argc, char** argv) {
     if (bot && !drawing) return RunAutoplay(o);
     // The shells start the game with the stored level (--level) and the bot.
     if (!r.screenshotPath.empty()) return RunScreenshot(o, r, StarterFor(o));
+    if (r.benchmark && r.floor) return RunFloorBenchmark(o, r);
     if (r.benchmark) {
         // The render benchmark measures a level as it is played: the bot plays it
         // unless the baseline was asked for.
         Options played = o;
         if (!played.noSteer) played.autoplay = true;
-        return RunBenchmarkRender(played, r, StarterFor(played));
+        RenderOptions measured = r;
+        measured.floorProgram = "/proc/self/exe";
+        return RunBenchmarkRender(played, measured, StarterFor(played));
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o, StarterFor(o));
-    return RunWindowed(o, StarterFor(o), r.width, r.height, r.scale);
+    return RunWindowed(o, StarterFor(o), r.width, r.height, r.scale,
+                       Antialias{r.edgeFilter, r.samples});
 }
 
 }  // namespace sudsrun

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "ContentFixture.h"
@@ -11,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Renderer.h"
+#include "platform/media/Scenery.h"
 
 namespace content {
 namespace {
@@ -78,6 +80,32 @@ TEST_F(ThemesTest, SkyAndSceneryFollowTheThemeAndMeaningfulColoursStayTheSame) {
     EXPECT_GT(themed, 0);
     EXPECT_GE(skies.size(), 3u) << "levels should not all share one look";
     EXPECT_GE(meaning.size(), 4u);
+}
+
+TEST_F(ThemesTest, EveryThemedLevelIsFurnishedWithItsOwnLayout) {
+    std::set<uint32_t> seeds;
+    int themed = 0;
+    for (int level = 0;; ++level) {
+        if (!Start(level)) return;
+        const int count = CatalogueSize();
+        auto entry = EX_LevelManager::Instance()->CurrentLevel();
+        ASSERT_TRUE(entry);
+        if (entry->theme) {
+            ++themed;
+            eng::GameObject* camera = eng::Engine::Get().FindWithTag("MainCamera").at(0);
+            const eng::Scenery* scenery = camera->GetComponent<eng::Scenery>();
+            ASSERT_NE(scenery, nullptr) << "level " << level << " has no scenery";
+            EXPECT_GE(scenery->style.props.size(), 4u) << entry->theme->assetPath;
+            EXPECT_NE(scenery->style.skyTop, entry->theme->sky) << "a sky with no gradient";
+            EXPECT_EQ(scenery->seed, eng::Theme::SeedFor(entry->assetPath));
+            seeds.insert(scenery->seed);
+        }
+        sudsrun::StopGame();
+        started_ = false;
+        eng::Engine::Get().Clear();
+        if (level + 1 >= count) break;
+    }
+    EXPECT_EQ(int(seeds.size()), themed) << "two levels share one layout";
 }
 
 }  // namespace

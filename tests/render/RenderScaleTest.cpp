@@ -44,21 +44,62 @@ TEST(RenderScaleTest, ParsesAutoDynamicAndFixedScalesOnly) {
 
 TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick) {
     DynamicScale d;
-    d.SetCeiling(0.8f);
+    d.SetRange(0.8f, 0.4f);
     EXPECT_FLOAT_EQ(d.scale(), 0.8f);
     // Steady frames just inside the budget: no change.
     for (int i = 0; i < 5 * DynamicScale::kWindow; ++i) d.Report(0.016);
     EXPECT_FLOAT_EQ(d.scale(), 0.8f);
-    // One long window lowers it a step; a long run takes it down to half the ceiling and no
-    // further.
+    EXPECT_TRUE(d.smoothing());
+    // The first long window drops the edge filter, and only it; the next lowers the scale.
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
+    EXPECT_FALSE(d.smoothing());
+    EXPECT_FLOAT_EQ(d.scale(), 0.8f);
+    // One long window lowers it a step; a long run takes it down to the floor and no further.
     for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
     EXPECT_LT(d.scale(), 0.8f);
     EXPECT_GT(d.scale(), 0.5f);
     for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.030);
     EXPECT_FLOAT_EQ(d.scale(), 0.4f);
-    // Quick frames bring it back up to the ceiling, not past it.
+    // Quick frames bring it back up to the ceiling, not past it, and the filter with it.
     for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.005);
     EXPECT_FLOAT_EQ(d.scale(), 0.8f);
+    EXPECT_TRUE(d.smoothing());
+    // Dropped a second time, the filter stays off: no flicker between the two.
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
+    for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.005);
+    EXPECT_FALSE(d.smoothing());
+}
+
+TEST(RenderScaleTest, AFrameFarOverTheBudgetLowersTheScaleAtOnce) {
+    DynamicScale d;
+    d.SetRange(1.0f, 0.4f);
+    d.Report(0.2);  // a fifth of a second: a software GL meeting a full-resolution page
+    EXPECT_FALSE(d.smoothing());
+    EXPECT_FLOAT_EQ(d.scale(), 0.7f);
+    for (int i = 0; i < 5; ++i) d.Report(0.2);
+    EXPECT_FLOAT_EQ(d.scale(), 0.4f) << "down to the floor within a few frames";
+}
+
+TEST(RenderScaleTest, DynamicStartsAtFullResolutionUpToTwoDevicePixelsPerCssPixel) {
+    struct Case {
+        float ratio;
+        int width, height;
+        float ceiling, floor;
+    };
+    // The floor is the lesser of half the ceiling and auto's scale.
+    const Case cases[] = {{1.0f, 540, 960, 1.0f, 0.5f},
+                          {2.0f, 1080, 1920, 1.0f, 0.5f},
+                          {2.6f, 1071, 2379, 2.0f / 2.6f, 1.0f / 2.6f},
+                          {3.0f, 1080, 2400, 2.0f / 3.0f, 1.0f / 3.0f},
+                          {1.0f, 8192, 8192, 1.0f, RenderScale::kMin}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ratio) + " at " + std::to_string(c.width));
+        RenderScale s;
+        ASSERT_TRUE(RenderScale::Parse("dynamic", s));
+        s.pixelRatio = c.ratio;
+        EXPECT_NEAR(s.FullScale(), c.ceiling, 1e-3f);
+        EXPECT_NEAR(s.DynamicFloor(c.width, c.height), c.floor, 1e-3f);
+    }
 }
 
 class RenderScaleDrawTest : public RenderTest {};
@@ -99,6 +140,29 @@ TEST_F(RenderScaleDrawTest, TheSceneDrawsSmallerWhileTheInterfaceKeepsFullResolu
     EXPECT_EQ(differ, 0);
     // The scene's pixels did change: the sphere's edge is softer.
     EXPECT_NE(full.rgba, scaled.rgba);
+}
+
+TEST_F(RenderScaleDrawTest, TheEdgeFilterSoftensPolygonEdgesAndLeavesFlatAreasAlone) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    // A box turned on end: slanted edges, the stair steps a filter is for.
+    GameObject* box = AddMesh("box", "box", {0, 0, 0}, {1.6f, 1.6f, 1.6f}, {0.9f, 0.1f, 0.1f, 1});
+    box->transform().SetLocalEulerAngles({0, 0, 30});
+    auto between = [](glm::vec3 c) {
+        // Neither the box's red nor the background's blue: an edge's blend.
+        return !Reddish(c) && !Near(c, glm::vec3(0.55f, 0.80f, 0.98f), 0.03f);
+    };
+    renderer_->SetEdgeFilter(false);
+    const Pixels sharp = Draw(270, 480);
+    renderer_->SetEdgeFilter(true);
+    const Pixels smooth = Draw(270, 480);
+    renderer_->SetEdgeFilter(false);
+    Keep(smooth, "edge-filter");
+    const float before = Share(sharp, {}, between), after = Share(smooth, {}, between);
+    EXPECT_GT(after, before * 1.5f) << "edges blend into the background";
+    // Inside the box and in the open background the pixels keep their colours.
+    EXPECT_TRUE(Near(Mean(smooth, {0.45f, 0.45f, 0.55f, 0.55f}),
+                     Mean(sharp, {0.45f, 0.45f, 0.55f, 0.55f}), 0.01f));
+    EXPECT_TRUE(Near(Mean(smooth, {0, 0, 1, 0.1f}), Mean(sharp, {0, 0, 1, 0.1f}), 0.01f));
 }
 
 }  // namespace

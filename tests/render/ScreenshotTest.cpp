@@ -136,6 +136,31 @@ TEST(RenderBenchTest, LastLineGivesFramesPerSecondAndTheSlowFrames) {
     EXPECT_GT(fps, 0.0);
     EXPECT_GT(p95, 0.0);
     EXPECT_NE(out.find("frames 12 "), std::string::npos) << out;
+    // The game's frame against the floor's quad, on a line of its own.
+    const size_t at = out.find("\nfloor ratio ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::atof(out.c_str() + at + 13), 0.0) << out;
+}
+
+TEST(RenderBenchTest, OurMemoryIsThePeakLessTheFloorRunsPeak) {
+    sudsrun::RenderOptions r;
+    r.width = 90;
+    r.height = 160;
+    r.floorProgram = SUDSRUN_BINARY;
+    sudsrun::Options o = FixtureRun(0.1);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(sudsrun::RunBenchmarkRender(o, r, sudsrun::StarterFor(o)), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    double peak = 0, floor = 0, ours = 0;
+    const size_t at = out.find("peak RSS ");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "peak RSS %lf MB, the floor's %lf MB: ours %lf MB",
+                          &peak, &floor, &ours),
+              3)
+        << out;
+    EXPECT_GT(floor, 10.0) << "the floor holds the GL driver";
+    EXPECT_NEAR(ours, peak - floor, 0.11);
+    EXPECT_GT(ours, 0.0);
 }
 
 }  // namespace

@@ -35,10 +35,18 @@ void Theme::Replacement::Describe(Fields<Replacement>& f) {
 }
 
 void Theme::Describe(Fields<Theme>& f) {
-    f.Set("sky", &Theme::SetSky).Add("materials", &Theme::materials);
+    f.Set("sky", &Theme::SetSky)
+        .Add("materials", &Theme::materials)
+        .Set("scenery", &Theme::SetScenery);
 }
 
-void Theme::Apply() const {
+uint32_t Theme::SeedFor(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a: std::hash differs between the native and web libraries
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+void Theme::Apply(uint32_t seed) const {
     std::vector<Renderer*> renderers;
     if (!materials.empty())
         for (const auto& go : Engine::Get().AllObjects())
@@ -75,11 +83,19 @@ void Theme::Apply() const {
         // are.
         if (!anyOwned && replaced) r->SetSharedMaterials(std::move(slots));
     }
-    if (!hasSky) return;
+    if (!hasSky && !hasScenery) return;
     for (GameObject* go : Engine::Get().FindWithTag("MainCamera")) {
-        Camera* cam = go->GetComponent<Camera>();
-        if (!cam) cam = go->AddComponent<Camera>();
-        cam->backgroundColor = sky;
+        if (hasSky) {
+            Camera* cam = go->GetComponent<Camera>();
+            if (!cam) cam = go->AddComponent<Camera>();
+            cam->backgroundColor = sky;
+        }
+        if (hasScenery) {
+            Scenery* s = go->GetComponent<Scenery>();
+            if (!s) s = go->AddComponent<Scenery>();
+            s->style = scenery;
+            s->seed = seed;
+        }
     }
 }
 

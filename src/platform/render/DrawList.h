@@ -49,14 +49,19 @@ struct MeshDraw {
     // A mirroring model matrix (negative scale on an odd number of axes) turns the
     // winding round; the pass culls the other way for it.
     bool mirrored = false;
+    // Opaque, drawn after every other opaque draw whatever its distance (the
+    // ground out to the horizon: most of it lies under the land and the road).
+    bool background = false;
 };
 
 struct DrawList {
     std::vector<MeshDraw> meshes;
     int culled = 0;  // left out: outside the camera's view
+    int props = 0;   // scenery parts among the meshes
     void Clear() {
         meshes.clear();
         culled = 0;
+        props = 0;
     }
 };
 

@@ -5,11 +5,14 @@
 
 #include "platform/media/DisplayPose.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/MeshPass.h"
 #include "platform/render/ParticlePass.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
+#include "platform/render/SceneryLayout.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/UiPass.h"
 #include "platform/render/UpscalePass.h"
 
@@ -22,8 +25,10 @@ struct GameRenderer::Passes {
     UiPass ui;
     SceneCollector collector;
     DrawList list;
-    RenderTarget scene;  // the 3D pass below the output's resolution
+    RenderTarget scene;         // the 3D pass below the output's resolution
+    RenderTarget multisampled;  // the 3D pass while multisampling, resolved by a blit
     UpscalePass upscale;
+    SkyPass sky;
 };
 
 GameRenderer::GameRenderer() = default;
@@ -35,7 +40,7 @@ bool GameRenderer::Init(std::string* error) {
     Shutdown();
     passes_ = std::make_unique<Passes>();
     if (!passes_->meshPass.Init(error) || !passes_->particles.Init(error) ||
-        !passes_->ui.Init(error) || !passes_->upscale.Init(error)) {
+        !passes_->ui.Init(error) || !passes_->upscale.Init(error) || !passes_->sky.Init(error)) {
         passes_.reset();
         return false;
     }
@@ -70,7 +75,8 @@ float GameRenderer::SceneScale(int width, int height) const {
         case RenderScale::Mode::Fixed:
             return scale_.value;
         case RenderScale::Mode::Dynamic:
-            return std::min(dynamic_.scale(), RenderScale::AutoFor(width, height));
+            return std::clamp(dynamic_.scale(), scale_.DynamicFloor(width, height),
+                              scale_.FullScale());
         case RenderScale::Mode::Auto:
             break;
     }
@@ -88,26 +94,38 @@ void GameRenderer::Render(int width, int height) {
     view_ = MainCameraView(float(width) / float(height));
     ShakeView(view_, DisplayPose::cameraJolt());
     if (scale_.mode == RenderScale::Mode::Dynamic)
-        dynamic_.SetCeiling(RenderScale::AutoFor(width, height));
+        dynamic_.SetRange(scale_.FullScale(), scale_.DynamicFloor(width, height));
 
-    // The 3D pass: straight into the output at full scale, else into a smaller
-    // target that is then scaled up onto the output.
+    // The 3D pass: into a target that is then scaled up and edge-filtered onto
+    // the output, or with neither straight into the output.
     GLint output = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
     const float scale = SceneScale(width, height);
     const int sw = std::clamp(int(std::lround(float(width) * scale)), 1, width);
     const int sh = std::clamp(int(std::lround(float(height) * scale)), 1, height);
-    bool scaled = sw != width || sh != height;
-    if (scaled && (p.scene.width() != sw || p.scene.height() != sh)) {
+    // The pass goes through a texture when it is scaled up or its edges are
+    // filtered on the way to the output; else straight into the output.
+    const bool smooth =
+        edgeFilter_ && (scale_.mode != RenderScale::Mode::Dynamic || dynamic_.smoothing());
+    bool viaTexture = sw != width || sh != height || smooth;
+    if (viaTexture && (p.scene.width() != sw || p.scene.height() != sh)) {
         std::string err;
-        if (!p.scene.Create(sw, sh, &err, true)) scaled = false;
+        if (!p.scene.Create(sw, sh, &err, true)) viaTexture = false;
     }
-    if (scaled) {
+    const int pw = viaTexture ? sw : width, ph = viaTexture ? sh : height;
+    bool multisample = samples_ > 0;
+    if (multisample && (p.multisampled.width() != pw || p.multisampled.height() != ph)) {
+        std::string err;
+        if (!p.multisampled.Create(pw, ph, &err, false, samples_) || p.multisampled.samples() == 0)
+            multisample = false;
+    }
+    if (multisample) {
+        p.multisampled.Bind();
+    } else if (viaTexture) {
         p.scene.Bind();
-    } else if (p.scene.width() > 0) {
-        p.scene.Release();
     }
-    const int pw = scaled ? sw : width, ph = scaled ? sh : height;
+    if (!viaTexture && p.scene.width() > 0) p.scene.Release();
+    if (!multisample && p.multisampled.width() > 0) p.multisampled.Release();
 
     glViewport(0, 0, pw, ph);
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1.0f);
@@ -118,11 +136,24 @@ void GameRenderer::Render(int width, int height) {
 
     p.list.Clear();
     p.collector.Collect(view_, p.list);
-    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes);
+    const Scenery* scenery = MainScenery();
+    if (scenery) {
+        const SceneryCounts counts =
+            LayOutScenery(*scenery, view_, Frustum(view_.viewProjection), p.list);
+        p.list.props = counts.props;
+        p.list.culled += counts.culled;
+    }
+    auto sky = [&] {
+        if (scenery)
+            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop));
+    };
+    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, sky);
+    if (scenery) stats_.drawCalls += 1;
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
     stats_.triangles += ms.triangles;
     stats_.culled = p.list.culled;
+    stats_.props = p.list.props;
     stats_.scenePixels = long(pw) * long(ph);
     stats_.particles = p.particles.Draw(view_);
     if (stats_.particles > 0) stats_.drawCalls += 1;
@@ -131,10 +162,20 @@ void GameRenderer::Render(int width, int height) {
     p.ui.BeginFrame(view_);
     const int worldQuads = p.ui.DrawWorld(pw, ph);
 
-    if (scaled) {
+    if (multisample) {
+        // Resolved straight into the output at full scale, else into the target
+        // that is then scaled up.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.multisampled.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viaTexture ? p.scene.framebuffer() : GLuint(output));
+        glBlitFramebuffer(0, 0, pw, ph, 0, 0, pw, ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
+        stats_.drawCalls += 1;
+    }
+    if (viaTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(output));
         glViewport(0, 0, width, height);
-        p.upscale.Draw(p.scene.colorTexture());
+        p.upscale.Draw(p.scene.colorTexture(), smooth,
+                       glm::vec2(1.0f / float(pw), 1.0f / float(ph)));
         stats_.drawCalls += 1;
         stats_.triangles += 1;
     }

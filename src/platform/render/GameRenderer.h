@@ -22,6 +22,7 @@ struct FrameStats {
     long triangles = 0;    // every pass's, instances and both faces counted
     long scenePixels = 0;  // the 3D pass's target, width x height
     int culled = 0;        // meshes left out, outside the view
+    int props = 0;         // scenery parts drawn (trees, rocks, hills, clouds, ...)
 };
 
 class GameRenderer {
@@ -43,6 +44,16 @@ class GameRenderer {
     void Render(int width, int height);
 
     void SetRenderScale(const RenderScale& scale) { scale_ = scale; }
+    // Multisampling of the 3D pass: 0 (off), else the samples per pixel asked
+    // for (the driver may offer fewer). Smooths the edges the scene's own
+    // polygons make; the interface is smooth-edged anyway.
+    void SetSamples(int samples) { samples_ = samples; }
+    int samples() const { return samples_; }
+    // An edge filter on the 3D pass as it lands on the output: smooths polygon
+    // edges for one full-screen pass (multisampling costs a software GL several
+    // times that).
+    void SetEdgeFilter(bool on) { edgeFilter_ = on; }
+    bool edgeFilter() const { return edgeFilter_; }
     const RenderScale& renderScale() const { return scale_; }
     // The scale the next frame of width x height is drawn at.
     float SceneScale(int width, int height) const;
@@ -62,6 +73,8 @@ class GameRenderer {
     CameraView view_;
     RenderScale scale_;
     DynamicScale dynamic_;
+    int samples_ = 0;
+    bool edgeFilter_ = false;
     bool ready_ = false;
 };
 

@@ -50,7 +50,7 @@ GlTexture BlobTexture() {
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.twoSided == b.twoSided &&
            (a.clip == MeshDraw::Clip::None) == (b.clip == MeshDraw::Clip::None) &&
-           a.backFaces == b.backFaces && a.mirrored == b.mirrored;
+           a.backFaces == b.backFaces && a.mirrored == b.mirrored && a.background == b.background;
 }
 }  // namespace
 
@@ -129,7 +129,7 @@ GLuint MeshPass::TextureName(DrawTexture t) const {
 }
 
 MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView& view,
-                             GpuMeshCache& meshes) {
+                             GpuMeshCache& meshes, const std::function<void()>& afterOpaque) {
     MeshPassStats stats;
     masks_.BeginFrame();
     items_.clear();
@@ -143,7 +143,10 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
                           glm::dot(delta, delta)});
     }
     masks_.EndFrame();
-    if (items_.empty()) return stats;
+    if (items_.empty()) {
+        if (afterOpaque) afterOpaque();
+        return stats;
+    }
 
     opaqueItems_.clear();
     transparentItems_.clear();
@@ -162,11 +165,13 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
         if (x->twoSided != y->twoSided) return x->twoSided < y->twoSided;
         if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
         if (x->mirrored != y->mirrored) return x->mirrored < y->mirrored;
+        if (x->background != y->background) return x->background < y->background;
         return a->distance < b->distance;
     });
     struct Run {
         size_t begin, end;
         float nearest;
+        bool background;
     };
     std::vector<Run> runs;
     for (size_t i = 0; i < opaqueItems_.size();) {
@@ -175,11 +180,13 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
         while (j < opaqueItems_.size() && opaqueItems_[j]->mask == opaqueItems_[i]->mask &&
                SameBatch(*opaqueItems_[j]->draw, *opaqueItems_[i]->draw))
             nearest = std::min(nearest, opaqueItems_[j++]->distance);
-        runs.push_back({i, j, nearest});
+        runs.push_back({i, j, nearest, opaqueItems_[i]->draw->background});
         i = j;
     }
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        if (a.background != b.background) return b.background;
+        return a.nearest < b.nearest;
+    });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
@@ -194,6 +201,11 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
             current = &program;
         }
         Batch(run_, program, meshes, stats);
+    }
+
+    if (afterOpaque) {
+        afterOpaque();
+        current = nullptr;
     }
 
     // Transparent: farthest first, no depth writes, so that liquid and glass

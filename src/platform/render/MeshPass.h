@@ -4,6 +4,7 @@
 // that depth rejection stays early); then transparent ones back to front with
 // blending, the cut liquid through a second program that may discard. Keeps the
 // GPU side of what the draw list names: its own textures and the paint masks.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class MeshPass {
     bool Init(std::string* error);
     void Release();
     // Draws into the bound framebuffer (depth test on; the caller cleared it).
+    // `afterOpaque`, when given, runs between the opaque and the blended draws
+    // (the sky, which fills only what the opaque ones left).
     MeshPassStats Draw(const std::vector<MeshDraw>& items, const CameraView& view,
-                       GpuMeshCache& meshes);
+                       GpuMeshCache& meshes, const std::function<void()>& afterOpaque = {});
 
     // Paint masks on the GPU (tests).
     size_t maskCount() const { return masks_.size(); }

@@ -5,8 +5,10 @@
 //   auto     each side scaled so that the pass has at most about 540 x 960
 //            pixels (1 on a screen that small; 0.5 at 1080 x 1920)
 //   S        a fixed scale of each side, 0.25 to 1
-//   dynamic  auto as the ceiling, lowered while frames run long and raised
-//            again when they are quick
+//   dynamic  starts at the output's full resolution (at most 2 device pixels
+//            per CSS pixel on denser screens), lowered while frames run long
+//            and raised again when they are quick, never below the lesser of
+//            half that and auto
 #include <string>
 
 namespace eng {
@@ -15,11 +17,19 @@ struct RenderScale {
     enum class Mode { Auto, Fixed, Dynamic };
     Mode mode = Mode::Auto;
     float value = 1.0f;  // Fixed only
+    // Device pixels per CSS (or window) pixel of the output: the dynamic
+    // ceiling draws at most kMaxPixelRatio of them per CSS pixel.
+    float pixelRatio = 1.0f;
 
     static constexpr double kAutoPixels = 540.0 * 960.0;
     static constexpr float kMin = 0.25f;
+    static constexpr float kMaxPixelRatio = 2.0f;
     // The auto scale of an output of width x height pixels.
     static float AutoFor(int width, int height);
+    // The dynamic mode's ceiling: 1, or less where a pixel ratio above the cap asks for it.
+    float FullScale() const;
+    // The dynamic mode's floor for an output of width x height pixels.
+    float DynamicFloor(int width, int height) const;
     // "auto", "dynamic" or a number from 0.25 to 1; false for anything else.
     static bool Parse(const std::string& text, RenderScale& out);
 };
@@ -27,20 +37,29 @@ struct RenderScale {
 // The dynamic mode's controller: frame times in, scale out. Over windows of
 // kWindow frames it lowers the scale by a step when the mean frame is slower
 // than the budget, and raises it by a step when the mean is well under, never
-// above the ceiling nor below half of it.
+// above the ceiling nor below the floor. It starts at the ceiling. The edge
+// filter goes first when frames run long (a full-screen pass, on a software GL
+// the price of a whole frame's fill) and comes back once they are quick at the
+// ceiling; after it went twice it stays off.
 class DynamicScale {
   public:
     static constexpr int kWindow = 20;
     static constexpr double kBudgetSeconds = 1.0 / 60.0;
+    static constexpr double kFarOver = 4.0;  // a frame this many budgets long acts at once
 
-    void SetCeiling(float ceiling);
+    void SetRange(float ceiling, float floor);
     // One frame's work took `seconds`; returns the scale for the next frames.
     float Report(double seconds);
     float scale() const { return scale_; }
+    // Whether the edge filter (where asked for) is worth its pass now.
+    bool smoothing() const { return smoothing_; }
 
   private:
     float ceiling_ = 1.0f;
+    float floor_ = 0.5f;
     float scale_ = 1.0f;
+    bool smoothing_ = true;
+    int smoothingDrops_ = 0;
     double sum_ = 0.0;
     int count_ = 0;
 };

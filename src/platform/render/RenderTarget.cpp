@@ -1,8 +1,10 @@
 #include "platform/render/RenderTarget.h"
 
+#include <algorithm>
+
 namespace eng {
 
-bool RenderTarget::Create(int width, int height, std::string* error, bool sampled) {
+bool RenderTarget::Create(int width, int height, std::string* error, bool sampled, int samples) {
     Release();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -11,6 +13,12 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
             *error = "a frame of " + std::to_string(width) + " x " + std::to_string(height) +
                      " is not possible here";
         return false;
+    }
+    if (sampled) samples = 0;
+    if (samples > 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, int(most));
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -29,13 +37,15 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
     } else {
         color_ = GlRenderbuffer::Create();
         glBindRenderbuffer(GL_RENDERBUFFER, color_.id());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, std::max(samples, 0), GL_RGBA8, width,
+                                         height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   color_.id());
     }
     depth_ = GlRenderbuffer::Create();
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, std::max(samples, 0), GL_DEPTH_COMPONENT24,
+                                     width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // Whatever was bound before stays bound: creating a target draws nowhere new.
@@ -47,6 +57,7 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
     }
     width_ = width;
     height_ = height;
+    samples_ = std::max(samples, 0);
     return true;
 }
 
@@ -55,7 +66,7 @@ void RenderTarget::Release() {
     color_.Reset();
     depth_.Reset();
     colorTexture_.Reset();
-    width_ = height_ = 0;
+    width_ = height_ = samples_ = 0;
 }
 
 void RenderTarget::Bind() const {

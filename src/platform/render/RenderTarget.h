@@ -18,8 +18,9 @@ class RenderTarget {
 
     // (Re)creates the buffers; false with the reason in *error. A sampled
     // target keeps its colour in a texture (linear filtering) that a later
-    // pass can read; otherwise in a renderbuffer.
-    bool Create(int width, int height, std::string* error, bool sampled = false);
+    // pass can read; otherwise in a renderbuffer, multisampled with `samples`
+    // above 0 (at most what the driver offers), to be resolved by a blit.
+    bool Create(int width, int height, std::string* error, bool sampled = false, int samples = 0);
     void Release();
     // Draws go here until Unbind (the window's framebuffer again).
     void Bind() const;
@@ -30,12 +31,13 @@ class RenderTarget {
     Pixels Read() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
 
   private:
     GlFramebuffer fbo_;
     GlRenderbuffer color_, depth_;
     GlTexture colorTexture_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
 };
 
 }  // namespace eng

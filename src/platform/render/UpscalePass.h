@@ -3,6 +3,7 @@
 // full-screen triangle sampling the scene's colour with linear filtering. A
 // shader draw, not glBlitFramebuffer: a software GL scales a blit pixel by
 // pixel on the CPU, several times slower than this one fetch per pixel.
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/render/GlHandle.h"
@@ -13,11 +14,15 @@ namespace eng {
 class UpscalePass {
   public:
     bool Init(std::string* error);
-    // Draws `sceneTexture` over the bound framebuffer's whole viewport (no blending, no depth).
-    void Draw(GLuint sceneTexture);
+    // Draws `sceneTexture` over the bound framebuffer's whole viewport (no
+    // blending, no depth). With `smoothEdges` it also softens the stair steps of
+    // polygon edges: where the light changes sharply across a few texels of
+    // `texelSize` (1 / the texture's size), it blends along the edge.
+    void Draw(GLuint sceneTexture, bool smoothEdges = false, glm::vec2 texelSize = glm::vec2(0.0f));
 
   private:
     ShaderProgram program_;
+    ShaderProgram edges_;
     GlVertexArray vao_;  // no attributes: the corners come from the vertex index
 };
 

@@ -9,6 +9,15 @@
 
 namespace sudsrun {
 
+// What the window and the page draw the 3D pass at unless told otherwise: full
+// resolution, lowered while frames run long, its edges filtered.
+inline constexpr eng::RenderScale kWindowScale{eng::RenderScale::Mode::Dynamic};
+struct Antialias {
+    bool edgeFilter = true;
+    int samples = 0;  // multisampling instead, when above 0
+};
+inline constexpr Antialias kWindowAntialias{};
+
 class GameFrame {
   public:
     // Needs a current GL context; an error text on failure.

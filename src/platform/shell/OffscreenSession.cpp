@@ -11,6 +11,8 @@ std::string OffscreenSession::Open(const ShellOptions& o, const RenderOptions& r
     std::string err;
     if (!renderer.Init(&err)) return err;
     renderer.SetRenderScale(r.scale);
+    renderer.SetSamples(r.samples);
+    renderer.SetEdgeFilter(r.edgeFilter);
     // Frames go to a target of exactly the asked size, whatever the window became.
     width = r.width;
     height = r.height;

@@ -13,8 +13,32 @@
 #include "platform/services/Input.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OffscreenSession.h"
+#include "platform/shell/RenderFloor.h"
 
 namespace sudsrun {
+
+namespace {
+
+// The game's frames against the floor's, and its memory against the floor's own.
+void PrintFloorFigures(double gameSeconds, double floorSeconds, long frames, long peakBytes,
+                       const RenderOptions& r) {
+    if (frames <= 0 || floorSeconds <= 0.0) return;
+    const double game = gameSeconds * 1000.0 / double(frames);
+    const double floor = floorSeconds * 1000.0 / double(frames);
+    std::printf("floor ratio %.2f\n", game / floor);
+    std::printf("frame %.3f ms, floor %.3f ms (one full-screen textured quad), alternating\n", game,
+                floor);
+    const long floorPeak = FloorPeakResidentBytes(r);
+    constexpr double kMiB = 1024.0 * 1024.0;
+    if (floorPeak > 0)
+        std::printf("peak RSS %.1f MB, the floor's %.1f MB: ours %.1f MB\n",
+                    double(peakBytes) / kMiB, double(floorPeak) / kMiB,
+                    double(peakBytes - floorPeak) / kMiB);
+    else
+        std::printf("peak RSS %.1f MB (the floor's run failed)\n", double(peakBytes) / kMiB);
+}
+
+}  // namespace
 
 int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const GameStarter& start) {
     OffscreenSession session;
@@ -24,6 +48,18 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
     }
     eng::GameRenderer& renderer = session.renderer;
     const int w = session.width, h = session.height;
+    // The floor's quad is drawn between the game's frames, in the same context
+    // and target, so that both see the same machine at the same moments.
+    RenderFloor floor;
+    const float startScale = renderer.SceneScale(w, h);
+    if (std::string err = floor.Init(std::max(1, int(float(w) * startScale)),
+                                     std::max(1, int(float(h) * startScale)));
+        !err.empty()) {
+        std::cerr << "sudsrun: " << err << "\n";
+        session.Close();
+        return 1;
+    }
+    double floorSeconds = 0.0;
     eng::Engine& engine = eng::Engine::Get();
     ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
@@ -42,6 +78,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
         renderer.Render(w, h);
         glFinish();
         auto t2 = Clock::now();
+        floorSeconds += floor.Draw(session.target);
         tickSeconds += std::chrono::duration<double>(t1 - t0).count();
         drawSeconds += std::chrono::duration<double>(t2 - t1).count();
         // A frame's wall time is its game step and its drawing together.
@@ -51,6 +88,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
         triangles += double(renderer.lastFrame().triangles);
         scenePixels += double(renderer.lastFrame().scenePixels);
     }
+    const long peak = PeakResidentBytes();
     session.Close();
     if (ms.empty()) {
         std::cerr << "sudsrun: no frames to draw\n";
@@ -66,6 +104,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
     std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f (render scale %.2f at the end)\n",
                 triangles / double(ms.size()), scenePixels / double(ms.size()),
                 renderer.SceneScale(w, h));
+    PrintFloorFigures(tickSeconds + drawSeconds, floorSeconds, long(ms.size()), peak, r);
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
     return 0;
 }

@@ -17,12 +17,16 @@ namespace sudsrun {
 
 const char* kRenderUsage =
     "       sudsrun --screenshot FILE [--level N] [--seconds S] [--autoplay | --input TRACE]\n"
-    "               [--width W --height H] [--render-scale auto|dynamic|S] [--save PATH]\n"
+    "               [--width W --height H] [--render-scale auto|dynamic|S] [--antialias A]\n"
+    "               [--save PATH]\n"
     "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n"
-    "               [--render-scale auto|dynamic|S]\n"
-    "       (--render-scale: the 3D scene's resolution against the output's; auto keeps it at\n"
-    "        most about 540 x 960 pixels, S is a fixed scale 0.25 to 1, dynamic lowers it\n"
-    "        while frames run long; the interface is always drawn at full resolution)\n";
+    "               [--render-scale auto|dynamic|S] [--antialias A] [--floor]\n"
+    "       (--render-scale: the 3D scene's resolution against the output's; dynamic (the\n"
+    "        default) starts at full resolution and lowers it while frames run long, auto\n"
+    "        keeps it at most about 540 x 960 pixels, S is a fixed scale 0.25 to 1; the\n"
+    "        interface is always drawn at full resolution. --antialias: filter (the default)\n"
+    "        smooths the 3D pass's edges on their way to the screen, off does not, N takes\n"
+    "        N samples per pixel instead)\n";
 
 namespace {
 bool ParseInt(const std::string& s, int& out) {
@@ -47,6 +51,8 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
                 return "--screenshot needs a file";
         } else if (a == "--benchmark-render") {
             out.benchmark = true;
+        } else if (a == "--floor") {
+            out.floor = true;
         } else if (a == "--width" || a == "--height") {
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 8192)
                 return a + " needs a size in pixels (16 to 8192)";
@@ -54,6 +60,18 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
         } else if (a == "--render-scale") {
             if (!value(v) || !eng::RenderScale::Parse(v, out.scale))
                 return "--render-scale needs auto, dynamic or a scale from 0.25 to 1";
+        } else if (a == "--antialias") {
+            if (!value(v))
+                return "--antialias needs filter, off or the samples per pixel (2 to 16)";
+            if (v == "filter" || v == "off") {
+                out.edgeFilter = v == "filter";
+                out.samples = 0;
+            } else if (ParseInt(v, n) && n >= 2 && n <= 16) {
+                out.edgeFilter = false;
+                out.samples = n;
+            } else {
+                return "--antialias needs filter, off or the samples per pixel (2 to 16)";
+            }
         } else {
             left.push_back(a);
         }

@@ -15,9 +15,18 @@ namespace sudsrun {
 struct RenderOptions {
     std::string screenshotPath;  // --screenshot FILE
     bool benchmark = false;      // --benchmark-render
-    int width = 540;             // --width W
-    int height = 960;            // --height H
-    eng::RenderScale scale;      // --render-scale auto|dynamic|S
+    bool floor = false;          // --floor: the benchmark's floor alone (RenderFloor.h)
+    // The game's program, which the benchmark runs with --floor for the floor's
+    // memory; the command line sets it, nothing else does.
+    std::string floorProgram;
+    int width = 540;   // --width W
+    int height = 960;  // --height H
+    // --render-scale auto|dynamic|S: dynamic, as in the window, unless asked
+    eng::RenderScale scale{eng::RenderScale::Mode::Dynamic};
+    // --antialias filter|off|N: the 3D pass's edges smoothed by a filter (the
+    // default), not at all, or by N-sample multisampling
+    bool edgeFilter = true;
+    int samples = 0;
 };
 
 // Takes the drawing shells' options out of `rest` (Options::rest), leaving the

@@ -196,7 +196,8 @@ WindowedGame::~WindowedGame() {
 }
 
 std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, int width,
-                               int height, const eng::RenderScale& scale) {
+                               int height, const eng::RenderScale& scale,
+                               const Antialias& antialias) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -206,6 +207,8 @@ std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, 
         return err;
     }
     state_->frame.renderer().SetRenderScale(scale);
+    state_->frame.renderer().SetSamples(antialias.samples);
+    state_->frame.renderer().SetEdgeFilter(antialias.edgeFilter);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
     if (err = start(o); !err.empty()) {
         Close();
@@ -230,6 +233,12 @@ bool WindowedGame::RunFrame() {
     State& s = *state_;
     if (!PumpEvents(window_, s.pointerHeld)) return false;
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    // A high-density display gives more pixels than the window has points.
+    if (const int points = window_.windowWidth(); points > 0) {
+        eng::RenderScale scale = s.frame.renderer().renderScale();
+        scale.pixelRatio = float(w) / float(points);
+        s.frame.renderer().SetRenderScale(scale);
+    }
     // A set target frame rate paces the loop itself; otherwise the display does.
     const int target = eng::Time::targetFrameRate();
     const int wantInterval = target > 0 ? 0 : 1;
@@ -264,9 +273,9 @@ void WindowedGame::Close() {
 }
 
 int RunWindowed(const ShellOptions& o, const GameStarter& start, int width, int height,
-                const eng::RenderScale& scale) {
+                const eng::RenderScale& scale, const Antialias& antialias) {
     WindowedGame game;
-    if (std::string err = game.Open(o, start, width, height, scale); !err.empty()) {
+    if (std::string err = game.Open(o, start, width, height, scale, antialias); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

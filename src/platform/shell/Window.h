@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/RenderScale.h"
+#include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
 
 struct SDL_Window;
@@ -49,9 +50,12 @@ class WindowedGame {
   public:
     WindowedGame();
     ~WindowedGame();
-    // Opens the window, the renderer and the game (started by `start`); an error text on failure.
+    // Opens the window, the renderer and the game (started by `start`); an error
+    // text on failure. The 3D pass is drawn at `scale` (its pixel ratio the
+    // window's own) with its edges smoothed as `antialias` says.
     std::string Open(const ShellOptions& o, const GameStarter& start, int width, int height,
-                     const eng::RenderScale& scale = {});
+                     const eng::RenderScale& scale = kWindowScale,
+                     const Antialias& antialias = kWindowAntialias);
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -67,7 +71,8 @@ class WindowedGame {
 
 // The game in a window until it is closed. Returns the process exit code.
 int RunWindowed(const ShellOptions& o, const GameStarter& start, int width = kDefaultWindowWidth,
-                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
+                int height = kDefaultWindowHeight, const eng::RenderScale& scale = kWindowScale,
+                const Antialias& antialias = kWindowAntialias);
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);

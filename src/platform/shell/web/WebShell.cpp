@@ -67,6 +67,11 @@ void FitCanvas() {
     const int ph = std::max(1, int(std::lround(ch * ratio)));
     w.cssWidth = cw;
     w.cssHeight = ch;
+    // The 3D pass starts at the canvas's full resolution, at most two device
+    // pixels per CSS pixel, and comes down only while frames run long.
+    eng::RenderScale scale = w.frame.renderer().renderScale();
+    scale.pixelRatio = float(double(pw) / cw);
+    w.frame.renderer().SetRenderScale(scale);
     if (pw != w.width || ph != w.height) {
         w.width = pw;
         w.height = ph;
@@ -232,6 +237,9 @@ void Loop() {
     const int target = eng::Time::targetFrameRate();
     if (target > 0 && w.lastMs > 0.0 && now - w.lastMs < 0.75 * 1000.0 / target) return;
     const float dt = w.lastMs > 0.0 ? float((now - w.lastMs) / 1000.0) : w.nominalDt;
+    // The browser draws on its own time: a frame that ran long shows as a late
+    // next call, so the time between calls is what the dynamic scale follows.
+    if (w.lastMs > 0.0) w.frame.renderer().ReportFrameTime(double(dt));
     w.lastMs = now;
     FitCanvas();
     w.frame.Frame(dt, w.width, w.height);
@@ -329,6 +337,10 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         sr_fail(err.c_str());
         return 1;
     }
+    w.frame.renderer().SetRenderScale(kWindowScale);
+    w.frame.renderer().SetSamples(kWindowAntialias.samples);
+    w.frame.renderer().SetEdgeFilter(kWindowAntialias.edgeFilter);
+    FitCanvas();
     eng::Input::SetScreenSize(std::max(1, w.width), std::max(1, w.height));
     if (std::string err = start(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";

@@ -1,0 +1,41 @@
+#pragma once
+// The floor a frame is measured against: what the rasteriser pays for a frame
+// that only lays one full-screen textured quad on the output, with the game's
+// own context, target and upscale (a texture of the 3D pass's size, scaled up
+// through the renderer's upscale pass). The render benchmark draws it between
+// the game's frames and prints the game's frame time as a multiple of it; with
+// --floor it draws nothing else, without starting the game, so that its peak
+// memory is the set-up's alone.
+#include <string>
+
+#include "platform/render/GlHandle.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/UpscalePass.h"
+#include "platform/shell/Screenshot.h"
+
+namespace sudsrun {
+
+class RenderFloor {
+  public:
+    // A texture of sceneWidth x sceneHeight and the pass; an error text on failure.
+    std::string Init(int sceneWidth, int sceneHeight);
+    // One frame into `target` (bound after), finished on the GPU; its seconds.
+    double Draw(const eng::RenderTarget& target);
+
+  private:
+    eng::UpscalePass pass_;
+    eng::GlTexture texture_;
+};
+
+// The process's peak resident memory so far, in bytes (0 where unknown).
+long PeakResidentBytes();
+
+// --benchmark-render --floor: the floor alone; prints its frame time and peak memory.
+int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r);
+
+// The floor's peak memory for the same size, from a run of `program` (this
+// game's own, RenderOptions::floorProgram) with --floor: the set-up's own
+// memory, which ours is told apart from. 0 if that run fails or none is named.
+long FloorPeakResidentBytes(const RenderOptions& r);
+
+}  // namespace sudsrun
