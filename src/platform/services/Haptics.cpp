@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,8 +12,16 @@ namespace eng {
 
 namespace {
 
+std::array<double, kHapticPresetCount> NeverSent() {
+    std::array<double, kHapticPresetCount> times{};
+    times.fill(-std::numeric_limits<double>::infinity());
+    return times;
+}
+
 struct HapticsState {
     std::array<int, kHapticPresetCount> counts{};
+    // When each preset last reached the device (the engine's real seconds).
+    std::array<double, kHapticPresetCount> lastSent = NeverSent();
     std::deque<ConstantVibration> constants;
     std::unique_ptr<HapticsDevice> device;
     bool muted = false;
@@ -30,6 +39,17 @@ void Tell(const char* request) {
     if (S().observers.empty()) return;
     const auto observers = S().observers;  // an observer may remove itself
     for (const auto& [id, fn] : observers) fn(request);
+}
+
+// A preset asked for again within Haptics::kPresetRepeatSeconds of reaching
+// the device stays off it: a request every frame (the player on soap) would
+// otherwise be one long buzz. The time allows for the float steps of a frame.
+bool DueForDevice(int preset) {
+    const double now = Engine::Get().time.unscaledTime;
+    double& last = S().lastSent[size_t(preset)];
+    if (now - last < double(Haptics::kPresetRepeatSeconds) - 1e-6) return false;
+    last = now;
+    return true;
 }
 
 float Clamp01(float v) {
@@ -61,7 +81,7 @@ void Haptics::Play(HapticPreset preset) {
         ++S().mutedCount;
         return;
     }
-    if (S().device) S().device->Preset(preset);
+    if (S().device && DueForDevice(i)) S().device->Preset(preset);
 }
 
 void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
@@ -108,6 +128,7 @@ nlohmann::json Haptics::DumpJson() {
 
 void Haptics::Reset() {
     S().counts.fill(0);
+    S().lastSent = NeverSent();
     S().constants.clear();
     S().muted = false;
     S().mutedCount = 0;
