@@ -16,6 +16,7 @@
 #include "tools/LevelMap.h"
 #include "tools/PlayLevels.h"
 #include "tools/SetGround.h"
+#include "ui/FirstTimeHints.h"
 
 namespace sudsrun {
 
@@ -57,18 +58,28 @@ int RunCommandLine(int argc, char** argv) {
     }
     const bool drawing = !r.screenshotPath.empty() || r.benchmark;
     const bool bot = o.autoplay || o.noSteer;
+    if (o.onboarding && !drawing) {
+        std::cerr << "sudsrun: --onboarding is for --screenshot and --benchmark-render (the "
+                     "window shows the first-time gestures anyway)\n";
+        return 1;
+    }
     // Playing levels is headless: as fast as the game can be simulated, one line a level.
     if (bot && !drawing) return RunAutoplay(o);
-    // The drawing shells start the game with the stored level (--level) and the bot.
-    const GameStarter start = [](const Options& opt) {
-        std::string err = StartGame(opt);
-        if (err.empty() && (opt.autoplay || opt.noSteer)) {
-            AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
-                           float(opt.dt));
-            if (opt.shopCheapest) AttachedAutoplay()->SetShop(AutoplayBot::Shop::Cheapest);
-        }
-        return err;
+    // The drawing shells start the game with the stored level (--level) and the
+    // bot; the window, a player's game, with the first-time gestures too.
+    const auto starter = [](bool hints) -> GameStarter {
+        return [hints](const Options& opt) {
+            std::string err = StartGame(opt);
+            if (err.empty() && (opt.autoplay || opt.noSteer)) {
+                AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
+                               float(opt.dt));
+                if (opt.shopCheapest) AttachedAutoplay()->SetShop(AutoplayBot::Shop::Cheapest);
+            }
+            if (err.empty() && (hints || opt.onboarding)) FirstTimeHints::Attach();
+            return err;
+        };
     };
+    const GameStarter start = starter(false);
     if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);
     if (r.benchmark) {
         // The render benchmark measures a level as it is played: the bot plays it
@@ -79,7 +90,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
-    return RunWindowed(o, r.width, r.height, r.scale);
+    return RunWindowed(o, r.width, r.height, r.scale, starter(true));
 }
 
 }  // namespace sudsrun

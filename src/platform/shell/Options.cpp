@@ -114,6 +114,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.shopCheapest = v == "cheapest";
         } else if (a == "--no-steer") {
             o.noSteer = true;
+        } else if (a == "--onboarding") {
+            o.onboarding = true;
         } else if (a == "--level") {
             long n;
             if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000)

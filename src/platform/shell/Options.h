@@ -42,6 +42,9 @@ struct Options {
     // --levels A-B: plays A, then on through the next-level button up to B.
     std::optional<int> levelsFrom;
     std::optional<int> levelsTo;
+    // --onboarding: the first-time gestures in a screenshot or benchmark (the
+    // window and the web page show them to a player anyway; headless runs never).
+    bool onboarding = false;
     // Longest a level may take before it counts as a timeout, in game seconds.
     double maxSeconds = 180.0;
     // Extra options later parts of the shell understand (autoplay and the like).

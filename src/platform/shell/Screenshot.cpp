@@ -19,6 +19,7 @@ namespace sudsrun {
 const char* kRenderUsage =
     "       sudsrun --screenshot FILE [--level N] [--seconds S] [--autoplay | --input TRACE]\n"
     "               [--width W --height H] [--render-scale auto|dynamic|S] [--save PATH]\n"
+    "               [--onboarding]\n"
     "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n"
     "               [--render-scale auto|dynamic|S]\n"
     "       (--render-scale: the 3D scene's resolution against the output's; auto keeps it at\n"

@@ -196,7 +196,8 @@ WindowedGame::~WindowedGame() {
 }
 
 std::string WindowedGame::Open(const Options& o, int width, int height,
-                               const eng::RenderScale& scale) {
+                               const eng::RenderScale& scale,
+                               const std::function<std::string(const Options&)>& start) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -207,7 +208,7 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     }
     state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = StartGame(o); !err.empty()) {
+    if (err = start ? start(o) : StartGame(o); !err.empty()) {
         Close();
         return err;
     }
@@ -263,9 +264,10 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale) {
+int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale,
+                const std::function<std::string(const Options&)>& start) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height, scale); !err.empty()) {
+    if (std::string err = game.Open(o, width, height, scale, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

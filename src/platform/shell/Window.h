@@ -2,6 +2,7 @@
 // The native window: an SDL2 window with a current OpenGL ES 3.0 context, on
 // screen (resizable, portrait by default) or through SDL's offscreen driver
 // for screenshots and benchmarks without a display.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,8 +50,10 @@ class WindowedGame {
   public:
     WindowedGame();
     ~WindowedGame();
-    // Opens the window, the renderer and the game; an error text on failure.
-    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {});
+    // Opens the window, the renderer and the game (through `start`, else
+    // StartGame); an error text on failure.
+    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {},
+                     const std::function<std::string(const Options&)>& start = {});
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -66,7 +69,8 @@ class WindowedGame {
 
 // The game in a window until it is closed. Returns the process exit code.
 int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
-                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
+                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {},
+                const std::function<std::string(const Options&)>& start = {});
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);
