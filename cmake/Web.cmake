@@ -11,7 +11,7 @@ list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # Sound through emscripten's own OpenAL (over Web Audio), as on native.
 list(APPEND WEB_SHARED_SHELL src/platform/audio/OpenAlDevice.cpp)
 # The bot plays from the page too (?autoplay), through the same pointer input.
-set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView web_main)
+set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView HostEvents web_main)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 
@@ -37,7 +37,7 @@ set_property(TARGET sudsrun APPEND PROPERTY LINK_DEPENDS ${WEB_FONT} ${WEB_ASSET
 target_link_options(sudsrun PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lopenal
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state,_sudsrun_pause,_sudsrun_resume,_sudsrun_mute
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   # Level sources are what the level builder reads, not what the game loads.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/levels/src"
