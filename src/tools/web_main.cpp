@@ -3,8 +3,7 @@
 // else with a new player's first-time gestures, and tells the page that embeds
 // it when play starts and stops.
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/web/HostPage.h"
 #include "platform/shell/web/WebShell.h"
@@ -14,7 +13,6 @@
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     static sudsrun::HostEvents host([](const std::string& name, const nlohmann::json& detail) {
         sudsrun::RaiseHostEvent(name, detail.dump());
