@@ -33,12 +33,9 @@ test("sudsrun.pause() pauses the run and resume() goes on; mute(true) silences t
       [["gameplaystart", {}], ["gameplaystop", {}], ["gameplaystart", {}]]);
 
     await page.evaluate(() => window.sudsrun.mute(true));
-    const muted = await h.state(page);
-    if (muted.soundGain >= 0) {
-      assert.equal(muted.soundGain, 0, "the sound device's gain is down");
-      await page.evaluate(() => window.sudsrun.mute(false));
-      assert.equal((await h.state(page)).soundGain, 1);
-    }
+    assert.equal((await h.state(page)).soundGain, 0, "the sound device's gain is down");
+    await page.evaluate(() => window.sudsrun.mute(false));
+    assert.equal((await h.state(page)).soundGain, 1, "and up again");
     assert.deepEqual(errors, []);
   });
 });

@@ -1,12 +1,13 @@
 // Pictures of the page while the game loads, for scripts/gallery:
 // node tests/web/loading-shot.js OUT_DIR. The game's code is held back, so
 // the page stays on its loading screen with the bar part-way (the script and
-// the data have arrived); one picture per screen size, in CSS pixels at 1x.
+// the data have arrived); one picture per screen size in device pixels (the
+// 9:20 phone at 2.5 device pixels per CSS pixel).
 "use strict";
 const path = require("path");
 const h = require("./harness.js");
 
-const SIZES = [["loading", 540, 960], ["loading-9x20", 1080, 2400], ["loading-3x4", 768, 1024]];
+const SIZES = [["loading", 540, 960, 1], ["loading-9x20", 432, 960, 2.5], ["loading-3x4", 768, 1024, 1]];
 
 async function main() {
   const out = process.argv[2];
@@ -18,8 +19,9 @@ async function main() {
     args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--no-sandbox"],
   });
   try {
-    for (const [name, width, height] of SIZES) {
-      const context = await browser.newContext({ viewport: { width, height }, serviceWorkers: "block" });
+    for (const [name, width, height, deviceScaleFactor] of SIZES) {
+      const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor,
+                                                 serviceWorkers: "block" });
       const page = await context.newPage();
       await page.route(/sudsrun\.wasm$/, () => {});  // never answered
       await page.goto(server.url);
