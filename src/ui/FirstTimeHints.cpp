@@ -23,8 +23,13 @@ using Gesture = FirstTimeHints::Gesture;
 
 // Above the game's interface, beneath its menus (the pause panel covers them).
 constexpr int kSortOrder = 5;
+// Laid out as the game's interface is (its canvas's reference size and safe margins).
+constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
+constexpr float kSafeMargin = 110.0f;
 // Where the gestures stand, as fractions of the screen (x, y from the bottom).
-constexpr glm::vec2 kDragAt{0.5f, 0.3f};
+// The drag's track stands this many canvas units over the bottom: the hand hanging
+// from it stays clear of the shop on the start screen, whatever the screen's shape.
+constexpr float kDragRise = 576.0f;
 constexpr glm::vec2 kTapAt{0.7f, 0.42f};  // beside the player on the wall
 constexpr float kDragSwing = 270.0f;      // canvas units each side
 constexpr float kDragPeriod = 1.8f;       // seconds a swing to and fro
@@ -130,7 +135,8 @@ void FirstTimeHints::Build() {
     eng::Engine& engine = eng::Engine::Get();
     eng::GameObject* root = &gameObject();
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->referenceResolution = kReferenceSize;
+    canvas->safeMargin = kSafeMargin;
     canvas->sortOrder = kSortOrder;
     auto* rootRect = root->AddComponent<eng::UIRect>();
     rootRect->anchorMin = {0.0f, 0.0f};
@@ -140,11 +146,12 @@ void FirstTimeHints::Build() {
     // The drag: a faint track and a hand sliding along it, its fingertip on the track.
     eng::GameObject* drag = Group(root, "Drag");
     eng::GameObject* path = Child(drag, "Track");
-    Place(path, kDragAt, {2.0f * kDragSwing + 80.0f, 30.0f}, {0.5f, 0.5f});
+    Place(path, {0.5f, 0.0f}, {2.0f * kDragSwing + 80.0f, 30.0f}, {0.5f, 0.5f})
+        ->anchoredPosition = {0.0f, kDragRise};
     dragPathImage_ = Picture(path, "rounded", {1.0f, 1.0f, 1.0f, 0.35f});
     eng::GameObject* dragHand = Child(drag, "Hand");
     // The fingertip is near the top of the hand's box, a little left of its middle.
-    dragHand_ = Place(dragHand, kDragAt, {230.0f, 230.0f}, {0.44f, 0.95f});
+    dragHand_ = Place(dragHand, {0.5f, 0.0f}, {230.0f, 230.0f}, {0.44f, 0.95f});
     dragHandImage_ = Picture(dragHand, "hand", kHandColor);
     drag_ = drag;
 
@@ -266,7 +273,7 @@ void FirstTimeHints::Animate(float t) {
     switch (showing_) {
         case Gesture::Drag: {
             if (!dragHand_) return;
-            dragHand_->anchoredPosition = {kDragSwing * std::sin(tau * t / kDragPeriod), 0.0f};
+            dragHand_->anchoredPosition = {kDragSwing * std::sin(tau * t / kDragPeriod), kDragRise};
             dragHandImage_->SetAlpha(fade);
             dragPathImage_->SetAlpha(0.35f * fade);
             break;
