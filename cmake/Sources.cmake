@@ -216,9 +216,12 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
+  GenerateLevel.cpp
   HostEvents.cpp
   LevelBuilder.cpp
+  LevelGenerator.cpp
   LevelMap.cpp
+  LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   MapCanvas.cpp
