@@ -155,6 +155,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -199,6 +200,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp

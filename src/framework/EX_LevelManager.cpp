@@ -1,5 +1,6 @@
 #include "framework/EX_LevelManager.h"
 
+#include "framework/StoreKeys.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/services/StorePrefs.h"
@@ -27,7 +28,7 @@ const EX_LevelManager::LevelPtr& EX_LevelManager::StandIn() {
 }
 
 void EX_LevelManager::OnCreate() {
-    const int n = eng::Prefs::GetInt("level", 0);
+    const int n = eng::Prefs::GetInt(StoreKeys::kLevel, 0);
     currentLevelNumber = n;
     if (const LevelPtr& standIn = StandIn()) {
         standIn->InitiliazeLevel();
