@@ -1,34 +1,29 @@
 #include "tools/HostEvents.h"
 
 #include "framework/EX_GameManager.h"
-#include "framework/EX_LevelManager.h"
-#include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Pause.h"
 
 namespace sudsrun {
 
-void HostEvents::Step() {
-    const eng::Engine& engine = eng::Engine::Get();
-    if (engine.SceneLoadCount() != sceneLoad_) {
-        sceneLoad_ = engine.SceneLoadCount();
-        won_ = false;
-    }
-    // Found, never made: a step between scene loads must not create a manager.
-    const auto* gm = engine.FindFirstActive<EX_GameManager>();
-    const STATE state = gm ? gm->state : STATE::Pause;
-    const bool playing = state == STATE::Play && !eng::Pause::IsPaused();
-    if (playing != playing_) {
-        playing_ = playing;
-        sink_(playing ? "gameplaystart" : "gameplaystop", nlohmann::json::object());
-    }
-    if (state == STATE::Win && !won_) {
-        won_ = true;
-        const auto* levels = engine.FindFirstActive<EX_LevelManager>();
-        const int shown = levels ? StoredNumbers::Add(levels->currentLevelNumber, 1) : 0;
-        sink_("levelcomplete", {{"level", shown}});
+HostEvents::HostEvents(Sink sink) : sink_(std::move(sink)) {
+    won_ = GameEvents::Listen<LevelWon>([this](const LevelWon& e) {
+        SetPlaying(false);
+        sink_("levelcomplete", {{"level", e.level}});
         sink_("happy", nlohmann::json::object());
-    }
+    });
+}
+
+void HostEvents::Step() {
+    // Found, never made: a step between scene loads must not create a manager.
+    const auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
+    SetPlaying(gm && gm->state == STATE::Play && !eng::Pause::IsPaused());
+}
+
+void HostEvents::SetPlaying(bool playing) {
+    if (playing == playing_) return;
+    playing_ = playing;
+    sink_(playing ? "gameplaystart" : "gameplaystop", nlohmann::json::object());
 }
 
 }  // namespace sudsrun

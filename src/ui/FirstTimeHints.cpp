@@ -126,6 +126,19 @@ FirstTimeHints* FirstTimeHints::Attach() {
     return hints;
 }
 
+void FirstTimeHints::OnCreate() {
+    // The component lives as long as its object; so do its subscriptions.
+    heard_ = {
+        GameEvents::Listen<LevelStarted>(
+            [this](const LevelStarted&) { levelOver_ = onWall_ = false; }),
+        GameEvents::Listen<LevelWon>([this](const LevelWon&) { levelOver_ = true; }),
+        GameEvents::Listen<LevelLost>([this](const LevelLost&) { levelOver_ = true; }),
+        GameEvents::Listen<WallEntered>([this](const WallEntered&) { onWall_ = true; }),
+        GameEvents::Listen<WallLeft>([this](const WallLeft&) { onWall_ = false; }),
+        GameEvents::Listen<BucketFilled>([this](const BucketFilled&) { bucketFilled_ = true; }),
+    };
+}
+
 bool FirstTimeHints::Shown(Gesture gesture) {
     return gesture != Gesture::None && eng::Prefs::IsOpen() &&
            eng::Prefs::GetInt(Key(gesture), 0) == 1;
@@ -184,13 +197,13 @@ void FirstTimeHints::Build() {
 Gesture FirstTimeHints::Next() {
     EX_GameManager* gm = Game();
     PlayerController* player = Player(gm);
-    if (!gm || !player) return Gesture::None;
+    if (!gm || !player || levelOver_) return Gesture::None;
     const bool waiting =
         gm->state == STATE::Pause && eng::Engine::Get().FindFirstActive<StartControl>() != nullptr;
     const bool running = gm->state == STATE::Play;
     if ((waiting || running) && !Shown(Gesture::Drag)) return Gesture::Drag;
     if (!running) return Gesture::None;
-    if (player->_secondPhase) {
+    if (onWall_) {
         if (!Shown(Gesture::Wall) && WallWaitsForTap()) return Gesture::Wall;
         return Gesture::None;
     }
@@ -212,11 +225,11 @@ bool FirstTimeHints::Finished() {
             return runAge_ >= kDragLongest || steered_ >= kDragTaught;
         case Gesture::Bucket: {
             const Bucket* bucket = bucket_.Get();
-            return !bucket || !player || age_ >= kBucketLongest ||
+            return bucketFilled_ || !bucket || !player || age_ >= kBucketLongest ||
                    player->transform().position().z > bucket->transform().position().z;
         }
         case Gesture::Wall:
-            return !WallWaitsForTap();
+            return !onWall_ || !WallWaitsForTap();
         case Gesture::None:
             break;
     }
@@ -226,6 +239,7 @@ bool FirstTimeHints::Finished() {
 void FirstTimeHints::Begin(Gesture gesture) {
     showing_ = gesture;
     age_ = runAge_ = steered_ = 0.0f;
+    bucketFilled_ = false;
     lastPointerX_ = eng::Input::PointerPosition().x;
     if (drag_) drag_->SetActive(gesture == Gesture::Drag);
     if (tap_) tap_->SetActive(gesture == Gesture::Wall);
@@ -247,7 +261,7 @@ void FirstTimeHints::OnFrame() {
     if (showing_ == Gesture::None) {
         if (const Gesture next = Next(); next != Gesture::None) Begin(next);
         if (showing_ == Gesture::None) return;
-    } else if (!gm || gm->state == STATE::Win || gm->state == STATE::Lose) {
+    } else if (!gm || levelOver_) {
         // The level is over (or gone) before the gesture was seen: it comes back next time.
         End(false);
         return;

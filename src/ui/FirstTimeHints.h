@@ -9,6 +9,7 @@
 // the shells attach them for a player's game only (the window, the web page).
 #include <array>
 
+#include "framework/GameEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -43,6 +44,7 @@ class FirstTimeHints : public eng::Component {
     Gesture Showing() const { return showing_; }
     static bool Shown(Gesture gesture);
 
+    void OnCreate() override;
     void OnFrame() override;
 
   private:
@@ -59,6 +61,11 @@ class FirstTimeHints : public eng::Component {
     float runAge_ = 0.0f;   // the drag: seconds of the run
     float lastPointerX_ = 0.0f;
     eng::Ref<Bucket> bucket_;  // the bucket the arrow points at
+    // What the game has said since the level started.
+    bool levelOver_ = false;     // won or lost
+    bool onWall_ = false;        // between entering a wall and leaving it
+    bool bucketFilled_ = false;  // a pour since the bucket's arrow showed
+    std::array<GameEvents::Subscription, 6> heard_;
 
     eng::Ref<eng::GameObject> drag_, tap_;  // screen-space groups
     eng::Ref<eng::UIRect> dragHand_, tapHand_, ripple_;
