@@ -64,11 +64,11 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
 void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
     if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
     ground.SoapAmountCalculated = true;
-    _currentSideSoapSize1 = _soaps[0].SideSoaps[0]->transform().localScale;
-    _currentSideSoapSize2 = _soaps[1].SideSoaps[0]->transform().localScale;
-    _currentMidSoapSize1 = _soaps[0].MidSoap->transform().localScale;
-    _currentMidSoapSize2 = _soaps[1].MidSoap->transform().localScale;
-    _totalSoapAmount = _currentSoapAmount = CalculateSoapAmount();
+    _currentSoapAmount = CalculateSoapAmount();
+    dirt_.Take(_soaps[0].SideSoaps[0]->transform().localScale,
+               _soaps[1].SideSoaps[0]->transform().localScale,
+               _soaps[0].MidSoap->transform().localScale, _soaps[1].MidSoap->transform().localScale,
+               _currentSoapAmount);
 }
 
 void PlayerController::OnCollisionEnter(const eng::Collision& collision) {
@@ -141,10 +141,10 @@ void PlayerController::PassSecondPhase(int tier) {
         _foamParticle->gameObject().SetActive(true);
         if (_foamParticle->burstCount() > 0) {
             eng::ParticleBurst burst = _foamParticle->GetBurst(0);
-            burst.count.SetConstant(_currentSqueegee.FoamParticleBurst);
+            burst.count.SetConstant(CurrentSqueegee().FoamParticleBurst);
             _foamParticle->SetBurst(0, burst);
         }
-        _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
+        _foamParticle->shape.scale = {CurrentSqueegee().FoamParticleScale, 0.1f, 0.1f};
     }
     GameEvents::Raise(WallEntered{tier});
 }
