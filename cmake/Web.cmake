@@ -9,8 +9,9 @@ find_program(SUDSRUN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRE
 set(WEB_SHARED_SHELL Frame HeadlessRunner Options OpenAlDevice)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
-# The bot plays from the page too (?autoplay), through the same pointer input.
-set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView HostEvents)
+# The page's arguments read as the command line's; the bot plays from the page
+# too (?autoplay), through the same pointer input.
+set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView HostEvents)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})
@@ -37,7 +38,7 @@ set_property(TARGET sudsrun APPEND PROPERTY LINK_DEPENDS ${WEB_FONT} ${WEB_ASSET
 target_link_options(sudsrun PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lopenal
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state,_sudsrun_pause,_sudsrun_resume,_sudsrun_mute
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   # Level sources are what the level builder reads, not what the game loads.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/levels/src"

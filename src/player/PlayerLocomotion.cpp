@@ -52,8 +52,7 @@ void PlayerController::OnStart() {
 
 void PlayerController::StartRun() {
     _pos1 = PointerFraction();
-    _hold = true;
-    _run = true;
+    run_.Press();
 }
 
 void PlayerController::OnFrame() {
@@ -65,13 +64,12 @@ void PlayerController::OnFrame() {
 
     if (eng::Input::PointerDown()) {
         _pos1 = PointerFraction();
-        _hold = true;
-        _run = true;
+        run_.Press();
     }
 
     eng::Transform& root = transform();
     const float dt = eng::Time::deltaTime();
-    if (eng::Input::PointerHeld() && _hold) {
+    if (eng::Input::PointerHeld() && run_.Holding()) {
         const glm::vec3 p = PointerFraction();
         _pos2 = p;
         _delta = {std::clamp(_pos1.x - p.x, -0.05f, 0.05f), _pos1.y - p.y, 0.0f};
@@ -112,7 +110,7 @@ void PlayerController::OnFrame() {
     if (_finish) ClearFinish();
 
     if (eng::Input::PointerUp()) {
-        _hold = false;
+        run_.Release();
         _delta = glm::vec3(0.0f);
     }
 }
@@ -197,7 +195,7 @@ void PlayerController::GroundRay() {
 
 void PlayerController::OnFixedStep() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (!gm || gm->state != STATE::Play || !_run || !_rb) return;
+    if (!gm || gm->state != STATE::Play || !run_.Running() || !_rb) return;
     const glm::vec3 forward = transform().forward();
     if (_secondPhase)
         _rb->velocity = -forward * _secondPhaseSpeedDown;

@@ -4,12 +4,10 @@
 // it when play starts and stops.
 #include "framework/GameComponents.h"
 #include "platform/frame/PlatformComponents.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/web/HostPage.h"
 #include "platform/shell/web/WebShell.h"
-#include "tools/AutoplayDriver.h"
 #include "tools/HostEvents.h"
-#include "ui/FirstTimeHints.h"
+#include "tools/StartGame.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
@@ -18,15 +16,9 @@ int main(int argc, char** argv) {
         sudsrun::RaiseHostEvent(name, detail.dump());
     });
     sudsrun::SetHostObserver([] { host.Step(); });
-    return sudsrun::RunWebShell(argc, argv, [](const sudsrun::Options& o) {
-        std::string err = sudsrun::StartGame(o);
-        if (!err.empty()) return err;
-        if (o.autoplay || o.noSteer)
-            sudsrun::AttachAutoplay(
-                o.noSteer ? sudsrun::AutoplayBot::Mode::NoSteer : sudsrun::AutoplayBot::Mode::Play,
-                float(o.dt));
-        else
-            FirstTimeHints::Attach();  // a player's game
-        return err;
-    });
+    sudsrun::Options o;
+    const std::string err = sudsrun::ParseOptions(argc, argv, o);
+    // A player's game, unless the bot plays.
+    o.onboarding = !o.autoplay && !o.noSteer;
+    return sudsrun::RunWebShell(o, err, sudsrun::StarterFor(o));
 }

@@ -195,9 +195,8 @@ WindowedGame::~WindowedGame() {
     Close();
 }
 
-std::string WindowedGame::Open(const Options& o, int width, int height,
-                               const eng::RenderScale& scale,
-                               const std::function<std::string(const Options&)>& start) {
+std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, int width,
+                               int height, const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -208,7 +207,7 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     }
     state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = start ? start(o) : StartGame(o); !err.empty()) {
+    if (err = start(o); !err.empty()) {
         Close();
         return err;
     }
@@ -264,10 +263,10 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale,
-                const std::function<std::string(const Options&)>& start) {
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width, int height,
+                const eng::RenderScale& scale) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height, scale, start); !err.empty()) {
+    if (std::string err = game.Open(o, start, width, height, scale); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

@@ -2,12 +2,11 @@
 // The native window: an SDL2 window with a current OpenGL ES 3.0 context, on
 // screen (resizable, portrait by default) or through SDL's offscreen driver
 // for screenshots and benchmarks without a display.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/render/RenderScale.h"
-#include "platform/shell/Options.h"
+#include "platform/shell/HeadlessRunner.h"
 
 struct SDL_Window;
 
@@ -50,10 +49,9 @@ class WindowedGame {
   public:
     WindowedGame();
     ~WindowedGame();
-    // Opens the window, the renderer and the game (through `start`, else
-    // StartGame); an error text on failure.
-    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {},
-                     const std::function<std::string(const Options&)>& start = {});
+    // Opens the window, the renderer and the game (started by `start`); an error text on failure.
+    std::string Open(const ShellOptions& o, const GameStarter& start, int width, int height,
+                     const eng::RenderScale& scale = {});
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -68,9 +66,8 @@ class WindowedGame {
 };
 
 // The game in a window until it is closed. Returns the process exit code.
-int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
-                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {},
-                const std::function<std::string(const Options&)>& start = {});
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width = kDefaultWindowWidth,
+                int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.
 std::string KeyName(int sdlKeycode);
