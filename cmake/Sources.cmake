@@ -146,6 +146,7 @@ sudsrun_sources(SUDSRUN_SHELL platform/shell
   Window.cpp
 )
 sudsrun_sources(SUDSRUN_WEB_SHELL platform/shell/web
+  HostPage.cpp
   LocalStorage.cpp
   WebHaptics.cpp
   WebShell.cpp
@@ -200,6 +201,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
   DailyChallenge.cpp
   EX_UIManager.cpp
+  FirstTimeHints.cpp
   GameSettings.cpp
   LevelProgress.cpp
   PauseMenu.cpp
@@ -234,6 +236,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   CommandLine.cpp
   DailyMaker.cpp
   GenerateLevel.cpp
+  HostEvents.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
   LevelMap.cpp

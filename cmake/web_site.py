@@ -26,22 +26,30 @@ def png(width, height, pixels):
             + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
-def icon(size):
-    """A rounded blue tile with soap bubbles over a squeegee blade."""
+def icon(size, maskable=False):
+    """A blue tile with soap bubbles over a squeegee blade. The plain icon is a
+    rounded tile; the maskable one fills its whole square with the tile's colour
+    and keeps the picture inside the middle circle (four fifths across) that
+    every launcher's mask leaves."""
     s = float(size)
     out = bytearray(size * size * 4)
     bubbles = [(0.36, 0.38, 0.17), (0.62, 0.30, 0.11), (0.64, 0.55, 0.13)]
     radius = 0.2 * s
+    # The picture is drawn in the inner square of side `fit`, centred.
+    fit = 0.72 if maskable else 1.0
     for y in range(size):
         for x in range(size):
             px, py = x + 0.5, y + 0.5
-            # Rounded-square mask (antialiased by distance).
-            dx = max(radius - px, px - (s - radius), 0.0)
-            dy = max(radius - py, py - (s - radius), 0.0)
-            inside = min(1.0, max(0.0, radius - math.hypot(dx, dy) + 0.5))
+            if maskable:
+                inside = 1.0
+            else:
+                # Rounded-square mask (antialiased by distance).
+                dx = max(radius - px, px - (s - radius), 0.0)
+                dy = max(radius - py, py - (s - radius), 0.0)
+                inside = min(1.0, max(0.0, radius - math.hypot(dx, dy) + 0.5))
             t = py / s
             r, g, b = 42 + 20 * t, 159 - 50 * t, 214 - 40 * t
-            u, v = px / s, py / s
+            u, v = (px / s - 0.5) / fit + 0.5, (py / s - 0.5) / fit + 0.5
             for cx, cy, cr in bubbles:
                 d = math.hypot(u - cx, v - cy)
                 if d < cr:
@@ -70,17 +78,24 @@ def main():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
-    shutil.copy(page / "index.html", out / "index.html")
-    for name in ("sudsrun.js", "sudsrun.wasm", "sudsrun.data"):
+    game_files = ("sudsrun.js", "sudsrun.wasm", "sudsrun.data")
+    for name in game_files:
         shutil.copy(build / name, out / name)
+    # The loading bar counts the game's files' bytes against their sizes.
+    sizes = {name: (out / name).stat().st_size for name in game_files}
+    html = (page / "index.html").read_text()
+    if "@FILE_BYTES@" not in html:
+        raise SystemExit("index.html: no @FILE_BYTES@ for the loading bar's sizes")
+    (out / "index.html").write_text(html.replace("@FILE_BYTES@", json.dumps(sizes)))
     for size in (192, 512):
         (out / f"icon-{size}.png").write_bytes(icon(size))
+        (out / f"icon-maskable-{size}.png").write_bytes(icon(size, maskable=True))
     manifest = {
         "name": "Suds Run", "short_name": "Suds Run", "start_url": "./", "scope": "./",
         "display": "fullscreen", "orientation": "portrait",
         "theme_color": THEME, "background_color": BACKGROUND,
-        "icons": [{"src": f"icon-{s}.png", "sizes": f"{s}x{s}", "type": "image/png", "purpose": "any"}
-                  for s in (192, 512)],
+        "icons": [{"src": f"icon{kind}-{s}.png", "sizes": f"{s}x{s}", "type": "image/png", "purpose": purpose}
+                  for kind, purpose in (("", "any"), ("-maskable", "maskable")) for s in (192, 512)],
     }
     (out / "manifest.json").write_text(json.dumps(manifest, indent=2) + "\n")
 

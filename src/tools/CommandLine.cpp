@@ -69,6 +69,11 @@ int RunCommandLine(int argc, char** argv) {
                      "--seconds (--max-seconds bounds a level)\n";
         return 1;
     }
+    if (o.onboarding && !drawing) {
+        std::cerr << "sudsrun: --onboarding is for --screenshot and --benchmark-render (the "
+                     "window shows the first-time gestures anyway)\n";
+        return 1;
+    }
     // Only the player's own game plays on the default save: a screenshot, a
     // benchmark or the bot would leave its level and money there.
     if ((drawing || bot) && o.savePath.empty()) o.savePath = ":memory:";
@@ -88,7 +93,10 @@ int RunCommandLine(int argc, char** argv) {
     }
     // A state dump is a headless run's result: never open a window for one.
     if (o.headless || !o.dumpState.empty()) return RunHeadless(o, StarterFor(o));
-    return RunWindowed(o, StarterFor(o), r.width, r.height, r.scale,
+    // The window is a player's game: the first-time gestures show there.
+    Options player = o;
+    player.onboarding = true;
+    return RunWindowed(player, StarterFor(player), r.width, r.height, r.scale,
                        Antialias{r.edgeFilter, r.samples});
 }
 

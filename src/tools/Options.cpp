@@ -86,6 +86,8 @@ bool ParseToolOption(int argc, char** argv, int& i, Options& o, std::string& err
         o.shopCheapest = v == "cheapest";
     } else if (a == "--no-steer") {
         o.noSteer = true;
+    } else if (a == "--onboarding") {
+        o.onboarding = true;
     } else if (a == "--level") {
         long n;
         if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000)

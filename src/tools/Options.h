@@ -34,6 +34,9 @@ struct Options : ShellOptions {
     // --levels A-B: plays A, then on through the next-level button up to B.
     std::optional<int> levelsFrom;
     std::optional<int> levelsTo;
+    // --onboarding: the first-time gestures in a screenshot or benchmark (the
+    // window and the web page show them to a player anyway; headless runs never).
+    bool onboarding = false;
     // Longest a level may take before it counts as a timeout, in game seconds.
     double maxSeconds = 180.0;
     // --date YYYY-MM-DD: the date the game takes for today (the daily level), as YYYYMMDD.

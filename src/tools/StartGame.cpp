@@ -4,6 +4,7 @@
 #include "platform/services/StorePrefs.h"
 #include "tools/AutoplayDriver.h"
 #include "tools/DailyMaker.h"
+#include "ui/FirstTimeHints.h"
 
 namespace sudsrun {
 
@@ -29,6 +30,7 @@ GameStarter StarterFor(const Options& o) {
                            float(full.dt));
             if (full.shopCheapest) AttachedAutoplay()->SetShop(AutoplayBot::Shop::Cheapest);
         }
+        if (err.empty() && full.onboarding) FirstTimeHints::Attach();
         return err;
     };
 }

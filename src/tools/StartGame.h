@@ -14,7 +14,8 @@ namespace sudsrun {
 std::string StartGame(const Options& o);
 
 // The starter the shells call for `o`: StartGame with the shell's options as the
-// shell holds them, then the bot for --autoplay / --no-steer (and its shop).
+// shell holds them, then the bot for --autoplay / --no-steer (and its shop) and
+// the first-time gestures for --onboarding.
 GameStarter StarterFor(const Options& o);
 
 }  // namespace sudsrun

@@ -108,6 +108,14 @@ const VIBRATE_STUB = () => {
   };
 };
 
+// Records the page's host events ("sudsrun:NAME" on window) in window.hostEvents
+// as [name, detail] (installed before the page loads).
+const HOST_EVENTS = () => {
+  window.hostEvents = [];
+  for (const name of ["gameplaystart", "gameplaystop", "levelcomplete", "happy"])
+    window.addEventListener("sudsrun:" + name, (e) => window.hostEvents.push([name, e.detail]));
+};
+
 // Waits until `check(state)` holds, polling the game's state.
 async function until(page, check, timeout = 30000, what = "the game state") {
   const end = Date.now() + timeout;
@@ -134,4 +142,4 @@ async function withPhone(options, fn) {
 }
 
 module.exports = { withPhone, skipUnlessBuilt, serve, openPhone, waitForGame, state, touchSession, buttonPoint, canvasPoint,
-                   until, VIBRATE_STUB, PHONE, SITE };
+                   until, VIBRATE_STUB, HOST_EVENTS, PHONE, SITE };

@@ -1,5 +1,6 @@
 // A whole level played by the pointer to its win, kept across a reload, with
-// the phone vibrating for the win and for a knock-back.
+// the phone vibrating for the win and for a knock-back, and the page that
+// embeds the game told of the play and the win.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -11,7 +12,9 @@ const has = (calls, pattern) => calls.some((c) => JSON.stringify(c) === JSON.str
 const SUCCESS = [20, 60, 40];
 
 test("the bot wins level 1 through the pointer; a reload resumes at level 2 with the money", async () => {
-  await h.withPhone({ init: [h.VIBRATE_STUB] }, async ({ page, url, errors }) => {
+  await h.withPhone({ init: [h.VIBRATE_STUB, h.HOST_EVENTS] }, async ({ page, url, errors }) => {
+    const origin = new URL(url).origin, elsewhere = [];
+    page.on("request", (r) => { if (!r.url().startsWith(origin + "/")) elsewhere.push(r.url()); });
     await page.goto(url + "?autoplay&level=0&seed=7");
     await h.waitForGame(page);
     // The next-level button shows a second after the panel, after the banking.
@@ -25,6 +28,9 @@ test("the bot wins level 1 through the pointer; a reload resumes at level 2 with
     const completed = events.find((e) => e.service === "publisher" && e.name === "level_completed");
     assert.ok(completed, "level_completed is in the ring");
     assert.deepEqual(Object.keys(completed), ["frame", "service", "name", "fields"]);
+    assert.deepEqual(await page.evaluate(() => window.hostEvents), [
+      ["gameplaystart", {}], ["gameplaystop", {}], ["levelcomplete", { level: 1 }], ["happy", {}]],
+      "the embedding page hears the run start, stop and the win, in order");
 
     await page.goto(url);
     await h.waitForGame(page);
@@ -35,6 +41,7 @@ test("the bot wins level 1 through the pointer; a reload resumes at level 2 with
     assert.equal(resumed.ui.money, String(Math.round(won.store.Money)), "the money label shows it");
     assert.ok(resumed.ui.panels.includes("shop"), "the next level starts with the shop open");
     assert.deepEqual(errors, []);
+    assert.deepEqual(elsewhere, [], "the game asks for nothing but its own files");
   });
 });
 

@@ -1,5 +1,5 @@
-// The page's lifecycle: a hidden page steps nothing, and a second visit works
-// with the network off.
+// The page's lifecycle: a hidden page steps nothing and comes back paused, and
+// a second visit works with the network off.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -16,7 +16,7 @@ const setHidden = (page, hidden) =>
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
 
-test("a hidden page stops game time; shown again it goes on without a jump", async () => {
+test("a hidden page stops game time; shown again it shows the pause panel until the player resumes", async () => {
   await h.withPhone({}, async ({ page, url }) => {
     await page.goto(url);
     await h.waitForGame(page);
@@ -35,9 +35,16 @@ test("a hidden page stops game time; shown again it goes on without a jump", asy
     assert.deepEqual(during.player.position, before.player.position);
 
     await setHidden(page, false);
+    const shown = await h.until(page, (s) => s.shellFrames > during.shellFrames + 10, 5000, "frames drawn again");
+    assert.equal(shown.paused, true, "the game stays paused");
+    assert.equal(shown.gameTime, during.gameTime, "no game time passes behind the pause panel");
+    assert.ok(shown.buttons.some((b) => b.name === "ResumeButton"), "the pause panel's resume button can be pressed");
+
+    const resume = await h.buttonPoint(page, "ResumeButton");
+    await page.touchscreen.tap(resume.x, resume.y);
+    await h.until(page, (s) => !s.paused, 5000, "the resume");
     await page.waitForTimeout(500);
     const after = await h.state(page);
-    assert.ok(after.frames > during.frames, "frames are stepped again");
     const step = after.gameTime - during.gameTime;
     assert.ok(step > 0 && step < 1.0, `game time goes on from where it was (${step.toFixed(3)} s in 0.5 s)`);
   });

@@ -2,6 +2,8 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
+const fs = require("fs");
+const path = require("path");
 const h = require("./harness.js");
 
 h.skipUnlessBuilt();
@@ -45,6 +47,34 @@ test("the start screen is drawn with WebGL 2 at the phone's pixel ratio, with no
     assert.deepEqual(errors, []);
     console.log(`# first frame ${seen.firstFrameMs.toFixed(0)} ms after navigation, ` +
       `${(seen.firstFrameMs - seen.scriptsMs).toFixed(0)} ms after the game's files arrived`);
+  });
+});
+
+test("while it loads the page shows the game's name and a bar of the bytes that have arrived", async () => {
+  await h.withPhone({}, async ({ page, url, errors }) => {
+    // The code is held back until the bar has been read: the script and the data are in.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route(/sudsrun\.wasm$/, async (route) => { await held; await route.continue(); });
+    await page.goto(url);
+    const size = (name) => fs.statSync(path.join(h.SITE, name)).size;
+    const expected = Math.floor(100 * (size("sudsrun.js") + size("sudsrun.data")) /
+                                (size("sudsrun.js") + size("sudsrun.data") + size("sudsrun.wasm")));
+    await page.waitForFunction((want) =>
+      Number(document.querySelector("#loading .bar").getAttribute("aria-valuenow")) === want, expected,
+      { timeout: 20000 });
+    const seen = await page.evaluate(() => ({
+      name: document.querySelector("#loading .name").textContent,
+      shown: !document.getElementById("loading").hidden,
+      fill: document.querySelector("#loading .fill").style.width,
+    }));
+    assert.equal(seen.name, "Suds Run");
+    assert.ok(seen.shown, "the loading screen is up");
+    assert.equal(seen.fill, expected + "%", "the bar is as long as the share of bytes in");
+    release();
+    await h.waitForGame(page);
+    assert.equal(await page.evaluate(() => document.getElementById("loading").hidden), true, "gone once the game draws");
+    assert.deepEqual(errors, []);
   });
 });
 

@@ -253,6 +253,19 @@ float DollarDistance(vec2 q) {
     return min(s, BoxDistance(q, vec2(0.0), vec2(0.045, 0.58)));
 }
 float Cover(float d, float pixel) { return clamp(0.5 - d / pixel, 0.0, 1.0); }
+float CapsuleDistance(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0)) - r;
+}
+// A hand pointing up with its index finger: finger, thumb, palm and cuff.
+float HandDistance(vec2 q) {
+    float finger = CapsuleDistance(q, vec2(-0.12, 0.0), vec2(-0.12, 0.78), 0.15);
+    float thumb = CapsuleDistance(q, vec2(-0.3, -0.3), vec2(-0.54, -0.02), 0.12);
+    float palm = BoxDistance(q, vec2(0.06, -0.36), vec2(0.2, 0.16)) - 0.18;
+    float knuckles = min(length(q - vec2(0.14, -0.04)) - 0.14, length(q - vec2(0.38, -0.1)) - 0.12);
+    float cuff = BoxDistance(q, vec2(0.06, -0.84), vec2(0.3, 0.1)) - 0.03;
+    return min(min(min(finger, thumb), min(palm, knuckles)), cuff);
+}
 // Rounded box: corners of up to 36 units, a pill when the box is thinner.
 float RoundedBox(vec2 p) {
     vec2 extent = 0.5 * vBox;
@@ -319,6 +332,14 @@ void main() {
         // Pause: two rounded bars.
         vec2 a = vec2(abs(q.x), q.y);
         d = BoxDistance(a, vec2(0.36, 0.0), vec2(0.13, 0.62)) - 0.08;
+    } else if (shape == 9) {
+        d = HandDistance(q);
+        shade = mix(0.3, 1.0, Cover(d + 0.07, pixel));  // a dark outline
+    } else if (shape == 10) {
+        // Down arrow, outlined.
+        d = min(TriangleDistance(q, vec2(0.0, -0.92), vec2(0.72, -0.04), vec2(-0.72, -0.04)),
+                BoxDistance(q, vec2(0.0, 0.42), vec2(0.27, 0.5)));
+        shade = mix(0.3, 1.0, Cover(d + 0.08, pixel));
     }
     float alpha = Cover(d, pixel);
     fragColor = vec4(vColor.rgb * shade, vColor.a * alpha);

@@ -16,7 +16,9 @@ enum class SpriteShape {
     Strength,
     Size,
     Gear,
-    Pause
+    Pause,
+    Hand,
+    ArrowDown
 };
 
 // The built-in shape a sprite name draws; unknown and empty names draw none.

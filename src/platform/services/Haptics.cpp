@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -12,8 +13,16 @@ namespace eng {
 
 namespace {
 
+std::array<double, kHapticPresetCount> NeverSent() {
+    std::array<double, kHapticPresetCount> times{};
+    times.fill(-std::numeric_limits<double>::infinity());
+    return times;
+}
+
 struct HapticsState {
     std::array<int, kHapticPresetCount> counts{};
+    // When each preset last reached the device (the engine's real seconds).
+    std::array<double, kHapticPresetCount> lastSent = NeverSent();
     std::deque<ConstantVibration> constants;
     std::unique_ptr<HapticsDevice> device;
     bool muted = false;
@@ -31,6 +40,17 @@ void Tell(const char* request) {
     if (S().observers.empty()) return;
     const auto observers = S().observers;  // an observer may remove itself
     for (const auto& [id, fn] : observers) fn(request);
+}
+
+// A preset asked for again within Haptics::kPresetRepeatSeconds of reaching
+// the device stays off it: a request every frame (the player on soap) would
+// otherwise be one long buzz. The time allows for the float steps of a frame.
+bool DueForDevice(int preset) {
+    const double now = Engine::Get().time.unscaledTime;
+    double& last = S().lastSent[size_t(preset)];
+    if (now - last < double(Haptics::kPresetRepeatSeconds) - 1e-6) return false;
+    last = now;
+    return true;
 }
 
 float Clamp01(float v) {
@@ -70,7 +90,7 @@ void Haptics::Play(HapticPreset preset) {
         ++S().mutedCount;
         return;
     }
-    if (S().device) S().device->Preset(preset);
+    if (S().device && DueForDevice(i)) S().device->Preset(preset);
 }
 
 void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
@@ -118,6 +138,7 @@ nlohmann::json Haptics::DumpJson() {
 
 void Haptics::Reset() {
     S().counts.fill(0);
+    S().lastSent = NeverSent();
     S().constants.clear();
     S().muted = false;
     S().mutedCount = 0;

@@ -2,7 +2,8 @@
 // Haptic feedback: the preset patterns and constant vibrations the game plays.
 // Every request is recorded (counts per preset, the list of constant vibrations)
 // for tests and the headless runner's state dump; a shell may add a device that
-// really vibrates.
+// really vibrates. The device hears a preset at most once per
+// kPresetRepeatSeconds of real time; the record keeps every request.
 #include <array>
 #include <deque>
 #include <functional>
@@ -32,6 +33,9 @@ class HapticsDevice {
 
 class Haptics {
   public:
+    // Shortest real time between two sends of one preset to the device.
+    static constexpr float kPresetRepeatSeconds = 0.1f;
+
     static void Play(HapticPreset preset);
     // Amplitude and frequency are clamped to 0..1; a duration that is negative or
     // not a number is a bad request: logged and ignored.

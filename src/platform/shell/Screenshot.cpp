@@ -18,7 +18,7 @@ namespace sudsrun {
 const char* kRenderUsage =
     "       sudsrun --screenshot FILE [--level N] [--seconds S] [--autoplay | --input TRACE]\n"
     "               [--width W --height H] [--render-scale auto|dynamic|S] [--antialias A]\n"
-    "               [--save PATH]\n"
+    "               [--save PATH] [--onboarding]\n"
     "       sudsrun --benchmark-render [--level N] [--seconds S] [--width W --height H]\n"
     "               [--render-scale auto|dynamic|S] [--antialias A] [--floor]\n"
     "       (--render-scale: the 3D scene's resolution against the output's; dynamic (the\n"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -81,6 +85,46 @@ TEST_F(HapticsTest, DeviceHearsEveryRequestAndClearForgetsTheRecord) {
     Engine::Get().Clear();
     EXPECT_EQ(Haptics::Count(HapticPreset::Warning), 0);
     EXPECT_TRUE(Haptics::ConstantVibrations().empty());
+}
+
+// A preset asked for every frame reaches the device at most every 100 ms of
+// real time, each preset on its own clock; the record keeps every request.
+TEST_F(HapticsTest, DeviceHearsARepeatedPresetAtMostEveryTenthOfASecond) {
+    struct Device : HapticsDevice {
+        std::vector<std::pair<long, HapticPreset>>* sent;
+        void Preset(HapticPreset p) override {
+            sent->push_back({Engine::Get().time.frameCount, p});
+        }
+        void Constant(const ConstantVibration&) override {}
+    };
+    std::vector<std::pair<long, HapticPreset>> sent;
+    auto d = std::make_unique<Device>();
+    d->sent = &sent;
+    Haptics::SetDevice(std::move(d));
+    // 60 frames a second, 30 frames: SoftImpact every frame (twice in frame 0),
+    // Success on frames 0, 3 and 9, MediumImpact once.
+    for (long frame = 0; frame < 30; ++frame) {
+        Haptics::Play(HapticPreset::SoftImpact);
+        if (frame == 0) Haptics::Play(HapticPreset::SoftImpact);
+        if (frame == 0 || frame == 3 || frame == 9) Haptics::Play(HapticPreset::Success);
+        if (frame == 4) Haptics::Play(HapticPreset::MediumImpact);
+        Engine::Get().Tick(1.0f / 60.0f);
+    }
+    const std::vector<std::pair<long, HapticPreset>> expected = {
+        {0, HapticPreset::SoftImpact},   {0, HapticPreset::Success},
+        {4, HapticPreset::MediumImpact}, {6, HapticPreset::SoftImpact},
+        {9, HapticPreset::Success},      {12, HapticPreset::SoftImpact},
+        {18, HapticPreset::SoftImpact},  {24, HapticPreset::SoftImpact},
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(Haptics::Count(HapticPreset::SoftImpact), 31) << "every request is recorded";
+    EXPECT_EQ(Haptics::Count(HapticPreset::Success), 3);
+
+    // A cleared engine starts its clock again, and the device hears the next one at once.
+    Engine::Get().Clear();
+    sent.clear();
+    Haptics::Play(HapticPreset::SoftImpact);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OpenAlDevice.h"
 #include "platform/shell/Options.h"
+#include "platform/shell/web/HostPage.h"
 #include "platform/shell/web/LocalStorage.h"
 #include "platform/shell/web/WebHaptics.h"
 #include "platform/ui/Button.h"
@@ -46,7 +47,6 @@ struct WebShell {
     int width = 0, height = 0;  // the canvas's pixels
     double cssWidth = 1.0, cssHeight = 1.0;
     long frames = 0;
-    bool pausedByHiding = false;
     bool soundOpened = false;  // once the first frame is shown
     float nominalDt = 1.0f / 60.0f;
 };
@@ -168,8 +168,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 // A hidden page pauses the game as a window losing focus does, and steps
-// nothing at all; shown again, it goes on from where it was with no jump in
-// time for the hidden stretch (unless the player had paused it before).
+// nothing at all. Shown again, it stays paused: the pause panel is up and the
+// player resumes when ready, with no jump in time for the hidden stretch.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     WebShell& w = W();
     const bool hidden = e->hidden != 0;
@@ -182,11 +182,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
             w.mouseHeld = false;
             eng::Input::QueuePointerUp(eng::Input::PointerPosition());
         }
-        w.pausedByHiding = !eng::Pause::IsPaused();
         eng::Pause::Set(true);
     } else {
-        if (w.pausedByHiding) eng::Pause::Set(false);
-        w.pausedByHiding = false;
         w.lastMs = 0.0;
     }
     return EM_FALSE;
@@ -220,9 +217,10 @@ EM_JS(void, sr_event_line, (const char* line), {
 void OpenSound() {
     W().soundOpened = true;
     std::string audioError;
-    if (auto device = eng::OpenOpenAlDevice(&audioError))
+    if (auto device = eng::OpenOpenAlDevice(&audioError)) {
         eng::Audio::SetDevice(std::move(device));
-    else
+        ApplyHostMute();
+    } else
         eng::Log::Warning("Sound is off: " + audioError);
 }
 
@@ -243,6 +241,7 @@ void Loop() {
     w.lastMs = now;
     FitCanvas();
     w.frame.Frame(dt, w.width, w.height);
+    NotifyHost();
     if (++w.frames == 1) sr_first_frame();
 }
 
@@ -288,6 +287,7 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
     state["shellFrames"] = sudsrun::W().frames;
     state["hidden"] = sudsrun::W().hidden;
     state["paused"] = eng::Pause::IsPaused();
+    state["soundGain"] = sudsrun::SoundGain();
     state["width"] = sudsrun::W().width;
     state["height"] = sudsrun::W().height;
     text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

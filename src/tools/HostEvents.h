@@ -1,0 +1,33 @@
+#pragma once
+// What a page that embeds the game hears of it: "gameplaystart" when a run is
+// being played (started or resumed), "gameplaystop" when it stops being played
+// (paused, won, lost), then on a win "levelcomplete" with the level number the
+// player sees and "happy". Step compares the run with the last step (the web
+// shell calls it after every frame and after every pause or resume); the win
+// is heard from the game's LevelWon as it happens.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/GameEvents.h"
+
+namespace sudsrun {
+
+class HostEvents {
+  public:
+    using Sink = std::function<void(const std::string& name, const nlohmann::json& detail)>;
+
+    explicit HostEvents(Sink sink);
+    HostEvents(const HostEvents&) = delete;  // its listener holds `this`
+    HostEvents& operator=(const HostEvents&) = delete;
+    void Step();
+
+  private:
+    void SetPlaying(bool playing);
+
+    Sink sink_;
+    bool playing_ = false;
+    GameEvents::Subscription won_;
+};
+
+}  // namespace sudsrun
