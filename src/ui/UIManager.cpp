@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "ui/TextKeys.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ void StoreLevelAndReload(int level) {
 
 template <class T>
 void UIManager<T>::OnFrame() {
+    // In a player's own game the arrow keys steer: they step levels only once
+    // the cheat panel has been unlocked.
+    if (eng::Input::PlayerKeys() && eng::Prefs::GetInt("CheatPanelOn", 0) != 1) return;
     if (eng::Input::KeyDown("right")) NextLevelButtonForLevelDesign();
     if (eng::Input::KeyDown("left")) PreviousLevelButtonForLevelDesign();
 }
@@ -156,9 +160,9 @@ void UIManager<T>::NextLevelButtonForLevelDesign() {
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string label = "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
+    const std::string number = std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
     for (auto& text : levelTxts)
-        if (text) text->SetText(label);
+        if (text) text->SetKeyed(TextKeys::kLevelLabel, number);
 }
 
 template <class T>

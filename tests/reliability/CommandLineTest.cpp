@@ -69,6 +69,8 @@ const BadCommand kCases[] = {
      {"--dump-state", "@/no/dump.json"},
      "cannot write the state dump"},
     {"dump onto a folder", {"--dump-state", "@"}, "it is a folder"},
+    {"language that is no code", {"--lang", "../zh"}, "--lang needs a language code"},
+    {"language without a table", {"--lang", "xx"}, "no text table for the language \"xx\""},
     {"unknown option", {"--fast"}, "unknown option \"--fast\""},
     {"stray argument", {"level3"}, "unexpected argument \"level3\""},
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -61,6 +62,7 @@ void RegisterPlatformComponents() {
     Pause::Install();
     SoundBank::Install();
     Theme::Install();
+    TextTable::Install();
 }
 
 }  // namespace eng

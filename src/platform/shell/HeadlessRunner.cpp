@@ -22,6 +22,7 @@
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePath.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/ui/TextTable.h"
 
 namespace sudsrun {
 
@@ -102,7 +103,14 @@ std::string StartGame(const Options& o) {
     if (!ctx.ok()) return Joined(ctx.errors(), "cannot make the sounds");
     if (!eng::InstallBuildList(ctx)) return Joined(ctx.errors(), "cannot read the build list");
 
+    if (!o.lang.empty() && !eng::AssetDatabase::Get().IsFile("texts/" + o.lang + ".json"))
+        return "no text table for the language \"" + o.lang + "\" (assets/texts/" + o.lang +
+               ".json)";
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+    eng::TextTable::SetRequested(o.lang);
+    eng::TextTable::SetDevice(o.deviceLanguage);
+    eng::TextTable::Choose();
+    eng::Input::SetPlayerKeys(o.playerKeys);
     // The level to play is chosen before the scene is built, as a stored save would.
     if (o.level) eng::Prefs::SetInt("level", *o.level);
     if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);

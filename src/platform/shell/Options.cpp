@@ -9,6 +9,7 @@ namespace sudsrun {
 const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
+    "               [--lang CODE]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
     "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
@@ -106,6 +107,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(v) || !ParseDouble(v, s) || s < 1 || s > 40)
                 return "--map-scale needs pixels per metre (1 to 40)";
             o.mapScale = s;
+        } else if (a == "--lang") {
+            if (!value(o.lang) || o.lang.size() > 8 ||
+                o.lang.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                return "--lang needs a language code such as zh or en";
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--shop") {

@@ -15,6 +15,7 @@
 #include "platform/services/Pause.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
+#include "platform/ui/TextTable.h"
 
 namespace sudsrun {
 
@@ -180,6 +181,16 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
     return open;
 }
 
+// The first of the system's preferred languages ("en" of "en_US"); empty if none.
+std::string DeviceLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = eng::TextTable::CodeOfLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    return code;
+}
+
 }  // namespace
 
 struct WindowedGame::State {
@@ -207,7 +218,10 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     }
     state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = StartGame(o); !err.empty()) {
+    Options withDevice = o;
+    withDevice.deviceLanguage = DeviceLanguage();
+    withDevice.playerKeys = true;
+    if (err = StartGame(withDevice); !err.empty()) {
         Close();
         return err;
     }
