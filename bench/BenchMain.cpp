@@ -3,12 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -4,16 +4,16 @@
 # manifest, the icons and the service worker.
 find_program(SUDSRUN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-file(GLOB WEB_SHELL_SOURCES CONFIGURE_DEPENDS src/platform/shell/web/*.cpp)
-set(WEB_SHARED_SHELL Frame HeadlessRunner Options)
+# Of the native shells' folder: the frame, the game's start, the options, and
+# sound through emscripten's own OpenAL (over Web Audio), as on native.
+set(WEB_SHARED_SHELL Frame HeadlessRunner Options OpenAlDevice)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
-# Sound through emscripten's own OpenAL (over Web Audio), as on native.
-list(APPEND WEB_SHARED_SHELL src/platform/audio/OpenAlDevice.cpp)
 # The bot plays from the page too (?autoplay), through the same pointer input.
-set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView web_main)
+set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
+list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})
 
 # The font ships only the glyphs the game can draw; the step fails when a text
 # of the assets or the code needs a glyph the font lacks.
@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${WEB_FONT}
   COMMENT "Font subset for the web build")
 add_custom_target(sudsrun_web_font DEPENDS ${WEB_FONT})
 
-add_executable(sudsrun ${WEB_SHELL_SOURCES} ${WEB_SHARED_SHELL} ${WEB_TOOLS})
+add_executable(sudsrun ${SUDSRUN_WEB_SHELL} ${WEB_SHARED_SHELL} ${WEB_TOOLS})
 target_link_libraries(sudsrun PRIVATE sudsrun_render sudsrun_game sudsrun_platform)
 target_precompile_headers(sudsrun PRIVATE src/Precompiled.h)
 add_dependencies(sudsrun sudsrun_web_font)

@@ -14,12 +14,11 @@
 #include "framework/EX_Level.h"
 #include "framework/GameComponents.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/assets/PlatformComponents.h"
 #include "platform/assets/Scenes.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "platform/services/StorePrefs.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +41,6 @@ constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 std::string Setup() {
     eng::Log::SetEcho(false);
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     eng::Prefs::OpenInMemory();
     const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();

@@ -5,8 +5,7 @@
 
 #include "EngineFixture.h"
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "tools/LevelSourceCheck.h"
 
 namespace {
@@ -19,7 +18,6 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     sudsrun::AddLevelSourceCheck();
     ::testing::InitGoogleTest(&argc, argv);

@@ -17,6 +17,13 @@ void EX_LevelManager::OnCreate() {
     currentLevelNumber = n;
     // Past the end of the catalogue every scene load draws a fresh entry.
     const int index = n < LevelCount() ? n : eng::Random::Range(0, LevelCount());
-    if (LevelPtr level = LoadLevel(index)) level->InitiliazeLevel();
+    LevelPtr level = LoadLevel(index);
+    // No play stores a level below 0: after its error line, such a save starts
+    // at the first level rather than on an empty road for ever.
+    if (!level && n < 0 && LevelCount() > 0) {
+        currentLevelNumber = 0;
+        level = LoadLevel(0);
+    }
+    if (level) level->InitiliazeLevel();
     eng::Time::SetTimeScale(1.0f);
 }

@@ -6,6 +6,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
 #include "phases/Finish.h"
+#include "phases/SecondPhaseHint.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -144,8 +145,11 @@ void SecondPhaseController::Interact(PlayerController* player) {
         eng::Tweens::LocalRotate(camera, {0.0f, -90.0f, 0.0f}, 0.75f);
     }
     eng::Ref<eng::GameObject> phaseEnd = _phaseEnd;
-    EX_TimeManager::Instance()->Delay(1.0f, [phaseEnd] {
-        if (!phaseEnd) return;
-        if (auto* collider = phaseEnd->GetComponent<eng::Collider>()) collider->SetEnabled(true);
+    eng::Ref<SecondPhaseHint> hint = GetComponent<SecondPhaseHint>();
+    EX_TimeManager::Instance()->Delay(1.0f, [phaseEnd, hint] {
+        if (phaseEnd)
+            if (auto* collider = phaseEnd->GetComponent<eng::Collider>())
+                collider->SetEnabled(true);
+        if (hint) hint->Armed();
     });
 }

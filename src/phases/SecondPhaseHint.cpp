@@ -2,6 +2,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "platform/assets/Registry.h"
+#include "platform/services/Input.h"
 #include "player/PlayerController.h"
 
 void SecondPhaseHint::Describe(eng::Fields<SecondPhaseHint>& f) {
@@ -18,4 +19,8 @@ void SecondPhaseHint::StartSecondPhaseButton() {
     if (_hint) _hint->SetActive(false);
     if (PlayerController* player = EX_GameManager::Instance()->PlayerController.Get())
         player->StartSecondPhase();
+}
+
+void SecondPhaseHint::Armed() {
+    if (_hint && _hint->activeSelf() && eng::Input::PointerHeld()) StartSecondPhaseButton();
 }

@@ -14,6 +14,10 @@ class SecondPhaseHint : public eng::Component {
     void Show();
     // Bound to the hint's button.
     void StartSecondPhaseButton();
+    // The wall is armed: a finger still down from the track starts the descent as a
+    // tap on the hint would (its press began before the hint showed, so the button
+    // never sees it). A finger that is up still has to tap.
+    void Armed();
 
     static void Describe(eng::Fields<SecondPhaseHint>& f);
 };

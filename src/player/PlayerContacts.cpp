@@ -168,11 +168,13 @@ void PlayerController::PassSecondPhase(int tier) {
 
 void PlayerController::StartSecondPhase() {
     if (_rb) _rb->constraints = eng::RigidbodyConstraints::FreezeRotation;
+    _wallSlide = _secondPhase;
     const glm::vec3 root = transform().position();
     StartSparkleRoutine({0.5f, root.y, root.z}, {0.0f, 90.0f, 0.0f}, 0.5f);
 }
 
 void PlayerController::ExitPhase(eng::Transform* phase) {
+    _wallSlide = false;  // the height is frozen again: the slide is over
     if (_rb)
         _rb->constraints =
             eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;

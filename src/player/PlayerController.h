@@ -81,6 +81,9 @@ class PlayerController : public eng::Component {
     bool _secondPhase = false;
     bool _needSoap = false;
     bool _finish = false;
+    // The descent of a wall has begun (the tap on its hint) and its bottom is not yet
+    // reached: the only time the wall pays out.
+    bool _wallSlide = false;
 
     // --- Locomotion --------------------------------------------------------------
     void OnCreate() override;

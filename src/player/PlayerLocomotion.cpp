@@ -148,9 +148,12 @@ void PlayerController::WallStep() {
 
     eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
     if (!squeegee) return;
+    // Standing at the top, before the tap, the squeegee already touches the wall:
+    // it pays only while the player slides, or waiting there would earn for ever.
     eng::RaycastHit hit;
-    const bool onWall = eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f},
-                                              10.0f, SoapGroundLayer, hit);
+    const bool onWall =
+        _wallSlide && eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f},
+                                            10.0f, SoapGroundLayer, hit);
     if (onWall && !_moneyCoroutine) {
         const glm::vec3 r = root.position();
         StartMoneyRoutine({1.0f, r.y, r.z}, {0.0f, -90.0f, 0.0f}, 0.5f, false);

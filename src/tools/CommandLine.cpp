@@ -57,6 +57,9 @@ int RunCommandLine(int argc, char** argv) {
     }
     const bool drawing = !r.screenshotPath.empty() || r.benchmark;
     const bool bot = o.autoplay || o.noSteer;
+    // Only the player's own game plays on the default save: a screenshot, a
+    // benchmark or the bot would leave its level and money there.
+    if ((drawing || bot) && o.savePath.empty()) o.savePath = ":memory:";
     // Playing levels is headless: as fast as the game can be simulated, one line a level.
     if (bot && !drawing) return RunAutoplay(o);
     // The drawing shells start the game with the stored level (--level) and the bot.

@@ -1,15 +1,13 @@
 // The web build's entry point: registers the component types, then the web
 // shell runs the game, with the bot when the page asks for it (?autoplay).
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/web/WebShell.h"
 #include "tools/AutoplayDriver.h"
 
 int main(int argc, char** argv) {
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     return sudsrun::RunWebShell(argc, argv, [](const sudsrun::Options& o) {
         std::string err = sudsrun::StartGame(o);

@@ -9,8 +9,8 @@
 #include "ContentFixture.h"
 #include "framework/EX_Level.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/Camera.h"
 #include "platform/media/Renderer.h"
-#include "platform/render/Camera.h"
 
 namespace content {
 namespace {

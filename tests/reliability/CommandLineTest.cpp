@@ -138,3 +138,44 @@ TEST(GoodCommand, WritesItsSaveEventsAndDumpPrivate) {
 }
 
 }  // namespace
+
+namespace {
+// Runs that are not the player's own game, each with what it is asked to write.
+const std::vector<std::vector<std::string>> kToolRuns = {
+    {"--headless", "--autoplay", "--level", "0", "--max-seconds", "120"},
+    {"--screenshot", "@/shot.png", "--level", "3", "--seconds", "0.2", "--width", "64", "--height",
+     "96"},
+    {"--benchmark-render", "--seconds", "0.2", "--width", "64", "--height", "96"},
+    {"--level-map", "2", "@/map.png", "--map-scale", "1"},
+    {"--validate"},
+};
+}  // namespace
+
+TEST(ToolRuns, NeverOpenThePlayersDefaultSave) {
+    TempFolder folder;
+    const std::string home = folder.Path("home"), data = folder.Path("data");
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(data);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string oldDataText = oldData ? oldData : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    for (const auto& tool : kToolRuns) {
+        std::vector<std::string> args;
+        for (std::string a : tool) {
+            if (const size_t p = a.find('@'); p != std::string::npos)
+                a.replace(p, 1, folder.Path());
+            args.push_back(a);
+        }
+        const reliability::Run run = RunGame(args, folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << tool.front() << ": " << run.err;
+        EXPECT_TRUE(FilesIn(data).empty()) << tool.front() << " made a save in the data folder";
+        EXPECT_TRUE(FilesIn(home).empty()) << tool.front() << " made a save in the home folder";
+    }
+    ::setenv("HOME", oldHome.c_str(), 1);
+    if (oldData)
+        ::setenv("XDG_DATA_HOME", oldDataText.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct HostileSave {
     bool keepLevel;       // play the stored level rather than level 0
     const char* message;  // in standard error
     std::map<std::string, std::string> after;  // stored values after the win ("" = absent)
+    const char* journal = nullptr;             // bytes of a save.db-journal left beside it
 };
 
 const HostileSave kCases[] = {
@@ -98,6 +100,32 @@ const HostileSave kCases[] = {
      false,
      "ignoring key 'Money' (unknown type 'double')",
      {{"Money", "110.0"}}},
+    {"level negative", "('level','int',-1)", "", true, "Invalid Level Index", {{"level", "1"}}},
+    {"level at the bottom of int",
+     "('level','int',-2147483648)",
+     "",
+     true,
+     "Invalid Level Index",
+     {{"level", "1"}}},
+    {"key not UTF-8",
+     "(CAST(x'ff4d6f6e6579' AS TEXT),'float',5)",
+     "",
+     false,
+     "ignoring key '\\xffMoney' (its key is not UTF-8)",
+     {{"Money", "110.0"}}},
+    {"text not UTF-8",
+     "('note','string',CAST(x'c328' AS TEXT))",
+     "",
+     false,
+     "ignoring key 'note' (string row whose text is not UTF-8)",
+     {{"Money", "110.0"}}},
+    {"junk journal beside the save",
+     "('level','int',2)",
+     "",
+     true,
+     "is not a journal of the save; moved it to",
+     {{"level", "3"}},
+     "junk!"},
     {"not a database",
      "",
      "SQLite format 2\nnot a save at all",
@@ -124,6 +152,7 @@ TEST_P(HostileSaves, TheLevelIsWonOnDefaultsAndNoBadValueIsStored) {
         WriteBytes(save, c.bytes);
     }
     const auto before = RawQuery(save, "SELECT key, type, value FROM prefs");
+    if (c.journal) WriteBytes(save + "-journal", c.journal);
     std::vector<std::string> args = {"--headless", "--autoplay", "--seed",        "7",
                                      "--save",     save,         "--max-seconds", "120"};
     if (!c.keepLevel) args.insert(args.end(), {"--level", "0"});
@@ -159,3 +188,22 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileSaves, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+TEST(HostileSaveDump, TextThatIsNotUtf8NeverEndsTheDump) {
+    TempFolder folder;
+    const std::string save = folder.Path("save.db");
+    ASSERT_EQ(RawQuery(save,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                       "INSERT INTO prefs VALUES (CAST(x'ff' AS TEXT),'int',1),"
+                       "('name','string',CAST(x'e28228' AS TEXT)),('level','int',1)"),
+              (std::vector<std::vector<std::string>>{}));
+    const std::string dump = folder.Path("dump.json");
+    const reliability::Run run = RunGame(
+        {"--headless", "--frames", "5", "--save", save, "--dump-state", dump}, folder.Path());
+    EXPECT_EQ(run.signal, 0);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = nlohmann::json::parse(storetest::ReadBytes(dump), nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["store"]["level"], 1);
+    EXPECT_FALSE(state["store"].contains("name"));
+}

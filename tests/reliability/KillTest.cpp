@@ -3,16 +3,21 @@
 // moments, round after round on the same save. After each kill: the file passes
 // integrity_check and is never set aside, the next game starts on exactly what
 // it holds, no value the game reported as committed is lost, and no purchase
-// is torn (money spent <=> level counted <=> effect applied).
+// is torn (money spent <=> level counted <=> effect applied). Some rounds are
+// killed while the game starts: from no save at all, or on an older save while
+// it is switched to WAL (both leave a hot rollback journal), and the next game
+// must still start on what the save held.
 // SUDSRUN_KILL_ROUNDS sets the number of rounds (200 by default);
 // SUDSRUN_KILL_DRIVER another driver program (a copy, for long runs).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -186,11 +191,41 @@ Verdict Judge(const State& last, const State& now,
 }
 
 struct Figures {
-    int rounds = 0, kills = 0, corrupt = 0, lost = 0, torn = 0, startMismatch = 0;
+    int rounds = 0, kills = 0, corrupt = 0, lost = 0, torn = 0, startMismatch = 0, failedStart = 0;
     long reports = 0;        // states the game reported as committed
     int killedInFlight = 0;  // the save held one action past the last report
     int killedBeforeStart = 0;
 };
+
+// When a round is killed. The first start and the switch of an older save to
+// WAL write through a rollback journal: those rounds watch for it and kill the
+// game while it is there.
+enum class Window { Actions, Starting, FirstStart, WalSwitch };
+const char* const kWindowNames[] = {"among actions", "while starting", "during a first start",
+                                    "during the switch to WAL"};
+struct WindowFigures {
+    int kills = 0, journalSeen = 0, corrupt = 0, lost = 0, torn = 0, failedStart = 0;
+};
+
+// Copies the save's files as the kill left them, so that looking at them does
+// not roll back a journal the next start must cope with.
+std::string Snapshot(const TempFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path probe = folder.Path("probe");
+    fs::remove_all(probe);
+    fs::create_directory(probe);
+    for (const char* tail : {"", "-wal", "-journal"}) {
+        const std::string from = folder.Path(std::string("save.db") + tail);
+        std::error_code ec;
+        if (fs::exists(from, ec)) fs::copy_file(from, probe / (std::string("save.db") + tail), ec);
+    }
+    return (probe / "save.db").string();
+}
+
+void RemoveSave(const TempFolder& folder) {
+    for (const char* tail : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(folder.Path(std::string("save.db") + tail));
+}
 
 }  // namespace
 
@@ -206,9 +241,26 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
     std::mt19937 rng(20261224);
     Figures fig;
     State stored;  // the save as the previous round left it
+    WindowFigures windows[4];
+    const std::string journal = save + "-journal";
     const auto began = std::chrono::steady_clock::now();
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // One round in ten starts from no save, one in ten from an older save
+        // that keeps a rollback journal; one in ten is killed while starting.
+        const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+        const Window window = pick == 0   ? Window::Starting
+                              : pick == 1 ? Window::FirstStart
+                              : pick == 2 ? Window::WalSwitch
+                                          : Window::Actions;
+        if (window == Window::FirstStart) {
+            RemoveSave(folder);
+            stored.clear();
+        } else if (window == Window::WalSwitch && !stored.empty()) {
+            ASSERT_EQ(RawQuery(save, "PRAGMA journal_mode=DELETE"),
+                      (std::vector<std::vector<std::string>>{{"delete"}}));
+        }
+        WindowFigures& w = windows[int(window)];
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const std::string seed = std::to_string(round + 1);
@@ -225,11 +277,19 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
         ::close(fds[1]);
         std::string out;
         char buf[65536];
-        // One round in ten is killed while the game starts; the others once it
-        // has started (however long that takes on this build), among its actions.
-        if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+        if (window == Window::Starting) {
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 60)(rng)));
+        } else if (window != Window::Actions) {
+            // Watches for the journal (a few seconds at most), then kills within
+            // a few hundred microseconds of its appearing.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            struct stat info {};
+            while (::stat(journal.c_str(), &info) != 0 && std::chrono::steady_clock::now() < until)
+                ;
+            if (::stat(journal.c_str(), &info) == 0) ++w.journalSeen;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
         } else {
             for (ssize_t n;
                  out.find('\n') == std::string::npos && (n = ::read(fds[0], buf, sizeof buf)) > 0;)
@@ -242,10 +302,16 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
         ::close(fds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself (status " << status
-                                         << "): " << storetest::ReadBytes(errPath);
         ++fig.rounds;
+        if (!WIFSIGNALED(status)) {
+            ++fig.failedStart;
+            ++w.failedStart;
+            ADD_FAILURE() << "the game stopped by itself (status " << status
+                          << "): " << storetest::ReadBytes(errPath);
+            break;
+        }
         ++fig.kills;
+        ++w.kills;
 
         // The last whole line is the last state reported; a cut line is not a report.
         std::vector<std::string> lines;
@@ -266,6 +332,7 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
                 expected.try_emplace("Income", json(1.0f));
                 if (s != expected) {
                     ++fig.startMismatch;
+                    ++w.failedStart;
                     ADD_FAILURE() << "started on " << Show(s) << ", the save held " << Show(stored);
                 }
             }
@@ -274,18 +341,21 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
         }
         if (!started) ++fig.killedBeforeStart;
 
-        const auto check = RawQuery(save, "PRAGMA integrity_check");
+        const std::string probe = Snapshot(folder);
+        const auto check = RawQuery(probe, "PRAGMA integrity_check");
         const bool aside = !folder.Matching("save.db.corrupt-").empty();
         if (check != std::vector<std::vector<std::string>>{{"ok"}} || aside ||
             storetest::ReadBytes(errPath).find("not a usable save") != std::string::npos) {
             ++fig.corrupt;
+            ++w.corrupt;
             ADD_FAILURE() << "the save is damaged: " << (check.empty() ? "" : check[0][0]);
             break;
         }
-        const State now = ReadSave(save);
+        const State now = ReadSave(probe);
         std::string why;
         if (!Consistent(now, why)) {
             ++fig.torn;
+            ++w.torn;
             ADD_FAILURE() << "torn purchase: " << why << " in " << Show(now);
         } else {
             switch (Judge(last, now, prices)) {
@@ -296,11 +366,13 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
                     break;
                 case Verdict::Torn:
                     ++fig.torn;
+                    ++w.torn;
                     ADD_FAILURE() << "torn: last reported " << Show(last) << ", saved "
                                   << Show(now);
                     break;
                 case Verdict::Lost:
                     ++fig.lost;
+                    ++w.lost;
                     ADD_FAILURE() << "lost: last reported " << Show(last) << ", saved "
                                   << Show(now);
                     break;
@@ -315,7 +387,12 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
               << ", start mismatches " << fig.startMismatch << "; " << fig.reports
               << " committed states reported, " << fig.killedInFlight
               << " kills with an action past the last report, " << fig.killedBeforeStart
-              << " kills before the game had started\n";
-    EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch, 0);
+              << " kills before the game had started, " << fig.failedStart << " failed starts\n";
+    for (int i = 0; i < 4; ++i)
+        std::cout << "  " << kWindowNames[i] << ": " << windows[i].kills << " kills ("
+                  << windows[i].journalSeen << " with the journal there); corrupt "
+                  << windows[i].corrupt << ", lost " << windows[i].lost << ", torn "
+                  << windows[i].torn << ", failed starts " << windows[i].failedStart << "\n";
+    EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch + fig.failedStart, 0);
     EXPECT_GT(fig.reports, long(rounds)) << "the game must get to its actions in most rounds";
 }

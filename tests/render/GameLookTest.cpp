@@ -15,7 +15,7 @@
 
 #include "RenderTestUtil.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/media/Camera.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"

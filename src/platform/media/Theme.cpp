@@ -7,8 +7,8 @@
 #include "platform/assets/Validate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/Camera.h"
 #include "platform/media/Renderer.h"
-#include "platform/render/Camera.h"
 
 namespace eng {
 

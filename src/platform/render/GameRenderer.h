@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/RenderScale.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/BuiltinTextures.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/GpuMeshCache.h"

@@ -13,7 +13,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/media/ParticleSystem.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace eng {

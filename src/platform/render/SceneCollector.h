@@ -4,7 +4,7 @@
 // paint masks of painted grounds, and a soft shadow blob under objects tagged
 // "Player"; what lies outside the camera's view is left out. Reads the scene,
 // changes nothing in it and touches no GL: the list names what to draw.
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/DrawList.h"
 
 namespace eng {

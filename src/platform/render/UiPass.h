@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/TextLayout.h"

@@ -1,23 +1,19 @@
 #include "platform/services/AnalyticsSettings.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/assets/AssetDatabase.h"
-#include "platform/assets/LoadContext.h"
 #include "platform/core/Log.h"
 
 namespace eng {
 
 namespace {
 
-constexpr const char* kConfigAsset = "config/analytics.json";
-
 struct SettingsState {
     std::optional<AnalyticsSettings> current;
     std::vector<std::string> errors;
+    AnalyticsSettings::ConfigReader reader;
 };
 
 SettingsState& S() {
@@ -69,13 +65,8 @@ void ReadSection(const nlohmann::json& root, const char* section,
 }
 
 AnalyticsSettings LoadFromAssets(std::vector<std::string>& errors) {
-    std::string text;
-    const AssetDatabase& db = AssetDatabase::Get();
-    if (db.CheckPath(kConfigAsset).empty() && std::filesystem::exists(db.FullPath(kConfigAsset))) {
-        LoadContext ctx(kConfigAsset);
-        if (!AssetDatabase::Get().ReadText(kConfigAsset, text, ctx)) errors = ctx.errors();
-    }
-    return AnalyticsSettings::FromText(text, kConfigAsset, errors);
+    const std::string text = S().reader ? S().reader(errors) : std::string();
+    return AnalyticsSettings::FromText(text, AnalyticsSettings::kConfigAsset, errors);
 }
 
 }  // namespace
@@ -103,6 +94,10 @@ AnalyticsSettings AnalyticsSettings::FromText(const std::string& text, const std
     s.publisherSecretKey = Env("SUDSRUN_PUBLISHER_SECRET_KEY");
     s.socialClientToken = Env("SUDSRUN_SOCIAL_CLIENT_TOKEN");
     return s;
+}
+
+void AnalyticsSettings::SetConfigReader(ConfigReader reader) {
+    S().reader = std::move(reader);
 }
 
 const AnalyticsSettings& AnalyticsSettings::Current() {

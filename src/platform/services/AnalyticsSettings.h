@@ -6,6 +6,7 @@
 // SUDSRUN_SOCIAL_APP_ID). Secret keys (SUDSRUN_PUBLISHER_SECRET_KEY,
 // SUDSRUN_SOCIAL_CLIENT_TOKEN) come from the environment only: they never sit in
 // the assets, in a log or in the events file.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct AnalyticsSettings {
 
     bool PublisherConfigured() const { return !publisherGameKey.empty(); }
     bool SocialConfigured() const { return !socialAppId.empty(); }
+
+    // The identifiers' file, from the asset root.
+    static constexpr const char* kConfigAsset = "config/analytics.json";
+    // Reads kConfigAsset's text ("" when there is none); problems go to `errors`. The
+    // engine's registration (RegisterPlatformComponents) sets the one that reads the
+    // asset root; without one only the environment counts.
+    using ConfigReader = std::function<std::string(std::vector<std::string>& errors)>;
+    static void SetConfigReader(ConfigReader reader);
 
     // The settings in use: loaded on first use from the asset root and the environment.
     static const AnalyticsSettings& Current();

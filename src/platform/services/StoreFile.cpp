@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -86,6 +87,54 @@ int SingleText(sqlite3* db, const char* sql, std::string& text) {
     return rc;
 }
 
+// The first bytes of a rollback journal SQLite has finished writing the header of.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// A rollback journal beside the save is left by a write that was killed (a first
+// start, or an older save's switch to WAL). Only a writer can roll it back, so
+// the read-only check would refuse the save at every start: roll it back here.
+// A file that is no journal at all is set aside; one whose first byte is zero is
+// an unfinished journal SQLite itself ignores. The save stays as it is.
+std::string SettleJournal(const std::string& path) {
+    const std::string journal = path + "-journal";
+    struct stat info {};
+    if (::lstat(journal.c_str(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_size == 0))
+        return {};
+    unsigned char head[sizeof kJournalMagic] = {};
+    bool isJournal = false;
+    if (S_ISREG(info.st_mode)) {
+        const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return "cannot read '" + journal + "': " + std::strerror(errno);
+        const ssize_t got = ::read(fd, head, sizeof head);
+        ::close(fd);
+        if (got >= 1 && head[0] == 0) return {};
+        isJournal = got == static_cast<ssize_t>(sizeof head) &&
+                    std::memcmp(head, kJournalMagic, sizeof head) == 0;
+    }
+    if (!isJournal) {
+        const long long now = static_cast<long long>(std::time(nullptr));
+        std::string aside = StoreFile::AsideName(journal, now);
+        for (int n = 2; Exists(aside); ++n)
+            aside = StoreFile::AsideName(journal, now) + "-" + std::to_string(n);
+        if (std::rename(journal.c_str(), aside.c_str()) != 0)
+            return "cannot move '" + journal + "' aside: " + std::strerror(errno);
+        Log::Warning("'" + journal + "' is not a journal of the save; moved it to '" + aside + "'");
+        return {};
+    }
+    // Any read by a writer rolls the journal back. A -wal beside it stays as it
+    // is (no checkpoint at close): the check that follows decides about it.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, 2000);
+        std::string ignored;
+        if (SingleText(db, "SELECT count(*) FROM sqlite_schema", ignored) == SQLITE_ROW)
+            Log::Info("save file '" + path + "': rolled back the write a stopped game left");
+    }
+    sqlite3_close(db);
+    return {};
+}
+
 // SQLite opens a file whose header asks for a newer write format (byte 18
 // above 2) but then refuses every write: a save that would read and never keep
 // anything. Such a file is not one of ours.
@@ -101,6 +150,29 @@ bool NewerWriteFormat(const std::string& path) {
 bool IsNotAStore(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF):
+// every key and text the game stores is, and the state dump writes only such text.
+bool IsUtf8(const unsigned char* p, size_t n) {
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        const size_t len = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xe  ? 3
+                           : (c >> 3) == 0x1e ? 4
+                                              : 0;
+        if (len == 0 || i + len > n) return false;
+        unsigned cp = len == 1 ? c : c & (0x7f >> len);
+        for (size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3f);
+        }
+        static constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += len;
+    }
+    return true;
 }
 
 // One row of the table as a value, or false with the reason when the row is unusable.
@@ -134,8 +206,13 @@ bool DecodeRow(sqlite3_stmt* row, StoreValue& value, std::string& why) {
             why = "string row without text";
             return false;
         }
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        value = std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+        const unsigned char* text = sqlite3_column_text(row, 2);
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(row, 2));
+        if (!IsUtf8(text, size)) {
+            why = "string row whose text is not UTF-8";
+            return false;
+        }
+        value = std::string(reinterpret_cast<const char*>(text), size);
         return true;
     }
     why = "unknown type '" + type + "'";
@@ -159,6 +236,9 @@ std::string StoreFile::Open(const std::string& path, std::vector<StoreEntry>& en
     const bool memory = path == kMemory;
     if (!memory && (!StorePath::MakeParentFolders(path, &error) || !CreateFile(path, error)))
         return error;
+
+    if (!memory)
+        if (std::string err = SettleJournal(path); !err.empty()) return err;
 
     std::string why;
     Attach result = AttachDatabase(path, entries, why);
@@ -316,9 +396,24 @@ StoreFile::Attach StoreFile::AttachDatabase(const std::string& path,
             key ? std::string(key, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : "";
         StoreValue value;
         std::string rowWhy;
-        if (!key || !DecodeRow(st, value, rowWhy)) {
+        const bool utf8 =
+            key && IsUtf8(reinterpret_cast<const unsigned char*>(keyText.data()), keyText.size());
+        if (!utf8 || !DecodeRow(st, value, rowWhy)) {
+            if (!utf8) {
+                // The warning shows the key's bytes as escapes, not raw.
+                std::string shown;
+                for (unsigned char ch : keyText) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+                    shown += ch >= 0x20 && ch < 0x7f ? std::string(1, char(ch)) : hex;
+                }
+                keyText = shown;
+            }
             Log::Warning("save file '" + path + "': ignoring key '" + keyText + "' (" +
-                         (key ? rowWhy : std::string("no key text")) + ")");
+                         (!key    ? std::string("no key text")
+                          : !utf8 ? std::string("its key is not UTF-8")
+                                  : rowWhy) +
+                         ")");
             continue;
         }
         entries.push_back({std::move(keyText), std::move(value)});

@@ -64,8 +64,8 @@ std::string StartGame(const Options& o) {
     // Component types are registered by calls the program's main makes; without
     // them every scene fails type by type, so say what is missing once.
     if (eng::Registry::Get().Empty())
-        return "no component types are registered: main must call eng::RegisterPlatformComponents, "
-               "eng::RegisterRenderComponents and RegisterGameComponents before starting the game";
+        return "no component types are registered: main must call eng::RegisterPlatformComponents "
+               "and RegisterGameComponents before starting the game";
 
     // Every input is checked before anything is written: a failing start leaves
     // no save, no events file and no changed level behind.
@@ -141,6 +141,9 @@ void StopGame() {
 }
 
 namespace {
+// Text that is not UTF-8 is shown as U+FFFD rather than ending the run.
+constexpr auto kReplaceBadText = nlohmann::json::error_handler_t::replace;
+
 nlohmann::json StoreValueJson(const eng::StoreEntry& entry) {
     return std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
 }
@@ -165,10 +168,10 @@ int RunHeadless(const Options& o) {
     state["gameTime"] = engine.time.time;
     if (!o.dumpState.empty()) {
         if (o.dumpState == "-") {
-            std::cout << state.dump(2) << "\n";
+            std::cout << state.dump(2, ' ', false, kReplaceBadText) << "\n";
         } else {
             // Private like the save: the dump holds the stored values.
-            const std::string text = state.dump(2) + "\n";
+            const std::string text = state.dump(2, ' ', false, kReplaceBadText) + "\n";
             const int fd =
                 ::open(o.dumpState.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             const bool written =

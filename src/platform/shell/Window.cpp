@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "platform/audio/Audio.h"
-#include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -15,6 +14,7 @@
 #include "platform/services/Pause.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
+#include "platform/shell/OpenAlDevice.h"
 #include "platform/ui/TextTable.h"
 
 namespace sudsrun {

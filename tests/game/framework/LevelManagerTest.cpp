@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include "SpineFixture.h"
@@ -77,17 +78,27 @@ TEST_F(LevelManagerTest, BeyondTheCatalogueEachLoadDrawsFromTheEnginesRandom) {
     for (int i : seen) EXPECT_TRUE(i >= 0 && i < 10);
 }
 
-TEST_F(LevelManagerTest, NegativeStoredNumberOrEmptyCatalogueBuildsNoTrack) {
-    for (auto [stored, count] : {std::pair{-1, 10}, std::pair{0, 0}}) {
+TEST_F(LevelManagerTest, NegativeStoredNumberLogsAndPlaysEntryZero) {
+    for (int stored : {-1, -5, std::numeric_limits<int>::min()}) {
         Log::Clear();
         Prefs::SetInt("level", stored);
-        EX_LevelManager* lm = CreateManager(count);
-        EXPECT_EQ(lm->currentLevelNumber, stored);
-        EXPECT_EQ(Log::Count(LogLevel::Error), 1);
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Invalid Level Index"));
-        EXPECT_EQ(TrackCount(), 0);
+        EX_LevelManager* lm = CreateManager(10);
+        EXPECT_EQ(lm->currentLevelNumber, 0) << stored;
+        EXPECT_EQ(lm->CurrentLevelIndex(), 0) << stored;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Invalid Level Index")) << stored;
+        EXPECT_NE(Engine::Get().FindObject("Track0"), nullptr) << stored;
+        EXPECT_EQ(TrackCount(), 1) << stored;
         Engine::Get().Clear();
     }
+}
+
+TEST_F(LevelManagerTest, EmptyCatalogueBuildsNoTrack) {
+    Log::Clear();
+    EX_LevelManager* lm = CreateManager(0);
+    EXPECT_EQ(lm->currentLevelNumber, 0);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Invalid Level Index"));
+    EXPECT_EQ(TrackCount(), 0);
 }
 
 TEST_F(LevelManagerTest, LoadLevelOutsideTheCatalogueKeepsTheCurrentEntry) {
@@ -119,8 +130,8 @@ TEST_F(LevelManagerTest, NextLevelWrapsWithAWarningAndRestartRepeats) {
 }
 
 TEST_F(LevelManagerTest, CurrentLevelBeforeAnyLoadIsNullWithAnError) {
-    Prefs::SetInt("level", -1);
-    EX_LevelManager* lm = CreateManager(3);
+    EX_LevelManager* lm = CreateManager(0);
+    lm->SetLevels(Catalogue(3));
     Log::Clear();
     EXPECT_EQ(lm->CurrentLevel(), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Level is null"));

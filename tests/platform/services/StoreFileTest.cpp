@@ -377,3 +377,86 @@ TEST(StoreFile, KilledWriterNeverLosesAcknowledgedWritesNorTheFile) {
     EXPECT_TRUE(folder.Matching("save.db.corrupt-").empty());
     EXPECT_GE(roundsWithWrites, 10) << "too few rounds reached the write loop to mean anything";
 }
+
+namespace {
+// A write in rollback-journal mode stopped halfway: its pages are in the file,
+// the old ones only in the hot journal beside it. `before` makes the save
+// (empty: a first start's empty file).
+void KilledRollbackWrite(const std::string& path, const char* before, const char* write) {
+    if (*before)
+        MakeDatabase(path, before);  // a new database keeps a rollback journal
+    else
+        WriteBytes(path, "");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, write, nullptr, nullptr, nullptr);
+        sqlite3_db_cacheflush(db);
+        ::_exit(0);  // no commit, no rollback: the process is gone
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_GT(ReadBytes(path + "-journal").size(), 0u);
+}
+
+constexpr const char* kLevel4 =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+    "INSERT INTO prefs VALUES('level','int',4)";
+
+struct JournalCase {
+    const char* name;
+    std::function<void(const std::string& save)> make;
+    int level;          // read back after the open
+    bool journalAside;  // the -journal was set aside, not rolled back
+};
+
+void PrintTo(const JournalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const JournalCase kJournals[] = {
+    {"hot journal of a stopped write",
+     [](const std::string& save) {
+         KilledRollbackWrite(save, kLevel4, "BEGIN; UPDATE prefs SET value = 9");
+     },
+     4, false},
+    {"hot journal of a first start",
+     [](const std::string& save) {
+         KilledRollbackWrite(save, "", (std::string("BEGIN;") + kLevel4).c_str());
+     },
+     0, false},
+    {"junk journal",
+     [](const std::string& save) {
+         MakeDatabase(save, kLevel4);
+         WriteBytes(save + "-journal", "junk!");
+     },
+     4, true},
+};
+
+class StoreLeftJournal : public ::testing::TestWithParam<JournalCase> {};
+}  // namespace
+
+TEST_P(StoreLeftJournal, NeverKeepsTheSaveFromOpeningNorLosesIt) {
+    Log::SetEcho(false);
+    TempFolder folder;
+    const std::string path = folder.Path("save.db");
+    GetParam().make(path);
+    for (int start = 0; start < 2; ++start) {
+        Store store;
+        ASSERT_EQ(store.Open(path), "") << "start " << start;
+        EXPECT_EQ(store.GetInt("level"), GetParam().level);
+        EXPECT_TRUE(store.SetInt("level", GetParam().level));
+    }
+    EXPECT_TRUE(folder.Matching("save.db.corrupt-").empty()) << "the save is not set aside";
+    EXPECT_EQ(folder.Matching("save.db-journal.corrupt-").size(),
+              GetParam().journalAside ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreLeftJournal, ::testing::ValuesIn(kJournals),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });

@@ -14,10 +14,9 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
-#include "platform/assets/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/frame/PlatformComponents.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "ui/CheatManager.h"
@@ -49,7 +48,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::RegisterPlatformComponents();
-    eng::RegisterRenderComponents();
     RegisterGameComponents();
     sudsrun::Options o;
     o.savePath = argv[1];

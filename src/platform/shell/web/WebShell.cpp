@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "platform/audio/OpenAlDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
@@ -22,6 +21,7 @@
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
+#include "platform/shell/OpenAlDevice.h"
 #include "platform/shell/Options.h"
 #include "platform/shell/web/LocalStorage.h"
 #include "platform/shell/web/WebHaptics.h"

@@ -1,10 +1,15 @@
-#include "platform/assets/PlatformComponents.h"
+#include "platform/frame/PlatformComponents.h"
 
+#include <filesystem>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
+#include "platform/media/Camera.h"
 #include "platform/media/LiquidVolume.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
@@ -19,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsSettings.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Pause.h"
 #include "platform/ui/Button.h"
@@ -31,10 +37,27 @@
 
 namespace eng {
 
+namespace {
+
+// The analytics identifiers' file from the asset root, when it is there.
+std::string ReadAnalyticsConfig(std::vector<std::string>& errors) {
+    const char* file = AnalyticsSettings::kConfigAsset;
+    std::string text;
+    const AssetDatabase& db = AssetDatabase::Get();
+    if (db.CheckPath(file).empty() && std::filesystem::exists(db.FullPath(file))) {
+        LoadContext ctx(file);
+        if (!AssetDatabase::Get().ReadText(file, text, ctx)) errors = ctx.errors();
+    }
+    return text;
+}
+
+}  // namespace
+
 void RegisterPlatformComponents() {
     // Media
     RegisterComponent<Animation>("Animation");
     RegisterComponent<Animator>("Animator");
+    RegisterComponent<Camera>("Camera");
     RegisterComponent<LiquidVolume>("LiquidVolume");
     RegisterComponent<MeshFilter>("MeshFilter");
     RegisterComponent<MeshRenderer>("MeshRenderer");
@@ -56,6 +79,7 @@ void RegisterPlatformComponents() {
     RegisterComponent<Text>("Text");
     RegisterComponent<UIRect>("UIRect");
     // Services: their parts of the state dump, their folders' checks.
+    AnalyticsSettings::SetConfigReader(ReadAnalyticsConfig);
     Analytics::Install();
     Audio::Install();
     Haptics::Install();

@@ -1,18 +1,12 @@
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/Camera.h"
 
 namespace eng {
-
-void Camera::Describe(Fields<Camera>& f) {
-    f.Add("fieldOfView", &Camera::fieldOfView)
-        .Add("nearClipPlane", &Camera::nearClipPlane)
-        .Add("farClipPlane", &Camera::farClipPlane)
-        .Add("backgroundColor", &Camera::backgroundColor);
-}
 
 CameraView MakeCameraView(const glm::vec3& position, const glm::quat& rotation, float fieldOfView,
                           float nearPlane, float farPlane, float aspect) {

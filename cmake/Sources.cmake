@@ -1,0 +1,248 @@
+# The sources of each folder under src/, listed by hand: a folder is a room and
+# builds into exactly one library (see CMakeLists.txt), so where a file lives
+# says what it may use and who links it. A new file goes into its folder's list;
+# configuring stops and names any source under src/ that no list holds.
+
+# sudsrun_sources(VAR folder file...): VAR = the files, as paths from the top.
+function(sudsrun_sources var folder)
+  list(TRANSFORM ARGN PREPEND src/${folder}/)
+  set(${var} ${ARGN} PARENT_SCOPE)
+  set_property(GLOBAL APPEND PROPERTY SUDSRUN_LISTED_SOURCES ${ARGN})
+endfunction()
+
+sudsrun_sources(SUDSRUN_CORE platform/core
+  Component.cpp
+  Engine.cpp
+  GameObject.cpp
+  Log.cpp
+  Object.cpp
+  Time.cpp
+  Transform.cpp
+)
+sudsrun_sources(SUDSRUN_TWEEN platform/tween
+  TweenId.cpp
+  TweenStore.cpp
+  Tweens.cpp
+)
+sudsrun_sources(SUDSRUN_PHYSICS platform/physics
+  AabbTree.cpp
+  BoxCollider.cpp
+  CapsuleCollider.cpp
+  Collider.cpp
+  MeshCollider.cpp
+  MeshShape.cpp
+  Physics.cpp
+  PhysicsWorld.cpp
+  Rigidbody.cpp
+  Shape.cpp
+  SphereCollider.cpp
+)
+sudsrun_sources(SUDSRUN_MEDIA platform/media
+  Animation.cpp
+  AnimationClip.cpp
+  AnimationCurve.cpp
+  Animator.cpp
+  Camera.cpp
+  LiquidVolume.cpp
+  Material.cpp
+  Mesh.cpp
+  MeshAsset.cpp
+  MeshFilter.cpp
+  MeshRenderer.cpp
+  MinMaxCurve.cpp
+  PaintSphere.cpp
+  PaintSystem.cpp
+  PaintableTexture.cpp
+  ParticleSystem.cpp
+  ParticleSystemRenderer.cpp
+  Primitives.cpp
+  Renderer.cpp
+  Shader.cpp
+  Theme.cpp
+)
+sudsrun_sources(SUDSRUN_UI platform/ui
+  Button.cpp
+  Canvas.cpp
+  Image.cpp
+  KeyFocus.cpp
+  Slider.cpp
+  Text.cpp
+  TextTable.cpp
+  UI.cpp
+  UIRect.cpp
+  UITweens.cpp
+)
+sudsrun_sources(SUDSRUN_SERVICES platform/services
+  Analytics.cpp
+  AnalyticsPublisher.cpp
+  AnalyticsSettings.cpp
+  AnalyticsSocial.cpp
+  Haptics.cpp
+  Input.cpp
+  InputTrace.cpp
+  Pause.cpp
+  Random.cpp
+  StateDump.cpp
+  Store.cpp
+  StoreBrowser.cpp
+  StoreFile.cpp
+  StorePath.cpp
+  StorePrefs.cpp
+  StoreValue.cpp
+)
+sudsrun_sources(SUDSRUN_ASSETS platform/assets
+  AssetDatabase.cpp
+  JsonText.cpp
+  LoadContext.cpp
+  Registry.cpp
+  Scenes.cpp
+  Template.cpp
+  Validate.cpp
+)
+sudsrun_sources(SUDSRUN_AUDIO platform/audio
+  Audio.cpp
+  SoundBank.cpp
+  Synth.cpp
+)
+sudsrun_sources(SUDSRUN_FRAME platform/frame
+  EngineFrame.cpp
+  PlatformComponents.cpp
+)
+sudsrun_sources(SUDSRUN_RENDER platform/render
+  BuiltinTextures.cpp
+  CameraView.cpp
+  FontAtlas.cpp
+  Frustum.cpp
+  GameRenderer.cpp
+  GpuMeshCache.cpp
+  MeshPass.cpp
+  PaintMaskTextures.cpp
+  ParticlePass.cpp
+  PngFile.cpp
+  RenderScale.cpp
+  RenderTarget.cpp
+  SceneCollector.cpp
+  ShaderProgram.cpp
+  Shaders.cpp
+  SpriteShapes.cpp
+  TextLayout.cpp
+  UiPass.cpp
+  UpscalePass.cpp
+)
+sudsrun_sources(SUDSRUN_SHELL platform/shell
+  Frame.cpp
+  HeadlessRunner.cpp
+  OffscreenSession.cpp
+  OpenAlDevice.cpp
+  Options.cpp
+  RenderBench.cpp
+  Screenshot.cpp
+  Window.cpp
+)
+sudsrun_sources(SUDSRUN_WEB_SHELL platform/shell/web
+  LocalStorage.cpp
+  WebHaptics.cpp
+  WebShell.cpp
+)
+sudsrun_sources(SUDSRUN_FRAMEWORK framework
+  CameraFollow.cpp
+  EX_GameManager.cpp
+  EX_Level.cpp
+  EX_LevelManager.cpp
+  EX_TimeManager.cpp
+  GameComponents.cpp
+  GameManager.cpp
+  GroundScaler.cpp
+  MoneyFormat.cpp
+  Singleton.cpp
+  StoredNumbers.cpp
+)
+sudsrun_sources(SUDSRUN_PLAYER player
+  PaintSpheres.cpp
+  PlayerContacts.cpp
+  PlayerDirtCleaning.cpp
+  PlayerLocomotion.cpp
+  PlayerRunOut.cpp
+  PlayerSoapSpending.cpp
+  PlayerSoapStack.cpp
+  PlayerSoapVisuals.cpp
+  PlayerSqueegee.cpp
+  PlayerStateDump.cpp
+)
+sudsrun_sources(SUDSRUN_TRACK track
+  Bucket.cpp
+  Gate.cpp
+  LiquidTweens.cpp
+  Money.cpp
+  Obstacle.cpp
+  ObstacleMovement.cpp
+  SoapGround.cpp
+  SoapPiece.cpp
+  Traps.cpp
+  TriggerEvents.cpp
+)
+sudsrun_sources(SUDSRUN_PHASES phases
+  Finish.cpp
+  SecondPhaseController.cpp
+  SecondPhaseHint.cpp
+)
+sudsrun_sources(SUDSRUN_GAME_UI ui
+  CheatManager.cpp
+  EX_UIManager.cpp
+  GameSettings.cpp
+  LevelProgress.cpp
+  PauseMenu.cpp
+  SettingsMenu.cpp
+  StageUIManager.cpp
+  StartControl.cpp
+  TextKeys.cpp
+  TutorialHint.cpp
+  UIManager.cpp
+)
+sudsrun_sources(SUDSRUN_EFFECTS effects
+  ParticleTweens.cpp
+  Ragdoll.cpp
+  SoundCues.cpp
+)
+sudsrun_sources(SUDSRUN_ANALYTICS analytics
+  Facebook_Manager.cpp
+  LevelEvents.cpp
+)
+sudsrun_sources(SUDSRUN_TEMPLATE template
+  PlayerRunnerController.cpp
+)
+sudsrun_sources(SUDSRUN_TOOLS tools
+  AutoplayBot.cpp
+  AutoplayDriver.cpp
+  BotPlanner.cpp
+  BotTrackView.cpp
+  CommandLine.cpp
+  LevelBuilder.cpp
+  LevelMap.cpp
+  LevelSource.cpp
+  LevelSourceCheck.cpp
+  MapCanvas.cpp
+  PlayLevels.cpp
+  SetGround.cpp
+)
+# The programs' entry points (native and web).
+set(SUDSRUN_MAIN src/tools/main.cpp)
+set(SUDSRUN_WEB_MAIN src/tools/web_main.cpp)
+set_property(GLOBAL APPEND PROPERTY SUDSRUN_LISTED_SOURCES ${SUDSRUN_MAIN} ${SUDSRUN_WEB_MAIN})
+
+# Every source under src/ is in exactly one list above.
+file(GLOB_RECURSE sudsrun_all_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} src/*.cpp)
+get_property(sudsrun_listed GLOBAL PROPERTY SUDSRUN_LISTED_SOURCES)
+set(sudsrun_unlisted ${sudsrun_all_sources})
+list(REMOVE_ITEM sudsrun_unlisted ${sudsrun_listed})
+if(sudsrun_unlisted)
+  list(JOIN sudsrun_unlisted "\n  " sudsrun_unlisted)
+  message(FATAL_ERROR "sources in no list of cmake/Sources.cmake (add each to its folder's list):\n  ${sudsrun_unlisted}")
+endif()
+set(sudsrun_twice ${sudsrun_listed})
+list(REMOVE_DUPLICATES sudsrun_twice)
+list(LENGTH sudsrun_twice sudsrun_distinct)
+list(LENGTH sudsrun_listed sudsrun_count)
+if(NOT sudsrun_distinct EQUAL sudsrun_count)
+  message(FATAL_ERROR "cmake/Sources.cmake lists a source twice")
+endif()
