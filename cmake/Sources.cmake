@@ -156,6 +156,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   Singleton.cpp
   StoredNumbers.cpp
+  Wallet.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -200,6 +201,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SoundCues.cpp
@@ -217,8 +219,11 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
+  GenerateLevel.cpp
   LevelBuilder.cpp
+  LevelGenerator.cpp
   LevelMap.cpp
+  LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   MapCanvas.cpp

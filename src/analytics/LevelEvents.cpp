@@ -1,5 +1,6 @@
 #include "analytics/LevelEvents.h"
 
+#include "framework/GameEvents.h"
 #include "platform/services/AnalyticsPublisher.h"
 
 namespace LevelEvents {
@@ -12,6 +13,15 @@ void Completed(int shownLevelNumber) {
 }
 void Failed(int shownLevelNumber) {
     eng::PublisherAnalytics::LevelFailed(shownLevelNumber);
+}
+
+void Install() {
+    // For the whole run: installed once, never dropped.
+    static const GameEvents::Subscription subscriptions[] = {
+        GameEvents::Listen<LevelStarted>([](const LevelStarted& e) { Started(e.level); }),
+        GameEvents::Listen<LevelWon>([](const LevelWon& e) { Completed(e.level); }),
+        GameEvents::Listen<LevelLost>([](const LevelLost& e) { Failed(e.level); }),
+    };
 }
 
 }  // namespace LevelEvents

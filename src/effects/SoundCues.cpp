@@ -16,9 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Button.h"
-#include "player/PlayerController.h"
-#include "track/Bucket.h"
-#include "track/Gate.h"
 #include "ui/GameSettings.h"
 
 namespace {
@@ -96,9 +93,9 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
             ctx.FailAt(path, at, "expected a rule (an object)");
             continue;
         }
-        static const char* const kKeys[] = {"comment",    "on",     "state", "gate",
-                                            "sound",      "volume", "pitch", "pitchStep",
-                                            "stepWindow", "minGap", "loop",  "hold"};
+        static const char* const kKeys[] = {"comment", "on",    "state",     "sound",
+                                            "volume",  "pitch", "pitchStep", "stepWindow",
+                                            "minGap",  "loop",  "hold"};
         for (auto it = r.begin(); it != r.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -110,16 +107,12 @@ bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& 
         if (rule.on.empty()) ctx.FailAt(path, at + "/on", "a rule needs the cue it answers");
         if (rule.sound.empty() || !SoundExists(rule.sound))
             ctx.FailAt(path, at + "/sound", "no sound \"sounds/" + rule.sound + ".json\"");
-        std::string state, gate;
+        std::string state;
         if (Text(r, "state", state, path, at, ctx) && !state.empty()) {
             rule.state = StateByName(state);
             if (rule.state < 0)
                 ctx.FailAt(path, at + "/state",
                            "expected \"Play\", \"Pause\", \"Lose\" or \"Win\"");
-        }
-        if (Text(r, "gate", gate, path, at, ctx) && !gate.empty()) {
-            rule.gate = gate == "+" ? 1 : gate == "-" ? -1 : 0;
-            if (rule.gate == 0) ctx.FailAt(path, at + "/gate", "expected \"+\" or \"-\"");
         }
         Number(r, "volume", rule.volume, 0.0f, 1.0f, path, at, ctx);
         Number(r, "pitch", rule.pitch, 0.25f, 4.0f, path, at, ctx);
@@ -170,16 +163,28 @@ void SoundCues::OnCreate() {
     buttonObserver_ = eng::Button::AddPressObserver([self](const eng::Button& button) {
         if (self) self->Cue("button:" + button.gameObject().name);
     });
+    // The game's events, each as its cue.
+    auto cue = [self](const char* name) {
+        if (self) self->Cue(name);
+    };
+    events_.push_back(GameEvents::Listen<LevelWon>([cue](const LevelWon&) { cue("game:win"); }));
+    events_.push_back(GameEvents::Listen<GatePassed>(
+        [cue](const GatePassed& e) { cue(e.value > 0 ? "game:gateUp" : "game:gateDown"); }));
+    events_.push_back(
+        GameEvents::Listen<Purchase>([cue](const Purchase&) { cue("game:purchase"); }));
+    events_.push_back(
+        GameEvents::Listen<BucketFilled>([cue](const BucketFilled&) { cue("game:pour"); }));
+    events_.push_back(GameEvents::Listen<TierChanged>([cue](const TierChanged& e) {
+        if (e.from >= 0 && e.to > e.from) cue("game:tierUp");
+    }));
+    events_.push_back(
+        GameEvents::Listen<KnockBack>([cue](const KnockBack&) { cue("game:knock"); }));
     GameSettings::Load();
     UpdateMusic();
 }
 
-void SoundCues::OnStart() {
-    for (Bucket* bucket : eng::Engine::Get().FindAllActive<Bucket>()) buckets_.emplace_back(bucket);
-    if (EX_GameManager* gm = EX_GameManager::Instance()) player_ = gm->PlayerController.Get();
-}
-
 void SoundCues::OnDestroy() {
+    events_.clear();
     eng::Haptics::RemoveObserver(hapticObserver_);
     eng::Button::RemovePressObserver(buttonObserver_);
     for (RuleState& s : state_) eng::Audio::Stop(s.voice);
@@ -192,28 +197,6 @@ bool SoundCues::Matches(const SoundCueRule& rule, const std::string& name) const
     return rule.on == name;
 }
 
-namespace {
-
-// The sign of the gate nearest the player: the one it has just passed.
-int PassedGateSign() {
-    EX_GameManager* gm = EX_GameManager::Instance();
-    PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;
-    if (!player) return 0;
-    const glm::vec3 at = player->transform().position();
-    float best = std::numeric_limits<float>::max();
-    int sign = 0;
-    for (Gate* gate : eng::Engine::Get().FindAllActive<Gate>()) {
-        const float d = glm::distance(gate->transform().position(), at);
-        if (d < best) {
-            best = d;
-            sign = gate->_increase > 0 ? 1 : -1;
-        }
-    }
-    return sign;
-}
-
-}  // namespace
-
 void SoundCues::Cue(const std::string& name) {
     EX_GameManager* gm = EX_GameManager::Instance();
     const int state = gm ? int(gm->state) : -1;
@@ -221,7 +204,6 @@ void SoundCues::Cue(const std::string& name) {
         const SoundCueRule& rule = set_.rules[i];
         if (!Matches(rule, name)) continue;
         if (rule.state >= 0 && rule.state != state) continue;
-        if (rule.gate != 0 && rule.gate != PassedGateSign()) continue;
         Fire(i);
         return;
     }
@@ -251,20 +233,6 @@ void SoundCues::OnFrame() {
             eng::Audio::Stop(s.voice);
             s.voice = 0;
         }
-    }
-    // Events that no haptic marks, read from the track: a bucket taking soap,
-    // a new squeegee tier.
-    float fill = 0.0f;
-    for (const auto& bucket : buckets_)
-        if (bucket) fill += bucket->_fillRate;
-    if (bucketFill_ >= 0.0f && fill > bucketFill_ + 1e-4f) Cue("game:pour");
-    bucketFill_ = fill;
-    // A new tier is looked for every fourth frame: heard at most 50 ms late.
-    if (PlayerController* player = player_.Get();
-        player && eng::Engine::Get().time.frameCount % 4 == 0) {
-        const int tier = player->CurrentSqueegeeIndex();
-        if (tier_ >= 0 && tier > tier_) Cue("game:tierUp");
-        tier_ = tier;
     }
 }
 

@@ -1,28 +1,28 @@
 #pragma once
-// Where sounds play: the game's events as it already marks them (haptic presets,
-// the knock-back's vibration, button presses, a bucket filling, a squeegee tier
-// reached) matched against the rules of assets/cues/sounds.json, first match
-// wins. A rule may ask for a game state ("Play", "Pause", "Win", "Lose") and, for
-// a gate, the sign of the gate just passed. Also starts the music loop when the
-// music switch is on. Plays through Audio only: it changes nothing in the game.
+// Where sounds play: the game's events (framework/GameEvents.h, raised as cues
+// "game:win", "game:gateUp", "game:gateDown", "game:purchase", "game:pour",
+// "game:tierUp", "game:knock"), the haptic presets of a frame's work ("haptic:
+// SoftImpact", ...) and button presses ("button:NAME") matched against the rules
+// of assets/cues/sounds.json, first match wins. A rule may ask for a game state
+// ("Play", "Pause", "Win", "Lose"). Also starts the music loop when the music
+// switch is on. Plays through Audio only: it changes nothing in the game.
+// A new cue: raise (or pick) a game event, name its cue in OnCreate, add a rule.
 #include <string>
 #include <vector>
 
+#include "framework/GameEvents.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-
-class Bucket;
-class PlayerController;
 
 namespace eng {
 class LoadContext;
 }
 
 struct SoundCueRule {
-    std::string on;  // "haptic:Success", "button:*", "game:pour": a trailing * matches any ending
+    std::string
+        on;  // "game:pour", "haptic:SoftImpact", "button:*": a trailing * matches any ending
     int state = -1;  // a STATE, or -1 for any
-    int gate = 0;    // +1 or -1: the sign of the gate just passed; 0 for any
     std::string sound;
     float volume = 1.0f;
     float pitch = 1.0f;
@@ -49,8 +49,6 @@ class SoundCues : public eng::Component {
     std::string cues = "cues/sounds.json";  // the rules' asset
 
     void OnCreate() override;
-    // The level's buckets and the player exist by now: they are found once.
-    void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;
 
@@ -78,8 +76,5 @@ class SoundCues : public eng::Component {
     int hapticObserver_ = 0;
     int buttonObserver_ = 0;
     int musicVoice_ = 0;
-    std::vector<eng::Ref<Bucket>> buckets_;
-    eng::Ref<PlayerController> player_;
-    float bucketFill_ = -1.0f;  // none seen yet
-    int tier_ = -1;
+    std::vector<GameEvents::Subscription> events_;
 };

@@ -1,11 +1,12 @@
 #include "framework/EX_GameManager.h"
 
-#include "analytics/LevelEvents.h"
 #include "effects/ParticleTweens.h"
 #include "effects/Ragdoll.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/GameEvents.h"
 #include "framework/SortNearestFirst.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/assets/Registry.h"
@@ -37,46 +38,26 @@ void AddGameStateDump() {
     });
     // A dump only looks: it never opens the store itself.
     eng::StateDump::Add("Money", [] {
-        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Money", 0.0f))
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat(StoreKeys::kMoney, 0.0f))
                                     : nlohmann::json();
     });
     eng::StateDump::Add("Income", [] {
-        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat("Income", 1.0f))
+        return eng::Prefs::IsOpen() ? nlohmann::json(eng::Prefs::GetFloat(StoreKeys::kIncome, 1.0f))
                                     : nlohmann::json();
     });
     eng::StateDump::Add("LevelEarnedMoney", [] {
         auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
-        return gm ? nlohmann::json(gm->LevelEarnedMoney) : nlohmann::json();
+        return gm ? nlohmann::json(gm->LevelEarnedMoney()) : nlohmann::json();
     });
 }
 
 void EX_GameManager::Describe(eng::Fields<EX_GameManager>& f) {
     f.Add("stageCount", &EX_GameManager::stageCount)
-        .Add("LevelEarnedMoney", &EX_GameManager::LevelEarnedMoney)
+        .Set("LevelEarnedMoney",
+             static_cast<void (EX_GameManager::*)(float)>(&EX_GameManager::LevelEarnedMoney))
         .Add("PlayerController", &EX_GameManager::PlayerController)
         .Method("GameStart", &EX_GameManager::GameStart)
         .Method("NextStage", &EX_GameManager::NextStage);
-}
-
-// Bounds of what play can store: beyond them a win could overflow the balance.
-constexpr float kMostMoney = 1e15f;
-constexpr float kMostIncome = 1000.0f;
-
-float EX_GameManager::Money() const {
-    return StoredNumbers::Read("Money", 0.0f, -kMostMoney, kMostMoney);
-}
-
-void EX_GameManager::Money(float value) {
-    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetMoney(value, ui->MoneyText.Get());
-    eng::Prefs::SetFloat("Money", value);
-}
-
-float EX_GameManager::Income() const {
-    return StoredNumbers::Read("Income", 1.0f, 0.0f, kMostIncome);
-}
-
-void EX_GameManager::Income(float value) {
-    eng::Prefs::SetFloat("Income", value);
 }
 
 void EX_GameManager::OnCreate() {
@@ -87,7 +68,7 @@ void EX_GameManager::OnCreate() {
 }
 
 void EX_GameManager::Start() {
-    LevelEvents::Started(ShownLevelNumber());
+    GameEvents::Raise(LevelStarted{ShownLevelNumber()});
     GameManager::Start();
     // Walls nearest to the player first.
     if (::PlayerController* player = PlayerController.Get())
@@ -104,8 +85,9 @@ void EX_GameManager::Perfect() {
 
 void EX_GameManager::Win() {
     if (state == STATE::Lose || state == STATE::Win) return;
-    LevelEvents::Completed(ShownLevelNumber());
+    const int level = ShownLevelNumber();
     GameManager::Win();
+    GameEvents::Raise(LevelWon{level});
     if (EX_TimeManager* time = EX_TimeManager::Instance())
         time->Delay(0.5f, [] {
             if (EX_UIManager* ui = EX_UIManager::Instance()) ui->SetCurrency();
@@ -114,8 +96,9 @@ void EX_GameManager::Win() {
 
 void EX_GameManager::Lose() {
     if (state == STATE::Lose || state == STATE::Win) return;
-    LevelEvents::Failed(ShownLevelNumber());
+    const int level = ShownLevelNumber();
     GameManager::Lose();
+    GameEvents::Raise(LevelLost{level});
 }
 
 void EX_GameManager::NextStage() {

@@ -1,13 +1,15 @@
 #pragma once
 // This game's manager: level events, the level's second-phase walls, stages,
-// the start of a run and the payout after a win; the wallet (Money, Income)
-// and the particle/ragdoll helpers. Reached as EX_GameManager::Instance().
+// the start of a run and the payout after a win; it owns the level's wallet
+// (Money, Income and LevelEarnedMoney forward to it) and offers the
+// particle/ragdoll helpers. Reached as EX_GameManager::Instance().
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/GameManager.h"
+#include "framework/Wallet.h"
 #include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -34,22 +36,25 @@ class EX_GameManager : public GameManager<EX_GameManager> {
   public:
     // The player of this level (set in the scene).
     eng::Ref<::PlayerController> PlayerController;
-    // Earned in this level, already times Income; banked after a win.
-    float LevelEarnedMoney = 0.0f;
+    // Earned in this level, already times Income; banked after a win (the wallet's).
+    float LevelEarnedMoney() const { return wallet_.LevelEarned(); }
+    void LevelEarnedMoney(float value) { wallet_.SetLevelEarned(value); }
     // The level's finish; it stores itself here when it starts.
     eng::Ref<::Finish> Finish;
     // Second-phase walls not yet passed; each adds itself when created and
     // removes itself when passed. Sorted nearest to the player first at start.
     std::vector<eng::Ref<SecondPhaseController>> SecondPhases;
 
-    // --- Wallet: both read and write the persistent store every time. --------
+    // --- Wallet: earnings, banking and purchases go through it. ----------------
+    ::Wallet& wallet() { return wallet_; }
+    const ::Wallet& wallet() const { return wallet_; }
     // Balance under "Money" (0 if absent).
-    float Money() const;
-    // Shows the value in the money display and stores it under "Money".
-    void Money(float value);
+    float Money() const { return wallet_.Money(); }
+    // Stores the value under "Money"; the money display shows it.
+    void Money(float value) { wallet_.SetMoney(value); }
     // Income factor under "Income" (1 if absent).
-    float Income() const;
-    void Income(float value);
+    float Income() const { return wallet_.Income(); }
+    void Income(float value) { wallet_.SetIncome(value); }
 
     // --- Level flow ----------------------------------------------------------
     void Start() override;
@@ -87,6 +92,9 @@ class EX_GameManager : public GameManager<EX_GameManager> {
     void CharacterUnRagdoll(eng::Transform* characterParent);
 
     void OnCreate() override;
+
+  private:
+    ::Wallet wallet_;
 };
 
 // Adds the game flow's parts of the state dump; RegisterGameComponents calls it.

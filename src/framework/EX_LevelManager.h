@@ -17,5 +17,12 @@ class EX_LevelManager : public LevelManager<EX_LevelManager, EX_Level> {
     void LevelCompleted() {}
 
     // Stored "level" -> entry (random beyond the catalogue) -> track built; time scale 1.
+    // With a stand-in set, its track is built instead, and the level number is still
+    // the stored one.
     void OnCreate() override;
+
+    // A level played in place of the catalogue's at every scene load until it is
+    // set back to none: the daily level, or a generated level being proven.
+    static void SetStandIn(LevelPtr level);
+    static const LevelPtr& StandIn();
 };

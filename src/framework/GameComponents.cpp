@@ -1,6 +1,8 @@
 #include "framework/GameComponents.h"
 
 #include "analytics/Facebook_Manager.h"
+#include "analytics/LevelEvents.h"
+#include "effects/GameHaptics.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
 #include "framework/EX_GameManager.h"
@@ -88,4 +90,7 @@ void RegisterGameComponents() {
     AddUiStateDump();
     AddCueFileCheck();
     AddLevelFileCheck();
+    // Whole-run listeners of the game's events.
+    LevelEvents::Install();
+    GameHaptics::Install();
 }

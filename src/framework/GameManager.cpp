@@ -5,8 +5,8 @@
 
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
 #include "ui/EX_UIManager.h"
@@ -56,11 +56,7 @@ std::string GameManagerBase::ReturnMoneyText(float Money) {
 
 void GameManagerBase::StoreNextLevelNumber() {
     if (EX_LevelManager* levels = EX_LevelManager::Instance())
-        eng::Prefs::SetInt("level", StoredNumbers::Add(levels->currentLevelNumber, 1));
-}
-
-void GameManagerBase::PlayHaptic(bool success) {
-    eng::Haptics::Play(success ? eng::HapticPreset::Success : eng::HapticPreset::Failure);
+        eng::Prefs::SetInt(StoreKeys::kLevel, StoredNumbers::Add(levels->currentLevelNumber, 1));
 }
 
 void GameManagerBase::WriteLevelLabels() {
@@ -72,12 +68,10 @@ void GameManagerBase::WinLevel(STATE& state) {
     if (ui) ui->ConfettiEnable();
     StoreNextLevelNumber();
     state = STATE::Win;
-    PlayHaptic(true);
     if (ui) ui->ShowLevelCompletePanel(3);
 }
 
 void GameManagerBase::LoseLevel(STATE& state) {
     state = STATE::Lose;
-    PlayHaptic(false);
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
 }

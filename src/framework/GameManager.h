@@ -26,7 +26,6 @@ class GameManagerBase {
     // Stores the running level's number + 1 under "level": the next scene load
     // plays the next level.
     static void StoreNextLevelNumber();
-    static void PlayHaptic(bool success);
     // What every level does at start, on a win and on a loss (see GameManager).
     static void WriteLevelLabels();
     static void WinLevel(STATE& state);
@@ -44,9 +43,10 @@ class GameManager : public Singleton<T>, public GameManagerBase {
     virtual void Start() { WriteLevelLabels(); }
     virtual void Update() {}
     virtual void Perfect() {}
-    // Confetti, next level number stored, state Win, success haptic, level-complete panel.
+    // Confetti, next level number stored, state Win, level-complete panel (the
+    // success haptic answers the game's LevelWon).
     virtual void Win() { WinLevel(state); }
-    // State Lose, failure haptic, game-over panel.
+    // State Lose, game-over panel (the failure haptic answers LevelLost).
     virtual void Lose() { LoseLevel(state); }
 
     void OnStart() override { Start(); }

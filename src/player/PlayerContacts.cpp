@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/GameEvents.h"
 #include "phases/SecondPhaseController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,7 +13,6 @@
 #include "platform/media/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
@@ -106,7 +106,7 @@ void PlayerController::KickBack(eng::GameObject* obstacle) {
     if (_obstacle) return;
     _obstacle = true;
     ++_obstacleHit;
-    eng::Haptics::PlayConstant(0.5f, 0.1f, 0.2f);
+    GameEvents::Raise(KnockBack{_obstacleHit});
     if (_rb) _rb->velocity = glm::vec3(0.0f);
     _delta = glm::vec3(0.0f);
 
@@ -162,8 +162,7 @@ void PlayerController::PassSecondPhase(int tier) {
         }
         _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
     }
-    if (EX_UIManager* ui = EX_UIManager::Instance())
-        if (ui->SecondPhaseTutorial) ui->SecondPhaseTutorial->SetActive(true);
+    GameEvents::Raise(WallEntered{tier});
 }
 
 void PlayerController::StartSecondPhase() {
@@ -185,6 +184,7 @@ void PlayerController::ExitPhase(eng::Transform* phase) {
         PlayerController* p = self.Get();
         if (!p || !p->_secondPhase) return;
         p->_secondPhase = false;
+        GameEvents::Raise(WallLeft{});
         if (p->_foamParticle) p->_foamParticle->gameObject().SetActive(false);
         eng::Transform& root = p->transform();
         eng::Tweens::Move(root, {0.0f, 0.0f, exitZ}, 0.75f);

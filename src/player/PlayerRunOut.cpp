@@ -54,11 +54,9 @@ eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, 
         }
     }
 
-    gm->LevelEarnedMoney += earned;
-    if (EX_UIManager* ui = EX_UIManager::Instance()) {
-        ui->SetMoney(gm->Money() + gm->LevelEarnedMoney, ui->MoneyText.Get());
-        ui->RestartMoneyAnimations();
-    }
+    // The money display shows the balance plus the level's earnings so far.
+    gm->wallet().Earn(_currentSqueegee.MoneyEarn, Wallet::Shows::BalanceAndEarnings);
+    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->RestartMoneyAnimations();
     eng::Haptics::Play(eng::HapticPreset::MediumImpact);
 
     co_await eng::WaitRealSeconds(time);

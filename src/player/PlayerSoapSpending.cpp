@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/EX_GameManager.h"
+#include "framework/GameEvents.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Renderer.h"
@@ -83,22 +84,27 @@ void PlayerController::EmptyColumn(int c, eng::Transform* bucket) {
 void PlayerController::FillBucket(eng::Transform* bucket) {
     _fillingBucket = true;
     // The whole stack's amount at the pour, the same for both columns.
-    const float grow = CalculateSoapAmount() / 10.0f;
+    const float amount = CalculateSoapAmount();
+    const float grow = amount / 10.0f;
+    BucketFilled filled{amount, 0.0f, 0.0f, bucket ? bucket->position() : glm::vec3(0.0f)};
     for (int c = 0; c < int(_soaps.size()); ++c) {
         switch (_soaps[c].SoapType) {
             case SoapGroundType::Size:
                 SetSize(grow, false);
                 SizeUpUi();
+                filled.size += grow;
                 break;
             case SoapGroundType::Strength:
                 SetStrength(grow, false);
                 StrengthUpUi();
+                filled.strength += grow;
                 break;
             default:
                 break;
         }
         EmptyColumn(c, bucket);
     }
+    GameEvents::Raise(filled);
 }
 
 void PlayerController::ShrinkCollectedSoaps() {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "framework/EX_GameManager.h"
+#include "framework/GameEvents.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -25,11 +27,11 @@ const char* const kSizePunchTweenId = "PlayerSizePunch";
 
 void PlayerController::RestoreSqueegee() {
     // Sizes and strengths no shop can reach would make a level unplayable.
-    const float s = StoredNumbers::Read("尺寸", 1.0f, 0.01f, 10.0f);
+    const float s = StoredNumbers::Read(StoreKeys::kSize, 1.0f, 0.01f, 10.0f);
     transform().localScale = glm::vec3(s);
     _sizeTarget = s;
-    _carvingStrength = StoredNumbers::Read("力量", 1.0f, 0.0f, 1000.0f);
-    const int stored = eng::Prefs::GetInt("CurrentSqueegee", 0);
+    _carvingStrength = StoredNumbers::Read(StoreKeys::kStrength, 1.0f, 0.0f, 1000.0f);
+    const int stored = eng::Prefs::GetInt(StoreKeys::kCurrentSqueegee, 0);
     if (_squeegees.empty()) {
         eng::Log::Warning("PlayerController: no squeegee tiers; the tier is left unset");
         return;
@@ -50,6 +52,7 @@ int PlayerController::CurrentSqueegeeIndex() const {
 }
 
 void PlayerController::SetSqueegee(const Squeegees& squeegee) {
+    const int from = CurrentSqueegeeIndex();
     for (auto& tier : _squeegees)
         if (tier.Squeegee) tier.Squeegee->SetActive(false);
     _currentSqueegee = squeegee;
@@ -62,6 +65,7 @@ void PlayerController::SetSqueegee(const Squeegees& squeegee) {
     }
     SetSoapTransforms();
     SetParticlesTransforms();
+    if (const int to = CurrentSqueegeeIndex(); to != from) GameEvents::Raise(TierChanged{from, to});
 }
 
 void PlayerController::RestartAuthoredAnimation() {
@@ -105,7 +109,7 @@ void PlayerController::SetSize(float value, bool save) {
             if (self) self->RestartAuthoredAnimation();
         });
     SpawnUpgradeParticle();
-    if (save) eng::Prefs::SetFloat("尺寸", newSize);
+    if (save) eng::Prefs::SetFloat(StoreKeys::kSize, newSize);
 
     if (_squeegees.empty() || _currentSqueegee.Squeegee == _squeegees.back().Squeegee) return;
     _currentExp += value * 50.0f;
@@ -115,7 +119,7 @@ void PlayerController::SetSize(float value, bool save) {
     if (_currentExp >= next.Exp) {
         SetSqueegee(next);
         _currentExp = 0.0f;
-        if (save) eng::Prefs::SetInt("CurrentSqueegee", i + 1);
+        if (save) eng::Prefs::SetInt(StoreKeys::kCurrentSqueegee, i + 1);
     }
 }
 
@@ -149,7 +153,7 @@ void PlayerController::SetStrength(float value, bool save) {
     _carvingStrength += value;
     RestartAuthoredAnimation();
     SpawnUpgradeParticle();
-    if (save) eng::Prefs::SetFloat("力量", _carvingStrength);
+    if (save) eng::Prefs::SetFloat(StoreKeys::kStrength, _carvingStrength);
 }
 
 void PlayerController::ShowUpLabel(const eng::TemplateRef& label, const glm::vec3& offset) {

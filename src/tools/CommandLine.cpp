@@ -12,6 +12,7 @@
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/Window.h"
 #include "tools/AutoplayDriver.h"
+#include "tools/GenerateLevel.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelMap.h"
 #include "tools/PlayLevels.h"
@@ -50,7 +51,8 @@ int RunCommandLine(int argc, char** argv) {
     eng::Log::SetVerbose(o.verbose);
     if (o.validate) return Validate(o);
     if (!o.buildLevelSource.empty()) return RunBuildLevel(o.buildLevelSource, o.buildLevelOut);
-    if (o.levelMap) return RunLevelMap(o, {*o.levelMap, o.levelMapFile, float(o.mapScale)});
+    if (o.generateSeed) return RunGenerateLevel(o);
+    if (o.levelMap) return RunLevelMap(o, {*o.levelMap, o.levelMapFile, float(o.mapScale), {}});
     if (!o.setGroundFile.empty()) {
         eng::AssetDatabase::Get().SetRoot(DefaultAssetsDir(o));
         return RunSetGround(o.setGroundFile);

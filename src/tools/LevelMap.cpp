@@ -140,7 +140,8 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     // One frame: every object has started, labels are written, nothing has moved.
     engine.Tick(float(o.dt));
     EX_LevelManager* levels = EX_LevelManager::Instance();
-    if (!levels || map.level >= levels->LevelCount()) {
+    const bool standIn = EX_LevelManager::StandIn() != nullptr;
+    if (!levels || (!standIn && map.level >= levels->LevelCount())) {
         StopGame();
         return "no catalogue level " + std::to_string(map.level);
     }
@@ -159,7 +160,7 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     zMin -= 2.0f;
     zMax += 2.0f;
     // The land and the road in the level's own theme.
-    const auto level = levels->LoadLevel(map.level);
+    const auto level = standIn ? EX_LevelManager::StandIn() : levels->LoadLevel(map.level);
     const eng::Theme* theme = level ? level->theme.get() : nullptr;
     const Rgba road = ThemeColour(theme, "materials/track_ground.json", kRoad);
     Painter p(zMin, zMax, map.pixelsPerMetre,
@@ -334,7 +335,8 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         else if (map.pixelsPerMetre >= 4.0f)  // each coin's value where there is room for it
             c.Text(value, p.X(at.x) + r + 1.0f, p.Y(at.z) + 0.35f * t, t, kInk);
     }
-    c.Text("Level " + std::to_string(map.level + 1), 6.0f, 6.0f + t, t + 3.0f, kInk);
+    c.Text(map.title.empty() ? "Level " + std::to_string(map.level + 1) : map.title, 6.0f, 6.0f + t,
+           t + 3.0f, kInk);
 
     StopGame();
     std::string err;

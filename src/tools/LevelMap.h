@@ -14,6 +14,7 @@ struct LevelMapOptions {
     int level = 0;     // catalogue index (0-based, as --level)
     std::string file;  // the PNG to write
     float pixelsPerMetre = 5.0f;
+    std::string title;  // the heading; "Level N" when empty
 };
 
 // Where a point of the road lands on the map, in pixels from the top left.

@@ -68,7 +68,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
             r.frames = engine.time.frameCount - startFrame;
             r.seconds = engine.time.time - startTime;
             moneyBefore = gm->Money();
-            earnedBefore = gm->LevelEarnedMoney;
+            earnedBefore = gm->LevelEarnedMoney();
         }
         if (won) {
             const float money = gm->Money();
@@ -77,7 +77,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
             // just before it (money pieces may still land after the win) is what
             // was banked over Income.
             if (!paid)
-                earnedBefore = gm->LevelEarnedMoney;
+                earnedBefore = gm->LevelEarnedMoney();
             else if (!banked)
                 earnedBefore = (money - moneyBefore) / gm->Income();
             banked = banked || paid;
@@ -94,7 +94,7 @@ LevelResult LevelPlayer::PlayOne(bool goOn) {
         if (engine.time.time - startTime > maxSeconds_) {
             r.frames = engine.time.frameCount - startFrame;
             r.seconds = engine.time.time - startTime;
-            r.earned = gm->LevelEarnedMoney;
+            r.earned = gm->LevelEarnedMoney();
             r.money = gm->Money();
             break;
         }

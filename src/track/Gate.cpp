@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/EX_GameManager.h"
+#include "framework/GameEvents.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Gcc12Quirks.h"
 #include "platform/core/Log.h"
@@ -74,7 +75,8 @@ void Gate::Upgrade() {
     eng::Tweens::LocalMoveAxis(transform(), 1, -10.0f, 1.0f).SetRelative();
     if (player)
         if (auto* animation = player->GetComponent<eng::Animation>()) animation->Play();
-    eng::Haptics::Play(eng::HapticPreset::Success);
+    GameEvents::Raise(
+        GatePassed{_skill, _increase, float(_increase) / 100.0f, transform().position()});
 }
 
 void Gate::IncreaseGate(int value) {

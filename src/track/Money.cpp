@@ -51,9 +51,8 @@ void Money::Land(eng::GameObject* coin, int index, int count, bool end) {
     eng::Haptics::Play(eng::HapticPreset::RigidImpact);
     EX_UIManager* ui = EX_UIManager::Instance();
     if (ui) ui->RestartMoneyAnimations();
-    gm->LevelEarnedMoney += _value / float(count) * gm->Income();
-    // The label shows the level's earnings alone here, not the stored balance.
-    if (ui) ui->SetMoney(gm->LevelEarnedMoney, ui->MoneyText.Get());
+    // The money display shows the level's earnings alone here, not the balance.
+    gm->wallet().Earn(_value / float(count), Wallet::Shows::Earnings);
     if (end && index == 0) gm->Win();
     if (coin) eng::Destroy(coin);
 }

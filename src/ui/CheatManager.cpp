@@ -1,6 +1,7 @@
 #include "ui/CheatManager.h"
 
 #include "framework/EX_GameManager.h"
+#include "framework/StoreKeys.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -43,8 +44,8 @@ void CheatManager::Describe(eng::Fields<CheatManager>& f) {
 }
 
 void CheatManager::OnStart() {
-    if (eng::Prefs::GetInt("CheatPanelOn", 0) == 1) OpenCheatPanel();
-    const bool speedShown = eng::Prefs::GetInt("CheatSpeedBtn", 0) != 0;
+    if (eng::Prefs::GetInt(StoreKeys::kCheatPanelOn, 0) == 1) OpenCheatPanel();
+    const bool speedShown = eng::Prefs::GetInt(StoreKeys::kCheatSpeedBtn, 0) != 0;
     if (SpeedButton) SpeedButton->SetActive(speedShown);
     SetSpeedLabel(speedShown);
     if (Buttons)
@@ -78,13 +79,13 @@ void CheatManager::CheckCheat() {
 
 void CheatManager::OpenCheatPanel() {
     if (CheatPanel) CheatPanel->SetActive(true);
-    eng::Prefs::SetInt("CheatPanelOn", 1);
+    eng::Prefs::SetInt(StoreKeys::kCheatPanelOn, 1);
     eng::Time::SetTimeScale(0.0f);
 }
 
 void CheatManager::CloseCheatPanel() {
     if (CheatPanel) CheatPanel->SetActive(false);
-    eng::Prefs::SetInt("CheatPanelOn", 0);
+    eng::Prefs::SetInt(StoreKeys::kCheatPanelOn, 0);
     eng::Time::SetTimeScale(1.0f);
 }
 
@@ -120,8 +121,8 @@ void CheatManager::PrevLevel() {
 }
 
 void CheatManager::ShowSpeedButton() {
-    const int a = eng::Prefs::GetInt("CheatSpeedBtn", 0);
-    eng::Prefs::SetInt("CheatSpeedBtn", a == 0 ? 1 : 0);
+    const int a = eng::Prefs::GetInt(StoreKeys::kCheatSpeedBtn, 0);
+    eng::Prefs::SetInt(StoreKeys::kCheatSpeedBtn, a == 0 ? 1 : 0);
     if (SpeedButton) SpeedButton->SetActive(a == 0);
     SetSpeedLabel(a == 0);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
@@ -111,6 +112,18 @@ void EX_UIManager::Describe(eng::Fields<EX_UIManager>& f) {
         .Method("SetCurrency", &EX_UIManager::SetCurrency);
 }
 
+void EX_UIManager::OnCreate() {
+    eng::Ref<EX_UIManager> self = this;
+    moneyShown_ = ::Wallet::Listen([self](const MoneyChanged& e) {
+        if (self) self->SetMoney(e.shown, self->MoneyText.Get());
+    });
+    wallEntered_ = GameEvents::Listen<WallEntered>([self](const WallEntered&) {
+        if (self && self->SecondPhaseTutorial) self->SecondPhaseTutorial->SetActive(true);
+    });
+    // The game manager may have shown the balance before this manager listened.
+    if (EX_GameManager* gm = EX_GameManager::Instance()) SetMoney(gm->Money(), MoneyText.Get());
+}
+
 void EX_UIManager::OnStart() {
     SetIncrementals();
 }
@@ -119,7 +132,7 @@ void EX_UIManager::SetIncrementals() {
     EX_GameManager* gm = EX_GameManager::Instance();
     const float money = gm ? gm->Money() : 0.0f;
     for (IncsInfo& inc : _incrementalsInfo) {
-        inc.Level = eng::Prefs::GetInt(inc.Id + "Level", 1);
+        inc.Level = eng::Prefs::GetInt(StoreKeys::ShopLevel(inc.Id), 1);
         // In 64 bits: a stored level may be any int.
         const long long k = static_cast<long long>(inc.Level) - 1;
         if (inc.IncCosts.empty())
@@ -157,11 +170,12 @@ void EX_UIManager::IncButton(const std::string& id) {
     IncsInfo* inc = FindInc(id);
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!inc || !gm) return;
-    if (inc->Cost > gm->Money()) {
+    if (!gm->wallet().CanAfford(inc->Cost)) {
         if (inc->IncButton) NeedMoney(inc->IncButton->transform());
         return;
     }
     if (inc->Level >= inc->MaxLevel) return;
+    const float cost = inc->Cost;
     {
         // Money, level and effect of one purchase are stored together or not at all.
         eng::Prefs::Batch purchase;
@@ -187,7 +201,7 @@ void EX_UIManager::IncButton(const std::string& id) {
         player->PunchScale(glm::vec3(0.1f), 0.5f, 10, 1.0f);
     }
     SetIncrementals();
-    eng::Haptics::Play(eng::HapticPreset::Success);
+    GameEvents::Raise(Purchase{id, cost, inc->Level});
 }
 
 void EX_UIManager::NeedMoney(eng::Transform& button) {
@@ -211,9 +225,9 @@ void EX_UIManager::Upgrade(const std::string& id) {
     if (!inc || !gm) return;
     // Joins the purchase's batch (IncButton); alone, it still keeps money and level together.
     eng::Prefs::Batch batch;
-    gm->Money(gm->Money() - inc->Cost);
+    gm->wallet().Spend(inc->Cost);
     inc->Level = StoredNumbers::Add(inc->Level, 1);
-    eng::Prefs::SetInt(inc->Id + "Level", inc->Level);
+    eng::Prefs::SetInt(StoreKeys::ShopLevel(inc->Id), inc->Level);
 }
 
 void EX_UIManager::IncomeUpgrade() {
@@ -251,11 +265,7 @@ void EX_UIManager::CloseIncrementals() {
 void EX_UIManager::SetCurrency() {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (!gm) return;
-    gm->LevelEarnedMoney = gm->LevelEarnedMoney * gm->Income();
-    {
-        eng::Prefs::Batch banking;
-        gm->Money(gm->Money() + gm->LevelEarnedMoney);
-    }
+    const float banked = gm->wallet().Bank();
     // The counted number lives with the tween, which ends with this manager.
     auto counted = std::make_shared<float>(0.0f);
     eng::Ref<EX_UIManager> self = this;
@@ -265,7 +275,7 @@ void EX_UIManager::SetCurrency() {
             *counted = v;
             if (self) self->SetMoney(v, self->CurrencyText.Get());
         },
-        gm->LevelEarnedMoney, 1.5f)
+        banked, 1.5f)
         .SetDelay(0.8f);
 }
 

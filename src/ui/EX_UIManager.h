@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/GameEvents.h"
 #include "platform/assets/TemplateRef.h"
 #include "ui/UIManager.h"
 
@@ -55,14 +56,17 @@ class EX_UIManager : public UIManager<EX_UIManager> {
     std::vector<IncsInfo> _incrementalsInfo;
 
   public:
+    // Starts listening: the money display follows the wallet, the second
+    // phase's hint shows when the player takes a wall.
+    void OnCreate() override;
     void OnStart() override;
 
     // Buys the next level of the entry with this id (buy buttons pass their entry's id).
     void IncButton(const std::string& id);
     // Slides the shop down by 200 and hides it (the start of the level).
     void CloseIncrementals();
-    // Banks the level's earnings (times Income once more) and counts them up on
-    // the level-complete panel from 0.8 s to 2.3 s.
+    // Banks the level's earnings through the wallet (times Income once more) and
+    // counts them up on the level-complete panel from 0.8 s to 2.3 s.
     void SetCurrency();
     // Compact money text ("1.5K", "2.35M", "999") into a label.
     void SetMoney(float money, eng::Text* text);
@@ -89,7 +93,11 @@ class EX_UIManager : public UIManager<EX_UIManager> {
     void IncomeUpgrade();
     void StrengthUpgrade();
     void SizeUpgrade();
+    // Charges the entry's price and stores its next level.
     void Upgrade(const std::string& id);
+
+    GameEvents::Subscription moneyShown_;
+    GameEvents::Subscription wallEntered_;
 };
 
 // Adds the interface's part of the state dump; RegisterGameComponents calls it.

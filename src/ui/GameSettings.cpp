@@ -1,5 +1,6 @@
 #include "ui/GameSettings.h"
 
+#include "framework/StoreKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/StorePrefs.h"
@@ -27,9 +28,9 @@ void Apply() {
 }  // namespace
 
 void Load() {
-    S().sound = eng::Prefs::GetInt("SoundOn", 1) != 0;
-    S().haptics = eng::Prefs::GetInt("HapticsOn", 1) != 0;
-    S().music = eng::Prefs::GetInt("MusicOn", 0) != 0;
+    S().sound = eng::Prefs::GetInt(StoreKeys::kSoundOn, 1) != 0;
+    S().haptics = eng::Prefs::GetInt(StoreKeys::kHapticsOn, 1) != 0;
+    S().music = eng::Prefs::GetInt(StoreKeys::kMusicOn, 0) != 0;
     Apply();
 }
 
@@ -45,19 +46,19 @@ bool MusicOn() {
 
 void SetSoundOn(bool on) {
     S().sound = on;
-    eng::Prefs::SetInt("SoundOn", on ? 1 : 0);
+    eng::Prefs::SetInt(StoreKeys::kSoundOn, on ? 1 : 0);
     Apply();
 }
 
 void SetHapticsOn(bool on) {
     S().haptics = on;
-    eng::Prefs::SetInt("HapticsOn", on ? 1 : 0);
+    eng::Prefs::SetInt(StoreKeys::kHapticsOn, on ? 1 : 0);
     Apply();
 }
 
 void SetMusicOn(bool on) {
     S().music = on;
-    eng::Prefs::SetInt("MusicOn", on ? 1 : 0);
+    eng::Prefs::SetInt(StoreKeys::kMusicOn, on ? 1 : 0);
 }
 
 }  // namespace GameSettings

@@ -5,6 +5,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
@@ -32,7 +33,7 @@ int CurrentLevelNumber() {
 }
 
 void StoreLevelAndReload(int level) {
-    eng::Prefs::SetInt("level", level);
+    eng::Prefs::SetInt(StoreKeys::kLevel, level);
     eng::Engine::Get().ReloadScene();
 }
 
@@ -133,7 +134,8 @@ template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
     if (gm && gm->state == STATE::Win)
-        eng::Prefs::SetInt("level", StoredNumbers::Add(eng::Prefs::GetInt("level", 0), -1));
+        eng::Prefs::SetInt(StoreKeys::kLevel,
+                           StoredNumbers::Add(eng::Prefs::GetInt(StoreKeys::kLevel, 0), -1));
     eng::Engine::Get().ReloadScene();
 }
 

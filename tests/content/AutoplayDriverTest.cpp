@@ -20,7 +20,7 @@ TEST_F(AutoplayDriver, WinsALevelFromTheFrameLoopAlone) {
         e.Tick(1.0f / 60.0f);
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
     EXPECT_EQ(sudsrun::AttachedAutoplay()->StartPresses(), 1);
-    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney, 0.0f);
+    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney(), 0.0f);
     sudsrun::StopGame();
     started_ = false;
     EXPECT_EQ(sudsrun::AttachedAutoplay(), nullptr);

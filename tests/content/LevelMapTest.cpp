@@ -33,7 +33,7 @@ TEST_F(LevelMap, FirstLevelDrawnFromAbove) {
     o.assetsDir = AssetsDir();
     const std::string file = (folder_ / "map.png").string();
     sudsrun::LevelMapFrame frame;
-    ASSERT_EQ(sudsrun::DrawLevelMap(o, {0, file, 5.0f}, &frame), "");
+    ASSERT_EQ(sudsrun::DrawLevelMap(o, {0, file, 5.0f, {}}, &frame), "");
     const eng::Pixels png = eng::ReadPng(file);
     ASSERT_GT(png.width, 0);
     // Tall and narrow: the whole road at 5 pixels a metre, lanes to the same scale.
@@ -58,7 +58,7 @@ TEST_F(LevelMap, UnknownLevelIsRefused) {
     sudsrun::Options o;
     o.assetsDir = AssetsDir();
     const std::string file = (folder_ / "none.png").string();
-    EXPECT_NE(sudsrun::DrawLevelMap(o, {999, file, 5.0f}), "");
+    EXPECT_NE(sudsrun::DrawLevelMap(o, {999, file, 5.0f, {}}), "");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -92,7 +92,7 @@ class RoadWatch {
             Note("knock-back", f);
             constantVibrations = int(eng::Haptics::ConstantVibrations().size()) - vibrations_;
         }
-        const float earned = gm->LevelEarnedMoney;
+        const float earned = gm->LevelEarnedMoney();
         if (p->_onDirt && earned > lastEarned_) Note("dirt money", f);
         for (size_t i = 0; i < buckets_.size(); ++i) {
             if (bucketColliders_[i] && !bucketColliders_[i]->enabled()) Note("bucket", f);
@@ -147,7 +147,7 @@ class RoadWatch {
                 Note("payout", f);
                 moneyAfterPayout = gm->Money();
                 // The payout turned the earnings into earnings x Income and banked that.
-                bankedEarnings = gm->LevelEarnedMoney;
+                bankedEarnings = gm->LevelEarnedMoney();
             } else {
                 earnedBeforePayout = earned;
             }

@@ -1,12 +1,21 @@
 #include "platform/services/StorePrefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/StoreBrowser.h"
 
 namespace eng {
 namespace {
-Store& TheStore() {
+Store& OpenedStore() {
     static Store store;
     return store;
+}
+// The store the calls go to: the opened one, or an Aside's.
+Store*& Current() {
+    static Store* current = &OpenedStore();
+    return current;
+}
+Store& TheStore() {
+    return *Current();
 }
 
 // Game code never checks whether a store was opened; it gets a working one.
@@ -71,6 +80,18 @@ bool Prefs::DeleteAll() {
 
 std::vector<StoreEntry> Prefs::AllEntries() {
     return TheStore().AllEntries();
+}
+
+// An area in memory whatever the build's own backend is: nothing reaches the save.
+Prefs::Aside::Aside()
+    : store_(std::make_unique<Store>(
+          std::make_unique<StoreBrowser>(std::make_unique<MemoryTextStorage>()))),
+      before_(Current()) {
+    store_->OpenInMemory();
+    Current() = store_.get();
+}
+Prefs::Aside::~Aside() {
+    Current() = before_;
 }
 
 Prefs::Batch::Batch() : batch_(Ready()) {}

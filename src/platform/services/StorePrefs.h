@@ -6,6 +6,7 @@
 // it returns. A key read as a type it does not hold gives the default (see
 // Store.h). Used before Open, the store opens in memory with one warning, so
 // nothing is saved. Main thread only, like all game code.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,21 @@ class Prefs {
     // The writes made while a Batch lives reach the save file together or not
     // at all (one purchase: money, level and effect). Batches in the calls it
     // makes join it.
+    // While an Aside lives, every call above reads and writes a fresh store in
+    // memory; the store in use before is left as it was and is in use again once
+    // the Aside ends (a level proven inside the running game plays on it).
+    class Aside {
+      public:
+        Aside();
+        ~Aside();
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+      private:
+        std::unique_ptr<Store> store_;
+        Store* before_;
+    };
+
     class Batch {
       public:
         Batch();

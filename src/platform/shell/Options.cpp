@@ -15,7 +15,8 @@ const char* kUsage =
     "       sudsrun --validate [DIR]\n"
     "       sudsrun --set-ground FILE\n"
     "       sudsrun --build-level SOURCE [OUT|-]\n"
-    "       sudsrun --level-map N FILE [--map-scale PIXELS_PER_METRE]\n";
+    "       sudsrun --level-map N FILE [--map-scale PIXELS_PER_METRE]\n"
+    "       sudsrun --generate-level SEED [--difficulty 1-10] OUT|- [--map PNG]\n";
 
 namespace {
 // A headless run's bounds: a day of game time, 100 million frames, and a frame
@@ -102,6 +103,19 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!value(v) || !ParseLong(v, n) || n < 0 || n > 1000000 || !value(o.levelMapFile))
                 return "--level-map needs a level number (0 or more) and a PNG file";
             o.levelMap = int(n);
+        } else if (a == "--generate-level") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL)
+                return "--generate-level needs a seed (a whole number from 0 to 4294967295) and "
+                       "an output file or -";
+            o.generateSeed = unsigned(n);
+        } else if (a == "--difficulty") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 1 || n > 10)
+                return "--difficulty needs a whole number from 1 to 10";
+            o.difficulty = int(n);
+        } else if (a == "--map") {
+            if (!value(o.generateMap)) return "--map needs a PNG file";
         } else if (a == "--map-scale") {
             double s;
             if (!value(v) || !ParseDouble(v, s) || s < 1 || s > 40)
@@ -139,6 +153,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
                 return "--max-seconds needs a positive number of seconds up to " +
                        std::to_string(long(kMostSeconds));
             o.maxSeconds = s;
+        } else if (o.generateSeed && o.generateOut.empty() && !a.empty() &&
+                   (a == "-" || a[0] != '-')) {
+            // The generated source's file: the first plain argument after the seed.
+            o.generateOut = a;
         } else if (a.rfind("--", 0) == 0) {
             o.rest.push_back(a);
             // Options of later shells take at most one value that does not start with "--".
@@ -153,6 +171,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         return "--seconds at this --dt is more than " + std::to_string(kMostFrames) + " frames";
     if (o.autoplay && o.noSteer) return "give --autoplay or --no-steer, not both";
     if (o.level && o.levelsFrom) return "give --level or --levels, not both";
+    if ((o.difficulty || !o.generateMap.empty()) && !o.generateSeed)
+        return "--difficulty and --map go with --generate-level";
+    if (o.generateSeed && o.generateOut.empty())
+        return "--generate-level needs an output file (or - for standard output)";
     if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";
     if (o.levelsFrom && !o.autoplay && !o.noSteer)
         return "--levels plays with --autoplay or --no-steer";

@@ -31,6 +31,11 @@ struct Options {
     std::optional<int> levelMap;
     std::string levelMapFile;
     double mapScale = 5.0;
+    // --generate-level SEED [--difficulty D] OUT [--map PNG]: a drawn and proven level source.
+    std::optional<unsigned> generateSeed;
+    std::optional<int> difficulty;
+    std::string generateOut;
+    std::string generateMap;
     bool verbose = false;
     // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
     bool autoplay = false;

@@ -131,7 +131,7 @@ TEST_F(GameFlowTest, WalletReadsAndWritesTheStoreWithDefaults) {
 
 TEST_F(GameFlowTest, StateDumpCarriesTheFlow) {
     EX_GameManager* gm = LoadScene(6);
-    gm->LevelEarnedMoney = 42.5f;
+    gm->LevelEarnedMoney(42.5f);
     gm->Money(100.0f);
     gm->GameStart();
     const nlohmann::json dump = eng::StateDump::Collect();

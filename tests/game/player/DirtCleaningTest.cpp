@@ -23,7 +23,7 @@ class DirtCleaning : public ContactsFixture {
         texture = go->GetComponent<eng::PaintableTexture>();
         player->_currentSqueegee.MoneyEarn = 1.0f;
     }
-    float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney; }
+    float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney(); }
     float SideX(int c) { return Column(c).SideSoaps[0]->transform().localScale.x; }
     float MidX(int c) { return Column(c).MidSoap->transform().localScale.x; }
 

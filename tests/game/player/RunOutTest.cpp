@@ -111,7 +111,7 @@ class MoneyRoutine : public ContactsFixture {
                 if (auto* t = go->GetComponentInChildren<eng::Text>(true)) out.push_back(t);
         return out;
     }
-    float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney; }
+    float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney(); }
 };
 
 TEST_F(MoneyRoutine, PaysAtOnceThenEveryPeriodOfRealTimeUntilStopped) {

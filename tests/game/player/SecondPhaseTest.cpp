@@ -64,7 +64,7 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     RunFor(1.0f);
     EXPECT_LT(player->transform().position().y, stand.y - 2.0f);
     EXPECT_TRUE(player->_moneyCoroutine);  // scrubbing the wall pays
-    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney, 0.0f);
+    EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney(), 0.0f);
 
     // Down to the armed "PhaseEnd": height frozen at once, back on the track 0.5 s later.
     for (int i = 0; i < 900 && player->_rb->constraints == RigidbodyConstraints::FreezeRotation;

@@ -69,7 +69,7 @@ TEST_F(MoneyPickupTest, CoinsLeaveInTurnAndEachLandingPaysItsShareTimesIncome) {
         SCOPED_TRACE(s.at);
         EXPECT_EQ(CoinsShrinking(money), s.leaving);
         EXPECT_EQ(CoinsLeft(money), s.left);
-        EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney, s.earned);
+        EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney(), s.earned);
         EXPECT_EQ(Haptics::Count(HapticPreset::RigidImpact), 3 - s.left);
     }
     EXPECT_EQ(Ui()->MoneyText->text, "45") << "the label shows the level's earnings alone";
@@ -93,7 +93,7 @@ TEST_F(MoneyPickupTest, TheFinalPickupStopsTheRunAndWinsWithItsLastCoin) {
     const double win = Now();
     EXPECT_NEAR(win - t0, 1.1, 0.02);
     EXPECT_TRUE(Shown("LevelCompletePanel"));
-    EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney, 45.0f);
+    EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney(), 45.0f);
 
     // Banking 0.5 s after the win: 45 earned times income again; the count-up
     // runs 0.8 s to 2.3 s after the banking; the next-level button at 1 s.
@@ -124,7 +124,7 @@ TEST_F(MoneyPickupTest, APickupIsCollectedOnceThroughThePlayersTrigger) {
     const glm::vec3 far = first.position();
     const glm::vec3 player = Game()->PlayerController->transform().position();
     Frames(3);
-    EXPECT_EQ(Game()->LevelEarnedMoney, 0.0f) << "nothing is collected from afar";
+    EXPECT_EQ(Game()->LevelEarnedMoney(), 0.0f) << "nothing is collected from afar";
     for (int pass = 0; pass < 2; ++pass) {
         first.SetPosition(player);
         Frames(3);
@@ -132,7 +132,7 @@ TEST_F(MoneyPickupTest, APickupIsCollectedOnceThroughThePlayersTrigger) {
         Frames(3);
     }
     Frames(90);
-    EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney, 50.0f);
+    EXPECT_FLOAT_EQ(Game()->LevelEarnedMoney(), 50.0f);
     EXPECT_EQ(Haptics::Count(HapticPreset::RigidImpact), 5);
     EXPECT_EQ(Game()->state, STATE::Pause) << "the first of the row is not the final pickup";
 }

@@ -119,7 +119,7 @@ TEST_F(GameUiTest, TheStateDumpShowsPanelsAndLabels) {
     EXPECT_EQ(ui["money"], "1.5K");
     EXPECT_EQ(ui["earnings"], "0");
     EXPECT_EQ(ui["prices"], nlohmann::json({{"Income", "100"}, {"力量", "150"}, {"尺寸", "150"}}));
-    Game()->LevelEarnedMoney = 20.0f;
+    Game()->LevelEarnedMoney(20.0f);
     Game()->Win();
     Frames(200);
     ui = eng::StateDump::Collect()["ui"];

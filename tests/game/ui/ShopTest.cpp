@@ -228,7 +228,7 @@ TEST_F(ShopTest, StartingTheLevelSlidesTheShopAway) {
 TEST_F(ShopTest, BankingMultipliesByIncomeAgainAndCountsUp) {
     Prefs::SetFloat("Income", 1.5f);
     Open(10.0f);
-    Game()->LevelEarnedMoney = 60.0f;  // 40 earned at income 1.5
+    Game()->LevelEarnedMoney(60.0f);  // 40 earned at income 1.5
     Ui()->SetCurrency();
     const double t0 = Now();
     EXPECT_EQ(Game()->Money(), 100.0f);

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             Frames(1);
         } else if (pick < 99) {
             // A won level: the win stores the next level, banking follows 0.5 s later.
-            gm->LevelEarnedMoney = kEarned * gm->Income();
+            gm->LevelEarnedMoney(kEarned * gm->Income());
             gm->Win();
             const float before = gm->Money();
             for (int f = 0; f < 90 && EX_GameManager::Instance() &&

@@ -1,0 +1,50 @@
+// Generating one level as the daily level and --generate-level do it: drawing
+// seeds until one passes, each drawn level built, validated and played by the
+// bot and the no-steer baseline. Per accepted level; the goal is under 1 s.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Input.h"
+#include "platform/shell/HeadlessRunner.h"
+#include "tools/LevelProof.h"
+
+namespace {
+
+void BM_GenerateLevel(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    sudsrun::Options o;
+    o.headless = true;
+    if (const char* dir = std::getenv("SUDSRUN_CONTENT_ASSETS"); dir && *dir) o.assetsDir = dir;
+    o.savePath = ":memory:";
+    o.seed = 1;
+    eng::Engine::Get().Clear();
+    eng::Input::Reset();
+    if (!sudsrun::StartGame(o).empty()) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
+    const int difficulty = int(state.range(0));
+    uint32_t seed = 1000;
+    double tries = 0.0, gameSeconds = 0.0;
+    for (auto _ : state) {
+        sudsrun::GeneratedLevel g;
+        std::string error;
+        if (!sudsrun::GenerateLevel(seed, difficulty, g, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        tries += double(g.tries);
+        gameSeconds += g.proof.bot.seconds;
+        seed = g.seed + 1;
+    }
+    sudsrun::StopGame();
+    eng::Log::Clear();
+    state.counters["seeds"] = tries / double(state.iterations());
+    state.counters["game_s"] = gameSeconds / double(state.iterations());
+}
+BENCHMARK(BM_GenerateLevel)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

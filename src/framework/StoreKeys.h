@@ -1,0 +1,31 @@
+#pragma once
+// Every key the game keeps in the persistent store, in one place. Saves on
+// players' phones hold these names: never rename one.
+#include <string>
+#include <string_view>
+
+namespace StoreKeys {
+
+// The level to play next, 0-based (int; absent: 0).
+inline constexpr std::string_view kLevel = "level";
+// The balance (float; absent: 0) and the income factor (float; absent: 1).
+inline constexpr std::string_view kMoney = "Money";
+inline constexpr std::string_view kIncome = "Income";
+// The player's size and strength (floats; absent: 1) and squeegee tier (int; absent: 0).
+inline constexpr std::string_view kSize = "尺寸";
+inline constexpr std::string_view kStrength = "力量";
+inline constexpr std::string_view kCurrentSqueegee = "CurrentSqueegee";
+// The cheat panel's switches (ints, 0 or 1; absent: 0).
+inline constexpr std::string_view kCheatPanelOn = "CheatPanelOn";
+inline constexpr std::string_view kCheatSpeedBtn = "CheatSpeedBtn";
+// The settings (ints, 0 or 1; absent: 1, 1, 0).
+inline constexpr std::string_view kSoundOn = "SoundOn";
+inline constexpr std::string_view kHapticsOn = "HapticsOn";
+inline constexpr std::string_view kMusicOn = "MusicOn";
+
+// A shop entry's level (int; absent: 1): its id ("Income", "力量", "尺寸") then "Level".
+inline std::string ShopLevel(std::string_view entryId) {
+    return std::string(entryId) + "Level";
+}
+
+}  // namespace StoreKeys
