@@ -184,8 +184,10 @@ sudsrun_sources(SUDSRUN_TRACK track
 )
 sudsrun_sources(SUDSRUN_PHASES phases
   Finish.cpp
+  PhaseEnd.cpp
   SecondPhaseController.cpp
   SecondPhaseHint.cpp
+  SoapDebris.cpp
 )
 sudsrun_sources(SUDSRUN_GAME_UI ui
   CheatManager.cpp
@@ -228,6 +230,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   MapCanvas.cpp
   PlayLevels.cpp
+  SegmentKinds.cpp
   SetGround.cpp
 )
 # The programs' entry points (native and web).

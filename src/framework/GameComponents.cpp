@@ -11,8 +11,10 @@
 #include "framework/EX_TimeManager.h"
 #include "framework/GroundScaler.h"
 #include "phases/Finish.h"
+#include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
 #include "phases/SecondPhaseHint.h"
+#include "phases/SoapDebris.h"
 #include "platform/assets/Registry.h"
 #include "player/PaintSpheres.h"
 #include "player/PlayerController.h"
@@ -64,6 +66,8 @@ void RegisterGameComponents() {
     RegisterComponent<Finish>("Finish");
     RegisterComponent<SecondPhaseController>("SecondPhaseController");
     RegisterComponent<SecondPhaseHint>("SecondPhaseHint");
+    RegisterComponent<PhaseEnd>("PhaseEnd");
+    RegisterComponent<SoapDebris>("SoapDebris");
     // ui
     RegisterComponent<CheatManager>("CheatManager");
     RegisterComponent<EX_UIManager>("EX_UIManager");

@@ -125,7 +125,7 @@ void SecondPhaseController::Interact(PlayerController* player) {
     if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(false);
     if (!player) return;
     player->PassSecondPhase(_currentSqueegee.Tier);
-    if (_playerPos) player->SecondPhasePosZ = _playerPos->transform().position().z;
+    if (_playerPos) player->TakeWallStand(_playerPos->transform().position().z);
     if (eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get()) {
         gm->InstParticle(_particle, squeegee->transform().position());
         squeegee->SetActive(false);

@@ -20,6 +20,9 @@
 
 class SecondPhaseController : public eng::Component, public I_Interactable {
   public:
+    // Metres past the wall's position where the player comes back to the road.
+    static constexpr float kReturnDistance = 35.0f;
+
     // One level of the wall's squeegee (not the player's tier record).
     struct Squeegees {
         eng::Ref<eng::GameObject> Squeegee;  // the model shown on the wall at this level

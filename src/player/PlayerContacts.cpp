@@ -16,7 +16,6 @@
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
 #include "track/I_Interactable.h"
-#include "track/Money.h"
 #include "track/SoapGround.h"
 #include "ui/EX_UIManager.h"
 
@@ -48,21 +47,6 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     eng::Ref<eng::GameObject> otherObject = &other.gameObject();
 
     if (I_Interactable* interactable = FindInteractable(*otherObject)) interactable->Interact(this);
-    if (!otherObject) return;
-
-    if (otherObject->CompareTag("PhaseEnd") && _secondPhase)
-        if (auto* phase = otherObject->GetComponentInParent<SecondPhaseController>())
-            ExitPhase(&phase->transform());
-
-    if (otherObject->CompareTag("Money"))
-        if (auto* money = otherObject->GetComponent<Money>()) money->Collect();
-
-    if (otherObject->CompareTag("SoapDebris")) TakeSoapDebris(*otherObject);
-
-    if (otherObject->CompareTag("SoapGround"))
-        if (auto* ground = otherObject->GetComponent<SoapGround>();
-            ground && ground->Type == SoapGroundType::Dirt)
-            TakeDirtSnapshot(*ground);
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
@@ -178,7 +162,8 @@ void PlayerController::ExitPhase(eng::Transform* phase) {
         _rb->constraints =
             eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;
     // The wall section stays where it is: its z now is its z then.
-    const float exitZ = (phase ? phase->position().z : transform().position().z) + 35.0f;
+    const float exitZ = (phase ? phase->position().z : transform().position().z) +
+                        SecondPhaseController::kReturnDistance;
     eng::Ref<PlayerController> self = this;
     EX_TimeManager::Instance()->Delay(0.5f, [self, exitZ] {
         PlayerController* p = self.Get();

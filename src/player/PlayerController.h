@@ -93,6 +93,17 @@ class PlayerController : public eng::Component {
     // The tap that starts the level: the drag starts from here and the run begins.
     void StartRun();
 
+    // --- Steering (the bot steers by the same rules) -------------------------------
+    // Forward and sideways speed on the ground under the player: soap has its own.
+    float ForwardSpeed() const { return _onSoap ? _onSoapSpeedForward : _speedForward; }
+    float SidewaysSpeed() const { return _onSoap ? _onSoapSpeedSideways : _speedSideways; }
+    // What one frame's drag gives, in metres (or degrees): `drag` is the pointer's
+    // last position minus this one in screen widths (within 0.05 either way),
+    // `rate` a sideways speed or the rotation sensitivity, `dt` the frame time.
+    static float SteerStep(float drag, float rate, float dt) { return drag * rate * dt * -1000.0f; }
+    // A wall's stand point: on the wall the player slides within 8 m of its z.
+    void TakeWallStand(float z) { SecondPhasePosZ = z; }
+
     // --- Soap stack ----------------------------------------------------------------
     // The column that takes soap of this kind (and now holds that kind).
     Soaps& FindSoap(SoapGroundType soapType);
@@ -128,8 +139,12 @@ class PlayerController : public eng::Component {
     // (PlayerContacts.cpp, PlayerSoapSpending.cpp, PlayerRunOut.cpp, PlayerDirtCleaning.cpp)
 
     // --- Contacts and phase transitions -----------------------------------------------
-    // Interactables, "PhaseEnd", "Money", "SoapDebris" and the dirt snapshot.
+    // Whatever the player meets answers through I_Interactable: one lookup.
     void OnTriggerEnter(eng::Collider& other) override;
+    // The soap debris at the finish: the run-out begins.
+    void TakeSoapDebris(eng::GameObject& debris);
+    // The stack's sizes and amount, taken the first time a dirt ground is met.
+    void TakeDirtSnapshot(SoapGround& ground);
     // A "Wall" pushes the player aside.
     void OnCollisionEnter(const eng::Collision& collision) override;
     // An obstacle's touch: knock-back, soap knocked off; every third hit sinks it.
@@ -199,10 +214,6 @@ class PlayerController : public eng::Component {
     void ResetSoapStack();
     // Empties column c, flying it to `bucket` when one is given.
     void EmptyColumn(int c, eng::Transform* bucket);
-    // The soap debris at the finish: the run-out begins.
-    void TakeSoapDebris(eng::GameObject& debris);
-    // The stack's sizes and amount, taken the first time a dirt ground is met.
-    void TakeDirtSnapshot(SoapGround& ground);
     // Shrinks the stack after this frame's drain, one block group per frame.
     void ShrinkStackOnDirt(float ratio);
     // Starts the chained routines where none runs, keeping their handles.

@@ -100,22 +100,22 @@ void PlayerController::OnFrame() {
     if (pointerSteers || keyDrag != 0.0f) {
         const float d = _delta.x;
         if (!_secondPhase) {
-            const float s = _onSoap ? _onSoapSpeedSideways : _speedSideways;
             glm::vec3 pos = root.position();
-            pos.x += d * s * dt * -1000.0f;
+            pos.x += SteerStep(d, SidewaysSpeed(), dt);
             root.SetPosition(pos);
             glm::vec3 e = root.localEulerAngles();
-            e.y = GameManagerBase::ClampAngle(e.y + d * _rotationSens * dt * -1000.0f, -_yRotClamp,
+            e.y = GameManagerBase::ClampAngle(e.y + SteerStep(d, _rotationSens, dt), -_yRotClamp,
                                               _yRotClamp);
             root.SetLocalEulerAngles(e);
         } else {
             glm::vec3 pos = root.position();
-            pos.z += d * _secondPhaseSpeedSideways * dt * -1000.0f;
+            pos.z += SteerStep(d, _secondPhaseSpeedSideways, dt);
             root.SetPosition(pos);
             if (root.childCount() > 0) {
                 eng::Transform* body = root.GetChild(0);
+                // The body turns the other way on the wall.
                 float yaw = GameManagerBase::ClampAngle(
-                    body->localEulerAngles().y + d * _rotationSens * dt * 1000.0f, -15.0f, 15.0f);
+                    body->localEulerAngles().y - SteerStep(d, _rotationSens, dt), -15.0f, 15.0f);
                 body->SetLocalEulerAngles({0.0f, yaw, 0.0f});
             }
         }
@@ -224,7 +224,7 @@ void PlayerController::OnFixedStep() {
     if (_secondPhase)
         _rb->velocity = -forward * _secondPhaseSpeedDown;
     else
-        _rb->velocity = forward * (_onSoap ? _onSoapSpeedForward : _speedForward);
+        _rb->velocity = forward * ForwardSpeed();
 }
 
 void PlayerController::Describe(eng::Fields<PlayerController>& f) {

@@ -249,8 +249,8 @@ void AutoplayBot::Steer() {
     s.z = pos.z;
     if (eng::GameObject* squeegee = player->_currentSqueegee.Squeegee.Get())
         s.groundRayDz = squeegee->transform().position().z - pos.z;
-    const float sideGain = player->_onSoap ? player->_onSoapSpeedSideways : player->_speedSideways;
-    const float speed = player->_onSoap ? player->_onSoapSpeedForward : player->_speedForward;
+    const float sideGain = player->SidewaysSpeed();
+    const float speed = player->ForwardSpeed();
     s.forwardSpeed = speed;
     s.sideSpeed = 0.7f * kMaxDrag * std::abs(sideGain) * 1000.0f;
     s.xClamp = player->_xPosClamp;
@@ -271,8 +271,11 @@ void AutoplayBot::Steer() {
     const float dt = dt_ * eng::Engine::Get().time.timeScale;
     const float yaw = WrapDegrees(root.localEulerAngles().y);
     const float drift = kYawDriftFrames * speed * dt * std::sin(yaw * kDegToRad);
-    const float gain = sideGain * dt * 1000.0f + kYawDriftFrames * speed * dt * kDegToRad *
-                                                     player->_rotationSens * dt * 1000.0f;
+    // In the player's own steering terms: the sideways step of a screen width's
+    // drag, plus the drift of the yaw that drag turns (metres per degree of yaw).
+    const float driftPerDegree = kYawDriftFrames * speed * dt * kDegToRad;
+    const float gain = -PlayerController::SteerStep(1.0f, sideGain, dt) -
+                       PlayerController::SteerStep(driftPerDegree, player->_rotationSens, dt);
     float dx = 0.0f;
     if (std::abs(gain) > 1e-6f)
         dx = std::clamp(0.5f * (target - (pos.x + drift)) / gain, -kMaxDrag, kMaxDrag);
@@ -288,7 +291,7 @@ void AutoplayBot::ScrubWall() {
         player->SecondPhasePosZ + 4.0f * float(std::sin(wallClock_ * 2.0 * 3.14159265358979 / 3.0));
     const float z = player->transform().position().z;
     const float dt = dt_ * eng::Engine::Get().time.timeScale;
-    const float gain = player->_secondPhaseSpeedSideways * dt * 1000.0f;
+    const float gain = -PlayerController::SteerStep(1.0f, player->_secondPhaseSpeedSideways, dt);
     float dx = 0.0f;
     if (std::abs(gain) > 1e-6f) dx = std::clamp(0.5f * (target - z) / gain, -kMaxDrag, kMaxDrag);
     Drag(dx);

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tools/SegmentKinds.h"
+
 namespace sudsrun {
 
 namespace {
@@ -19,9 +21,6 @@ namespace fs = std::filesystem;
 // The layout every level shares, in metres.
 constexpr double kRoadWidth = 10.0;
 constexpr double kSignX = 5.6;         // soap and dirt signs stand beside the road
-constexpr double kWallReturn = 35.0;   // the player comes back to the road here
-constexpr double kWallGapFrom = 4.0;   // no road under the wall from here...
-constexpr double kWallGapTo = 28.0;    // ...to here
 constexpr double kRunOutFirst = 44.0;  // the first run-out pickup, past the finish
 constexpr double kRunOutEvery = 6.0;
 constexpr double kRunOutX = 2.2;
@@ -57,20 +56,20 @@ class Builder {
         Json runOut;
         for (const SourceSegment& seg : s_.segments) {
             z += seg.ground;
+            const SegmentKind& kind = *FindSegmentKind(seg.what);
+            const std::string tpl(kind.templatePath), base(kind.nameBase);
             if (seg.what == "soap" || seg.what == "dirt") {
                 for (const SourcePiece& p : Sorted(seg.pieces)) things.push_back(Patch(seg, p, z));
-                z += seg.length;
             } else if (seg.what == "gates") {
                 for (const SourcePiece& p : Sorted(seg.pieces)) {
                     const std::string kind = Capitalised(p.kind);
                     things.push_back(Instance("templates/track/gate_" + p.kind + ".json",
-                                              Name("Gate" + kind), Vec(p.x, 0, z),
+                                              Name(base + kind), Vec(p.x, 0, z),
                                               {{"Gate", {{"_increase", int(p.value)}}}}));
                 }
             } else if (seg.what == "obstacles") {
                 for (const SourcePiece& p : Sorted(seg.pieces))
-                    things.push_back(Instance("templates/track/obstacle.json", Name("Obstacle"),
-                                              Vec(p.x, 0, z), {}));
+                    things.push_back(Instance(tpl, Name(base), Vec(p.x, 0, z), {}));
             } else if (seg.what == "moving") {
                 for (const SourcePiece& p : Sorted(seg.pieces)) {
                     Json movement = Json::object();
@@ -78,46 +77,42 @@ class Builder {
                     if (seg.time > 0.0) movement["targetTime"] = R(seg.time);
                     Json over = Json::object();
                     if (!movement.empty()) over["ObstacleMovement"] = movement;
-                    things.push_back(Instance("templates/track/obstacle_moving.json",
-                                              Name("MovingObstacle"), Vec(p.x, 0, z), over));
+                    things.push_back(Instance(tpl, Name(base), Vec(p.x, 0, z), over));
                 }
             } else if (seg.what == "trap") {
                 for (const SourcePiece& p : Sorted(seg.pieces)) {
                     Json over = Json::object();
                     if (seg.delay >= 0.0) over["Traps"] = {{"startDelay", R(seg.delay)}};
-                    things.push_back(
-                        Instance("templates/track/trap.json", Name("Trap"), Vec(p.x, 0, z), over));
+                    things.push_back(Instance(tpl, Name(base), Vec(p.x, 0, z), over));
                 }
             } else if (seg.what == "bucket") {
                 const SourcePiece& p = seg.pieces.front();
-                things.push_back(Instance("templates/track/bucket.json", Name("Bucket"),
-                                          Vec(p.x, 1.2, z),
+                things.push_back(Instance(tpl, Name(base), Vec(p.x, 1.2, z),
                                           {{"Bucket", {{"_fillRate", R(seg.fill)}}}}));
             } else if (seg.what == "money") {
+                double at = z;
                 for (int i = 0; i < seg.count; ++i) {
-                    if (i > 0) z += seg.every;
+                    if (i > 0) at += seg.every;
                     for (const SourcePiece& p : Sorted(seg.pieces))
-                        things.push_back(Instance("templates/money.json", Name("Pickup"),
-                                                  Vec(p.x, 0, z),
+                        things.push_back(Instance(tpl, Name(base), Vec(p.x, 0, at),
                                                   {{"Money", {{"_value", R(p.value)}}}}));
                 }
             } else if (seg.what == "wall") {
                 Json over = Json::object();
                 if (seg.tier != 1) over["SecondPhaseController"] = {{"_squeegeeLevel", seg.tier}};
-                things.push_back(Instance("templates/phases/second_phase_wall.json", Name("Wall"),
-                                          Vec(0, 0, z), over));
+                things.push_back(Instance(tpl, Name(base), Vec(0, 0, z), over));
                 walls.push_back(z);
-                z += kWallReturn;
             } else if (seg.what == "finish") {
                 finishZ = z;
                 Json finish;
-                finish["template"] = "templates/phases/finish.json";
-                finish["name"] = "Finish";
+                finish["template"] = tpl;
+                finish["name"] = base;
                 finish["position"] = Vec(0, 0, z);
                 things.push_back(finish);
             } else if (seg.what == "runout") {
                 runOut = RunOut(seg, finishZ);
             }
+            z += SegmentAdvance(seg);
         }
 
         Json root;
@@ -164,8 +159,9 @@ class Builder {
             {"object", {{"position", Vec(signX / sx, 0, -4)}, {"scale", Vec(1 / sx, 1, 1 / sz)}}}};
         std::string tpl, name;
         if (seg.what == "dirt") {
-            tpl = "templates/track/dirt_ground.json";
-            name = Name("Dirt");
+            const SegmentKind& kind = *FindSegmentKind("dirt");
+            tpl = std::string(kind.templatePath);
+            name = Name(std::string(kind.nameBase));
         } else {
             tpl = "templates/soap_ground_" + p.kind + ".json";
             name = Name("Soap" + Capitalised(p.kind));
@@ -183,14 +179,15 @@ class Builder {
     // the middle and last of its group.
     Json RunOut(const SourceSegment& seg, double finishZ) {
         Json group;
-        group["name"] = "RunOut";
+        const SegmentKind& kind = *FindSegmentKind("runout");
+        group["name"] = std::string(kind.nameBase);
         Json kids = Json::array();
         const size_t n = seg.runout.size();
         for (size_t i = 0; i < n; ++i) {
             const bool final = i + 1 == n;
             const double x = final ? 0.0 : (i % 2 == 0 ? -kRunOutX : kRunOutX);
             const double z = finishZ + kRunOutFirst + kRunOutEvery * double(i);
-            kids.push_back(Instance("templates/money.json",
+            kids.push_back(Instance(std::string(kind.templatePath),
                                     final ? "FinalMoney" : "Money" + std::to_string(i + 1),
                                     Vec(x, 0, z), {{"Money", {{"_value", R(seg.runout[i])}}}}));
         }
@@ -204,8 +201,8 @@ class Builder {
         std::vector<std::pair<double, double>> spans;
         double from = -s_.behind;
         for (double w : walls) {
-            spans.push_back({from, w + kWallGapFrom});
-            from = w + kWallGapTo;
+            spans.push_back({from, w + WallLayout::kGapFrom});
+            from = w + WallLayout::kGapTo;
         }
         spans.push_back({from, finishZ});
         const double end =

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "tools/SegmentKinds.h"
+
 namespace sudsrun {
 
 namespace {
@@ -62,7 +64,7 @@ struct Mechanics {
 // Seconds the bot takes per metre of track, walls included, as the thirty levels
 // play; the drawn length aims inside the 25 to 60 s band and the proof checks it.
 constexpr double kSecondsPerMetre = 0.147;
-constexpr double kWallMetres = 35.0;
+constexpr double kWallMetres = WallLayout::kReturn;
 constexpr double kWallSeconds = 9.5;    // a wall's road and its descent
 constexpr double kRunOutMetres = 68.0;  // first pickup 44 m past the finish, five 6 m apart
 constexpr double kClosingMetres = 30.0;

@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "tools/MapCanvas.h"
+#include "tools/SegmentKinds.h"
 #include "track/Bucket.h"
 #include "track/Gate.h"
 #include "track/Money.h"
@@ -207,13 +208,17 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
     }
     for (SecondPhaseController* w : engine.FindAllActive<SecondPhaseController>()) {
         const float z = w->transform().position().z;
-        p.Box(-kRoadHalf, z + 4.0f, kRoadHalf, z + 20.0f, kWall);
-        c.StrokeRect(p.X(-kRoadHalf), p.Y(z + 20.0f), p.X(kRoadHalf), p.Y(z + 4.0f), 1.0f, kInk);
+        // The wall's face, then an arrow down to where the player comes back.
+        using namespace WallLayout;
+        const auto at = [z](double metres) { return z + float(metres); };
+        p.Box(-kRoadHalf, at(kGapFrom), kRoadHalf, at(kFaceTo), kWall);
+        c.StrokeRect(p.X(-kRoadHalf), p.Y(at(kFaceTo)), p.X(kRoadHalf), p.Y(at(kGapFrom)), 1.0f,
+                     kInk);
         c.Line(p.X(-kRoadHalf), p.Y(z), p.X(kRoadHalf), p.Y(z), 2.0f, kWall);
-        c.Label("wall", p.X(0), p.Y(z + 12.0f), t, kInk, kPlate);
-        c.Line(p.X(0), p.Y(z + 21.0f), p.X(0), p.Y(z + 34.0f), 1.5f, kInk);
-        c.Line(p.X(0), p.Y(z + 35.0f), p.X(0) - 4, p.Y(z + 33.5f), 1.5f, kInk);
-        c.Line(p.X(0), p.Y(z + 35.0f), p.X(0) + 4, p.Y(z + 33.5f), 1.5f, kInk);
+        c.Label("wall", p.X(0), p.Y(at(0.5 * (kGapFrom + kFaceTo))), t, kInk, kPlate);
+        c.Line(p.X(0), p.Y(at(kFaceTo + 1.0)), p.X(0), p.Y(at(kReturn - 1.0)), 1.5f, kInk);
+        c.Line(p.X(0), p.Y(at(kReturn)), p.X(0) - 4, p.Y(at(kReturn - 1.5)), 1.5f, kInk);
+        c.Line(p.X(0), p.Y(at(kReturn)), p.X(0) + 4, p.Y(at(kReturn - 1.5)), 1.5f, kInk);
         p.Note("wall, tier " + std::to_string(w->_squeegeeLevel), kRoadHalf, z, kInk);
     }
     for (Obstacle* ob : engine.FindAllActive<Obstacle>()) {

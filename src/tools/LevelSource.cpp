@@ -4,33 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
+
+#include "tools/SegmentKinds.h"
 
 namespace sudsrun {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The thing keys, each with the options it takes besides "ground".
-const std::map<std::string, std::set<std::string>>& Kinds() {
-    static const std::map<std::string, std::set<std::string>> kinds = {
-        {"soap", {"length", "width"}},
-        {"dirt", {"length", "width"}},
-        {"gates", {}},
-        {"obstacles", {}},
-        {"moving", {"swing", "time"}},
-        {"trap", {"delay"}},
-        {"bucket", {"fill"}},
-        {"money", {"count", "every"}},
-        {"wall", {}},
-        {"finish", {}},
-        {"runout", {}},
-    };
-    return kinds;
-}
 
 // Half the road's width: nothing may reach past it.
 constexpr double kRoadHalfWidth = 5.0;
@@ -127,15 +109,12 @@ bool GateText(const std::string& text, std::string& kind, double& value) {
 
 bool LaneX(const std::string& what, const std::string& lane, double& x) {
     // Where each kind of thing usually stands on the road's three lanes.
-    static const std::map<std::string, double> side = {
-        {"soap", 2.5},   {"dirt", 2.5}, {"gates", 3.2},  {"obstacles", 3.0},
-        {"moving", 2.0}, {"trap", 2.5}, {"bucket", 2.5}, {"money", 2.2}};
-    const auto it = side.find(what);
-    if (it == side.end()) return false;
+    const SegmentKind* kind = FindSegmentKind(what);
+    if (!kind || kind->lane == 0.0) return false;
     if (lane == "left")
-        x = -it->second;
+        x = -kind->lane;
     else if (lane == "right")
-        x = it->second;
+        x = kind->lane;
     else if (lane == "centre")
         x = 0.0;
     else
@@ -194,7 +173,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
             continue;
         }
         for (const auto& [key, value] : j.items())
-            if (Kinds().count(key)) {
+            if (FindSegmentKind(key)) {
                 if (!s.what.empty()) {
                     r.At(number, s.what);
                     r.Fail("one kind of thing per segment, not also \"" + key + "\"");
@@ -202,15 +181,14 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 s.what = key;
             }
         if (s.what.empty()) {
-            r.Fail(
-                "names no thing (soap, dirt, gates, obstacles, moving, trap, bucket, money, "
-                "wall, finish, runout)");
+            r.Fail("names no thing (" + SegmentKindNames() + ")");
             continue;
         }
         r.At(number, s.what);
-        const std::set<std::string>& options = Kinds().at(s.what);
+        const std::vector<std::string_view>& options = FindSegmentKind(s.what)->options;
         for (const auto& [key, value] : j.items())
-            if (key != s.what && key != "ground" && !options.count(key))
+            if (key != s.what && key != "ground" &&
+                std::find(options.begin(), options.end(), key) == options.end())
                 r.Fail("unknown key \"" + key + "\"");
         r.Number(j, "ground", s.ground, 0.0, 200.0);
         if (ranOut) r.Fail("nothing comes after the run-out");
@@ -316,9 +294,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
         if (s.what == "wall" && z - lastBucket < kBucketToWall)
             r.Fail("stands " + Reader::Text(z - lastBucket) + " m after a bucket; keep " +
                    Reader::Text(kBucketToWall) + " m so that the bucket's soap reaches it first");
-        if (s.what == "soap" || s.what == "dirt") z += s.length;
-        if (s.what == "wall") z += 35.0;
-        if (s.what == "money") z += double(s.count - 1) * s.every;
+        z += SegmentAdvance(s);
         // A patch must stay on the road, whatever its lane.
         if (s.what == "soap" || s.what == "dirt")
             for (const SourcePiece& p : s.pieces) {

@@ -14,6 +14,10 @@ void Money::Describe(eng::Fields<Money>& f) {
     f.Add("_value", &Money::_value).Add("_moneys", &Money::_moneys);
 }
 
+void Money::Interact(PlayerController*) {
+    Collect();
+}
+
 void Money::Collect() {
     const eng::Transform* parent = transform().parent();
     const bool end = parent && transform().GetSiblingIndex() == parent->childCount() - 1;

@@ -8,15 +8,18 @@
 #include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "track/I_Interactable.h"
 
-class Money : public eng::Component {
+class Money : public eng::Component, public I_Interactable {
   public:
     float _value = 0.0f;  // shared equally among the coins, before income
     std::vector<eng::Ref<eng::GameObject>>
         _moneys;  // the coins; each has an effect in its hierarchy
 
-    // Called once by the player's trigger on "Money"; the collider is disabled at once.
+    // Called once when the player's trigger touches it; the collider is disabled at once.
     void Collect();
+    // The player's touch: Collect.
+    void Interact(PlayerController* player) override;
 
     static void Describe(eng::Fields<Money>& f);
 

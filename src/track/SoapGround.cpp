@@ -5,6 +5,7 @@
 #include "platform/media/MeshFilter.h"
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
+#include "player/PlayerController.h"
 #include "ui/TextKeys.h"
 
 void SoapGround::SetSignMaterial(int index) {
@@ -13,6 +14,10 @@ void SoapGround::SetSignMaterial(int index) {
         if (piece)
             if (auto* r = piece->GetComponent<eng::Renderer>())
                 r->SetSharedMaterial(_signMaterials[index]);
+}
+
+void SoapGround::Interact(PlayerController* player) {
+    if (player && Type == SoapGroundType::Dirt) player->TakeDirtSnapshot(*this);
 }
 
 void SoapGround::OnStart() {

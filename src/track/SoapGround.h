@@ -11,9 +11,10 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "track/I_Interactable.h"
 #include "track/SoapGroundType.h"
 
-class SoapGround : public eng::Component {
+class SoapGround : public eng::Component, public I_Interactable {
   public:
     SoapGroundType Type = SoapGroundType::Null;
 
@@ -31,6 +32,8 @@ class SoapGround : public eng::Component {
     bool SoapAmountCalculated = false;
 
     void OnStart() override;
+    // The player's touch: on dirt, the player measures its stack (once per patch).
+    void Interact(PlayerController* player) override;
     // Editor command "Set Ground".
     void SetGround();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ContactsFixture.h"
+#include "phases/SoapDebris.h"
 #include "platform/core/Time.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +28,7 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
     const glm::vec4 colour(0.2f, 0.6f, 1.0f, 1.0f);
     eng::GameObject* debris =
         MakeBox("SoapDebris", {0.0f, 1.0f, 3.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris");
+    debris->AddComponent<SoapDebris>();
     auto material = std::make_shared<eng::Material>();
     material->SetColor(colour);
     debris->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
@@ -59,7 +61,8 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
 // Arriving at the debris with an empty stack still gives a run-out: the first
 // run-out step waits for the regrow to have been applied once.
 TEST_F(RunOut, AnEmptyStackAtTheDebrisIsRegrownBeforeTheRunOut) {
-    MakeBox("SoapDebris", {0.0f, 1.0f, 0.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris");
+    MakeBox("SoapDebris", {0.0f, 1.0f, 0.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris")
+        ->AddComponent<SoapDebris>();
     player->FinishSoapAmount = 50.0f;
     Frame();
     EXPECT_TRUE(player->_finish);

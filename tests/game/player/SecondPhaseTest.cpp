@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContactsFixture.h"
+#include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
 #include "phases/SecondPhaseHint.h"
 #include "platform/physics/Collision.h"
@@ -95,7 +96,8 @@ TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothi
     player->_secondPhase = false;
     const RigidbodyConstraints before = player->_rb->constraints;
     MakeBox("PhaseEnd", player->transform().position() + glm::vec3(0, 1, 0), glm::vec3(4.0f),
-            "PhaseEnd");
+            "PhaseEnd")
+        ->AddComponent<PhaseEnd>();
     Frame(40);
     EXPECT_EQ(player->_rb->constraints, before);
 }

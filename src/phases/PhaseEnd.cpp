@@ -1,0 +1,10 @@
+#include "phases/PhaseEnd.h"
+
+#include "phases/SecondPhaseController.h"
+#include "player/PlayerController.h"
+
+void PhaseEnd::Interact(PlayerController* player) {
+    if (!player || !player->_secondPhase) return;
+    if (auto* wall = gameObject().GetComponentInParent<SecondPhaseController>())
+        player->ExitPhase(&wall->transform());
+}
