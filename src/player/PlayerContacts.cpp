@@ -141,10 +141,10 @@ void PlayerController::PassSecondPhase(int tier) {
         _foamParticle->gameObject().SetActive(true);
         if (_foamParticle->burstCount() > 0) {
             eng::ParticleBurst burst = _foamParticle->GetBurst(0);
-            burst.count.SetConstant(_currentSqueegee.FoamParticleBurst);
+            burst.count.SetConstant(CurrentSqueegee().FoamParticleBurst);
             _foamParticle->SetBurst(0, burst);
         }
-        _foamParticle->shape.scale = {_currentSqueegee.FoamParticleScale, 0.1f, 0.1f};
+        _foamParticle->shape.scale = {CurrentSqueegee().FoamParticleScale, 0.1f, 0.1f};
     }
     GameEvents::Raise(WallEntered{tier});
 }

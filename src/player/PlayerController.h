@@ -16,6 +16,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Soaps.h"
+#include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
 
 class SoapGround;
@@ -57,7 +58,6 @@ class PlayerController : public eng::Component {
     glm::vec4 CurrentSoapColor{0.0f};
     float SecondPhasePosZ = 0.0f;
     float FinishSoapAmount = 0.0f;
-    Squeegees _currentSqueegee;
     eng::Ref<eng::Rigidbody> _rb;
     glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
     glm::vec3 _pos2{0.0f};   // pointer this frame
@@ -69,7 +69,6 @@ class PlayerController : public eng::Component {
     eng::RoutineHandle _sparkleCoroutine;
     eng::RoutineHandle _moneyCoroutine;
     int _obstacleHit = 0;
-    float _currentExp = 0.0f;
     float _totalSoapAmount = 0.0f;
     float _currentSoapAmount = 0.0f;
     bool _hold = false;
@@ -186,7 +185,11 @@ class PlayerController : public eng::Component {
     // =================================================================================
 
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
-    int CurrentSqueegeeIndex() const;
+    int CurrentSqueegeeIndex() const { return tier_.IndexIn(_squeegees); }
+    // The active squeegee tier and the experience towards the next.
+    const SqueegeeTier& Tier() const { return tier_; }
+    SqueegeeTier& Tier() { return tier_; }
+    const Squeegees& CurrentSqueegee() const { return tier_.Current(); }
     // Index of a column in `_soaps`.
     int SoapIndex(const Soaps& soap) const { return int(&soap - _soaps.data()); }
 
@@ -203,6 +206,8 @@ class PlayerController : public eng::Component {
     // The size SetSize grows from: for a bought size where the running size
     // animation heads, else the scale as it stands (without the shop's punch).
     float SizeToGrowFrom(bool bought) const;
+
+    SqueegeeTier tier_;
 
     // The size the last size animation heads for, and the shop punch's share
     // of the local scale (zero while no punch runs).

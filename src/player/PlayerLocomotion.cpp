@@ -146,7 +146,7 @@ void PlayerController::WallStep() {
     root.SetPosition(pos);
     if (root.childCount() > 0) EaseYawToZero(*root.GetChild(0));
 
-    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    eng::GameObject* squeegee = CurrentSqueegee().Squeegee.Get();
     if (!squeegee) return;
     // Standing at the top, before the tap, the squeegee already touches the wall:
     // it pays only while the player slides, or waiting there would earn for ever.
@@ -166,7 +166,7 @@ void PlayerController::WallStep() {
 
 void PlayerController::GroundRay() {
     eng::Transform& root = transform();
-    eng::GameObject* squeegee = _currentSqueegee.Squeegee.Get();
+    eng::GameObject* squeegee = CurrentSqueegee().Squeegee.Get();
     const float handY = _hand ? _hand->transform().position().y : root.position().y;
     const float squeegeeZ = squeegee ? squeegee->transform().position().z : root.position().z;
     const glm::vec3 origin(root.position().x, handY, squeegeeZ);

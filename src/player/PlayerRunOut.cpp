@@ -28,7 +28,7 @@ void PlayerController::StartSparkleRoutine(const glm::vec3& pos, const glm::vec3
 eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time,
                                                   bool parent) {
     EX_GameManager* gm = EX_GameManager::Instance();
-    const float earned = _currentSqueegee.MoneyEarn * gm->Income();
+    const float earned = CurrentSqueegee().MoneyEarn * gm->Income();
 
     if (eng::GameObject* label =
             _earnMoneyUi ? eng::Instantiate(_earnMoneyUi, pos, eng::EulerToQuat(rot)) : nullptr) {
@@ -55,7 +55,7 @@ eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, 
     }
 
     // The money display shows the balance plus the level's earnings so far.
-    gm->wallet().Earn(_currentSqueegee.MoneyEarn, Wallet::Shows::BalanceAndEarnings);
+    gm->wallet().Earn(CurrentSqueegee().MoneyEarn, Wallet::Shows::BalanceAndEarnings);
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->RestartMoneyAnimations();
     eng::Haptics::Play(eng::HapticPreset::MediumImpact);
 
@@ -76,7 +76,7 @@ eng::Routine PlayerController::InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot
                                                                          eng::EulerToQuat(rot))
                                                       : nullptr) {
         if (auto* effect = patch->GetComponentInChildren<eng::ParticleSystem>(true))
-            effect->shape.scale = {_currentSqueegee.FoamParticleScale, 0.25f, 0.25f};
+            effect->shape.scale = {CurrentSqueegee().FoamParticleScale, 0.25f, 0.25f};
         eng::Engine::Get().Destroy(patch, 5.0f);
     }
 

@@ -77,8 +77,8 @@ void PlayerController::CollectSoap(Soaps& soap) {
     const float s = _carvingStrength;
     const float k = dt * s;
     const int c = SoapIndex(soap);
-    if (c < 0 || c >= int(_currentSqueegee.CollectingSoaps.size())) return;
-    const CollectingSoap& T = _currentSqueegee.CollectingSoaps[c];
+    if (c < 0 || c >= int(CurrentSqueegee().CollectingSoaps.size())) return;
+    const CollectingSoap& T = CurrentSqueegee().CollectingSoaps[c];
     EX_GameManager* gm = EX_GameManager::Instance();
 
     soap.SoapAmount = std::clamp(soap.SoapAmount + dt * s / 10.0f, 0.0f, 1.0f);
@@ -139,10 +139,10 @@ void PlayerController::SetSoapColor(Soaps& soap, const glm::vec4& col) {
 
 void PlayerController::GrowSoaps(const glm::vec4& col) {
     EX_GameManager* gm = EX_GameManager::Instance();
-    for (int c = 0; c < int(_soaps.size()) && c < int(_currentSqueegee.CollectingSoaps.size());
+    for (int c = 0; c < int(_soaps.size()) && c < int(CurrentSqueegee().CollectingSoaps.size());
          ++c) {
         Soaps& soap = _soaps[c];
-        const CollectingSoap& T = _currentSqueegee.CollectingSoaps[c];
+        const CollectingSoap& T = CurrentSqueegee().CollectingSoaps[c];
         const std::string digit = std::to_string(c);
 
         eng::Tweens::Scale(soap.MidSoap->transform(), T.MidSoapScale, 1.0f);

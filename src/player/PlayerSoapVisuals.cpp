@@ -44,16 +44,16 @@ void SetShapeScale(const eng::Ref<eng::ParticleSystem>& effect, const glm::vec3&
 
 void PlayerController::SetSoapTransforms() {
     eng::Transform& parent = _soapParent->transform();
-    parent.localPosition = {parent.localPosition.x, 0.5f, _currentSqueegee.SoapsParentPosZ};
+    parent.localPosition = {parent.localPosition.x, 0.5f, CurrentSqueegee().SoapsParentPosZ};
     for (int c = 0; c < 2; ++c) {
-        const CollectingSoap& L = _currentSqueegee.CollectingSoaps[c];
+        const CollectingSoap& L = CurrentSqueegee().CollectingSoaps[c];
         _soaps[c].SideSoaps[0]->transform().localPosition = L.RightSoapPos;
         _soaps[c].SideSoaps[1]->transform().localPosition = L.LeftSoapPos;
     }
 }
 
 void PlayerController::SetParticlesTransforms() {
-    const auto& L = _currentSqueegee.CollectingSoaps;
+    const auto& L = CurrentSqueegee().CollectingSoaps;
     const glm::vec3 parentPos = _soapParent->transform().localPosition;
     if (_particlesParent)
         _particlesParent->transform().localPosition = {parentPos.x, 0.6f, parentPos.z};

@@ -45,23 +45,17 @@ void PlayerController::RestoreSqueegee() {
     SetSqueegee(_squeegees[i]);
 }
 
-int PlayerController::CurrentSqueegeeIndex() const {
-    for (int i = 0; i < int(_squeegees.size()); ++i)
-        if (_squeegees[i] == _currentSqueegee) return i;
-    return -1;
-}
-
 void PlayerController::SetSqueegee(const Squeegees& squeegee) {
     const int from = CurrentSqueegeeIndex();
     for (auto& tier : _squeegees)
         if (tier.Squeegee) tier.Squeegee->SetActive(false);
-    _currentSqueegee = squeegee;
-    if (_currentSqueegee.Squeegee) _currentSqueegee.Squeegee->SetActive(true);
+    tier_.Take(squeegee);
+    if (CurrentSqueegee().Squeegee) CurrentSqueegee().Squeegee->SetActive(true);
     if (_hand) {
         eng::Transform& hand = _hand->transform();
-        hand.localPosition = {hand.localPosition.x, _currentSqueegee.HandPosY,
+        hand.localPosition = {hand.localPosition.x, CurrentSqueegee().HandPosY,
                               hand.localPosition.z};
-        hand.localScale = glm::vec3(_currentSqueegee.HandScale);
+        hand.localScale = glm::vec3(CurrentSqueegee().HandScale);
     }
     SetSoapTransforms();
     SetParticlesTransforms();
@@ -111,14 +105,14 @@ void PlayerController::SetSize(float value, bool save) {
     SpawnUpgradeParticle();
     if (save) eng::Prefs::SetFloat(StoreKeys::kSize, newSize);
 
-    if (_squeegees.empty() || _currentSqueegee.Squeegee == _squeegees.back().Squeegee) return;
-    _currentExp += value * 50.0f;
+    if (_squeegees.empty() || CurrentSqueegee().Squeegee == _squeegees.back().Squeegee) return;
+    tier_.AddExperience(value * 50.0f);
     const int i = CurrentSqueegeeIndex();
     if (i < 0 || i + 1 >= int(_squeegees.size())) return;
     const Squeegees next = _squeegees[i + 1];
-    if (_currentExp >= next.Exp) {
+    if (tier_.Experience() >= next.Exp) {
         SetSqueegee(next);
-        _currentExp = 0.0f;
+        tier_.ResetExperience();
         if (save) eng::Prefs::SetInt(StoreKeys::kCurrentSqueegee, i + 1);
     }
 }
@@ -195,6 +189,6 @@ void PlayerController::StrengthUpUi() {
 }
 
 void PlayerController::SetPaintSpheres() {
-    for (auto& sphere : _currentSqueegee.PaintSpheres)
+    for (auto& sphere : CurrentSqueegee().PaintSpheres)
         if (sphere) sphere->paintColor = {1.0f, 1.0f, 1.0f, 1.0f - _carvingStrength};
 }

@@ -23,7 +23,7 @@ nlohmann::json DumpPlayer() {
             {"size", t.localScale.x},
             {"strength", p->_carvingStrength},
             {"tier", p->CurrentSqueegeeIndex()},
-            {"exp", p->_currentExp},
+            {"exp", p->Tier().Experience()},
             {"soaps", soaps}};
 }
 

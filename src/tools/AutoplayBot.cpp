@@ -247,7 +247,7 @@ void AutoplayBot::Steer() {
     const glm::vec3 pos = root.position();
     s.x = pos.x;
     s.z = pos.z;
-    if (eng::GameObject* squeegee = player->_currentSqueegee.Squeegee.Get())
+    if (eng::GameObject* squeegee = player->CurrentSqueegee().Squeegee.Get())
         s.groundRayDz = squeegee->transform().position().z - pos.z;
     const float sideGain = player->SidewaysSpeed();
     const float speed = player->ForwardSpeed();

@@ -120,8 +120,10 @@ void EX_UIManager::OnCreate() {
     wallEntered_ = GameEvents::Listen<WallEntered>([self](const WallEntered&) {
         if (self && self->SecondPhaseTutorial) self->SecondPhaseTutorial->SetActive(true);
     });
-    // The game manager may have shown the balance before this manager listened.
-    if (EX_GameManager* gm = EX_GameManager::Instance()) SetMoney(gm->Money(), MoneyText.Get());
+    // The game manager may have shown the balance before this manager listened
+    // (looked up, not created: a screen never makes the game's managers).
+    if (auto* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>())
+        SetMoney(gm->Money(), MoneyText.Get());
 }
 
 void EX_UIManager::OnStart() {

@@ -42,7 +42,13 @@ class ContactsFixture : public PlayerFixture {
     }
 
     Soaps& Column(int c) { return player->_soaps[c]; }
-    const CollectingSoap& Layout(int c) { return player->_currentSqueegee.CollectingSoaps[c]; }
+    const CollectingSoap& Layout(int c) { return player->CurrentSqueegee().CollectingSoaps[c]; }
+    // The active tier's money per tick, as a designer would have set it.
+    void SetMoneyEarn(float moneyEarn) {
+        Squeegees tier = player->CurrentSqueegee();
+        tier.MoneyEarn = moneyEarn;
+        player->Tier().Take(tier);
+    }
 
     // Column c holding `amount` of `type`, its blocks at the tier's full layout
     // (or the mid soap only, without side soaps).

@@ -21,7 +21,7 @@ class DirtCleaning : public ContactsFixture {
         ASSERT_NE(go, nullptr);
         ground = go->GetComponent<SoapGround>();
         texture = go->GetComponent<eng::PaintableTexture>();
-        player->_currentSqueegee.MoneyEarn = 1.0f;
+        SetMoneyEarn(1.0f);
     }
     float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney(); }
     float SideX(int c) { return Column(c).SideSoaps[0]->transform().localScale.x; }

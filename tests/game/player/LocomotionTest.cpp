@@ -213,7 +213,7 @@ TEST_F(GroundRay, LeavingDirtFadesTheSprayThenParksItASecondLater) {
 TEST_F(Locomotion, StateDumpReportsThePlayer) {
     player->_soaps[1].SoapType = SoapGroundType::Size;
     player->_soaps[1].SoapAmount = 0.25f;
-    player->_currentExp = 4.0f;
+    player->Tier().SetExperience(4.0f);
     const nlohmann::json d = eng::StateDump::Collect()["player"];
     EXPECT_EQ(d["tier"], 0);
     EXPECT_EQ(d["size"], 1.0f);

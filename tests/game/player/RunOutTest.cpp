@@ -104,7 +104,7 @@ class MoneyRoutine : public ContactsFixture {
     void SetUp() override {
         ContactsFixture::SetUp();
         Manager(STATE::Pause);  // the player's own frame step stays out of the way
-        player->_currentSqueegee.MoneyEarn = 2.0f;
+        SetMoneyEarn(2.0f);
         EX_GameManager::Instance()->Income(1.25f);
     }
     std::vector<eng::Text*> Labels() {
@@ -172,7 +172,7 @@ TEST_F(MoneyRoutine, SparklesWaitFirstAndLastFiveSeconds) {
     ASSERT_EQ(patches().size(), 1u);
     const auto* effect = patches()[0]->GetComponent<eng::ParticleSystem>();
     EXPECT_EQ(effect->shape.scale,
-              glm::vec3(player->_currentSqueegee.FoamParticleScale, 0.25f, 0.25f));
+              glm::vec3(player->CurrentSqueegee().FoamParticleScale, 0.25f, 0.25f));
     player->StopRoutine(player->_sparkleCoroutine);
     player->_sparkleCoroutine = {};
     Frame(300);

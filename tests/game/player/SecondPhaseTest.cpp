@@ -37,7 +37,7 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     ASSERT_TRUE(player->_secondPhase);
 
     // Taken: the wall's tier (not stored), the stack poured away, foam on.
-    EXPECT_EQ(player->_currentSqueegee, player->_squeegees[1]);
+    EXPECT_EQ(player->CurrentSqueegee(), player->_squeegees[1]);
     EXPECT_TRUE(player->_squeegees[1].Squeegee->activeSelf());
     EXPECT_FALSE(player->_squeegees[0].Squeegee->activeSelf());
     EXPECT_FALSE(eng::Prefs::HasKey("CurrentSqueegee"));
@@ -91,7 +91,7 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
 TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothing) {
     player->PassSecondPhase(1);
     player->PassSecondPhase(3);
-    EXPECT_EQ(player->_currentSqueegee, player->_squeegees[0]);
+    EXPECT_EQ(player->CurrentSqueegee(), player->_squeegees[0]);
 
     player->_secondPhase = false;
     const RigidbodyConstraints before = player->_rb->constraints;

@@ -67,7 +67,7 @@ class Collection : public PlayerFixture {
         ASSERT_NE(player, nullptr);
     }
     Soaps& Column(int c) { return player->_soaps[c]; }
-    const CollectingSoap& Layout(int c) { return player->_currentSqueegee.CollectingSoaps[c]; }
+    const CollectingSoap& Layout(int c) { return player->CurrentSqueegee().CollectingSoaps[c]; }
     static glm::vec4 MaterialColour(eng::GameObject& go) {
         return go.GetComponentInChildren<eng::Renderer>(true)->material()->color();
     }

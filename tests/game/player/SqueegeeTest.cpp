@@ -22,7 +22,7 @@ TEST_F(Squeegee, FirstStartHasSizeOneStrengthOneFirstTierNoExperience) {
     EXPECT_EQ(player->transform().localScale, glm::vec3(1.0f));
     EXPECT_EQ(player->_carvingStrength, 1.0f);
     EXPECT_EQ(player->CurrentSqueegeeIndex(), 0);
-    EXPECT_EQ(player->_currentExp, 0.0f);
+    EXPECT_EQ(player->Tier().Experience(), 0.0f);
     EXPECT_EQ(ActiveModels(), 1);
     EXPECT_TRUE(player->_squeegees[0].Squeegee->activeSelf());
 }
@@ -69,7 +69,7 @@ TEST_F(Squeegee, SetSqueegeeShowsOneModelAndPosesTheHand) {
     EXPECT_EQ(hand.localPosition.y, tier.HandPosY);
     EXPECT_EQ(hand.localScale, glm::vec3(tier.HandScale));
     EXPECT_EQ(player->CurrentSqueegeeIndex(), 2);
-    EXPECT_EQ(player->_currentExp, 0.0f);
+    EXPECT_EQ(player->Tier().Experience(), 0.0f);
 }
 
 // Tiers of the template: Exp 0 (never read), 15, 30.
@@ -87,10 +87,10 @@ TEST_P(TierUps, OneTierAtMostAndSurplusDropped) {
     Build();
     ASSERT_EQ(player->_squeegees[1].Exp, 15.0f);
     player->SetSqueegee(player->_squeegees[c.startTier]);
-    player->_currentExp = c.startExp;
+    player->Tier().SetExperience(c.startExp);
     player->SetSize(c.value, false);
     EXPECT_EQ(player->CurrentSqueegeeIndex(), c.expectedTier);
-    EXPECT_NEAR(player->_currentExp, c.expectedExp, 1e-4);
+    EXPECT_NEAR(player->Tier().Experience(), c.expectedExp, 1e-4);
     EXPECT_FALSE(eng::Prefs::HasKey("CurrentSqueegee"));
     EXPECT_FALSE(eng::Prefs::HasKey("尺寸"));
 }
@@ -108,7 +108,7 @@ TEST_F(Squeegee, ShopSizePurchaseStoresAtOnceAndAnimatesInAThirdOfASecond) {
     Build();
     player->SetSize(0.1f, true);
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("尺寸", 0.0f), 1.1f);
-    EXPECT_NEAR(player->_currentExp, 5.0f, 1e-5);
+    EXPECT_NEAR(player->Tier().Experience(), 5.0f, 1e-5);
     EXPECT_EQ(player->transform().localScale.x, 1.0f);  // the tween starts on the next update
     Frame(20);
     EXPECT_NEAR(player->transform().localScale.x, 1.1f, 1e-6);
@@ -116,7 +116,7 @@ TEST_F(Squeegee, ShopSizePurchaseStoresAtOnceAndAnimatesInAThirdOfASecond) {
 
 TEST_F(Squeegee, ASavedTierUpStoresTheNewTier) {
     Build();
-    player->_currentExp = 14.0f;
+    player->Tier().SetExperience(14.0f);
     player->SetSize(0.1f, true);
     EXPECT_EQ(player->CurrentSqueegeeIndex(), 1);
     EXPECT_EQ(eng::Prefs::GetInt("CurrentSqueegee", -1), 1);
@@ -131,14 +131,14 @@ TEST_F(Squeegee, StrengthAddsWithoutBoundsAndStoresOnlyWhenAsked) {
     EXPECT_FLOAT_EQ(player->_carvingStrength, -0.5f);
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("力量", 0.0f), -0.5f);
     EXPECT_EQ(player->CurrentSqueegeeIndex(), 0);
-    EXPECT_EQ(player->_currentExp, 0.0f);
+    EXPECT_EQ(player->Tier().Experience(), 0.0f);
 }
 
 TEST_F(Squeegee, TierLayoutPutsEffectsAtFullGrownMarkersThenShrinksTheBlocks) {
     Build();
     player->_soaps[0].SoapAmount = 0.7f;
     player->SetSqueegee(player->_squeegees[1]);
-    const auto& L = player->_currentSqueegee.CollectingSoaps;
+    const auto& L = player->CurrentSqueegee().CollectingSoaps;
     for (int c = 0; c < 2; ++c) {
         Soaps& s = player->_soaps[c];
         EXPECT_EQ(s.MidSoap->transform().localScale, glm::vec3(0.0f));
@@ -157,7 +157,7 @@ TEST_F(Squeegee, TierLayoutPutsEffectsAtFullGrownMarkersThenShrinksTheBlocks) {
                     std::fmod(right.localEulerAngles().y + 90.0f, 360.0f), 1e-3);
     }
     EXPECT_EQ(player->_soapParent->transform().localPosition.z,
-              player->_currentSqueegee.SoapsParentPosZ);
+              player->CurrentSqueegee().SoapsParentPosZ);
     EXPECT_EQ(player->_soapParent->transform().localPosition.y, 0.5f);
     EXPECT_FLOAT_EQ(player->_soaps[0].SoapAmount, 0.7f);
 }
@@ -166,7 +166,7 @@ TEST_F(Squeegee, PaintSpheresFadeWithStrength) {
     Build();
     player->_carvingStrength = 0.25f;
     player->SetPaintSpheres();
-    for (auto& sphere : player->_currentSqueegee.PaintSpheres)
+    for (auto& sphere : player->CurrentSqueegee().PaintSpheres)
         EXPECT_EQ(sphere->paintColor, glm::vec4(1, 1, 1, 0.75f));
 }
 

@@ -153,7 +153,9 @@ TEST_F(GameUiPlayerTest, AMoneyTickShowsTheBalancePlusTheLevelsEarningsAndBumpsT
     StartScene(3, nullptr, true);
     Frames(1);
     PlayerController* player = Game()->PlayerController.Get();
-    player->_currentSqueegee.MoneyEarn = 250.0f;
+    Squeegees tier = player->CurrentSqueegee();
+    tier.MoneyEarn = 250.0f;
+    player->Tier().Take(tier);
     player->StartRoutine(
         player->EarnMoneyCoroutine(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f, false));
     EXPECT_EQ(Ui()->MoneyText->text, "1.3K");
