@@ -64,11 +64,11 @@ void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
 void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
     if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
     ground.SoapAmountCalculated = true;
-    _currentSideSoapSize1 = _soaps[0].SideSoaps[0]->transform().localScale;
-    _currentSideSoapSize2 = _soaps[1].SideSoaps[0]->transform().localScale;
-    _currentMidSoapSize1 = _soaps[0].MidSoap->transform().localScale;
-    _currentMidSoapSize2 = _soaps[1].MidSoap->transform().localScale;
-    _totalSoapAmount = _currentSoapAmount = CalculateSoapAmount();
+    _currentSoapAmount = CalculateSoapAmount();
+    dirt_.Take(_soaps[0].SideSoaps[0]->transform().localScale,
+               _soaps[1].SideSoaps[0]->transform().localScale,
+               _soaps[0].MidSoap->transform().localScale, _soaps[1].MidSoap->transform().localScale,
+               _currentSoapAmount);
 }
 
 void PlayerController::OnCollisionEnter(const eng::Collision& collision) {

@@ -15,6 +15,7 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/DirtSnapshot.h"
 #include "player/Soaps.h"
 #include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
@@ -62,14 +63,9 @@ class PlayerController : public eng::Component {
     glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
     glm::vec3 _pos2{0.0f};   // pointer this frame
     glm::vec3 _delta{0.0f};  // this frame's drag; x clamped to +-0.05
-    glm::vec3 _currentSideSoapSize1{0.0f};
-    glm::vec3 _currentSideSoapSize2{0.0f};
-    glm::vec3 _currentMidSoapSize1{0.0f};
-    glm::vec3 _currentMidSoapSize2{0.0f};
     eng::RoutineHandle _sparkleCoroutine;
     eng::RoutineHandle _moneyCoroutine;
     int _obstacleHit = 0;
-    float _totalSoapAmount = 0.0f;
     float _currentSoapAmount = 0.0f;
     bool _hold = false;
     bool _run = false;
@@ -182,6 +178,9 @@ class PlayerController : public eng::Component {
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
+    // The stack as it stood at the last dirt ground met.
+    const DirtSnapshot& Dirt() const { return dirt_; }
+    DirtSnapshot& Dirt() { return dirt_; }
     // =================================================================================
 
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
@@ -208,6 +207,7 @@ class PlayerController : public eng::Component {
     float SizeToGrowFrom(bool bought) const;
 
     SqueegeeTier tier_;
+    DirtSnapshot dirt_;
 
     // The size the last size animation heads for, and the shop punch's share
     // of the local scale (zero while no punch runs).

@@ -12,8 +12,7 @@ float PlayerController::DirtRatio() const {
     // No soap at the snapshot means the stack counts as spent: 0, never a
     // division by zero (the player's soap amount is 0 whenever column 0 is
     // empty, so only column 1 may hold soap then).
-    if (!(_totalSoapAmount > 0.0f)) return 0.0f;
-    return CalculateSoapAmount() / _totalSoapAmount;
+    return dirt_.Ratio(CalculateSoapAmount());
 }
 
 void PlayerController::ClearDirt(eng::PaintableTexture* ground) {
@@ -67,16 +66,16 @@ void PlayerController::ShrinkStackOnDirt(float ratio) {
     auto scaleX = [](const eng::Ref<eng::GameObject>& go) { return go->transform().localScale.x; };
 
     if (scaleX(c1.SideSoaps[0]) > 0.1f) {
-        setSides(c1, ratio * _currentSideSoapSize2);
+        setSides(c1, ratio * dirt_.SideSize(1));
     } else if (scaleX(c1.MidSoap) > 0.1f) {
-        c1.MidSoap->transform().localScale = ratio * _currentMidSoapSize2;
+        c1.MidSoap->transform().localScale = ratio * dirt_.MidSize(1);
         setSides(c1, glm::vec3(0.0f));
     } else if (scaleX(c0.SideSoaps[0]) > 0.1f) {
         c1.MidSoap->transform().localScale = glm::vec3(0.0f);
         c1.SoapType = SoapGroundType::Null;
-        setSides(c0, ratio * _currentSideSoapSize1);
+        setSides(c0, ratio * dirt_.SideSize(0));
     } else if (scaleX(c0.MidSoap) > 0.1f) {
-        c0.MidSoap->transform().localScale = ratio * _currentMidSoapSize1;
+        c0.MidSoap->transform().localScale = ratio * dirt_.MidSize(0);
         setSides(c0, glm::vec3(0.0f));
     } else {
         c0.MidSoap->transform().localScale = glm::vec3(0.0f);

@@ -36,7 +36,7 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     const float side = SideX(0), mid = MidX(0);
     Frame();
     EXPECT_TRUE(ground->SoapAmountCalculated);
-    EXPECT_FLOAT_EQ(player->_totalSoapAmount, 1.0f);
+    EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
     EXPECT_TRUE(player->_onDirt);
     EXPECT_FALSE(player->_needSoap);
     EXPECT_TRUE(texture->enabled());
@@ -92,7 +92,7 @@ TEST_F(DirtCleaning, WithoutSoapNothingIsEarnedAndTheDirtTakesNoPaint) {
 TEST_F(DirtCleaning, NoSoapAtTheSnapshotGivesRatioZeroAndClearsTheStack) {
     Grow(1, 0.6f, SoapGroundType::Strength);
     Frame();
-    EXPECT_EQ(player->_totalSoapAmount, 0.0f);
+    EXPECT_EQ(player->Dirt().Amount(), 0.0f);
     EXPECT_EQ(player->DirtRatio(), 0.0f);
     Frame(4);
     for (int c = 0; c < 2; ++c) {
@@ -115,7 +115,7 @@ TEST_F(DirtCleaning, TheSnapshotComesBeforeAnyCleaningWhenTheRayArrivesFirst) {
     Frame(5);
     EXPECT_TRUE(player->_onDirt);
     EXPECT_TRUE(ground->SoapAmountCalculated);
-    EXPECT_FLOAT_EQ(player->_totalSoapAmount, 1.0f);
+    EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
     EXPECT_GT(SideX(0), 0.9f * side);
 }
 
@@ -127,7 +127,8 @@ class DirtRatio : public ::testing::TestWithParam<RatioCase> {};
 TEST_P(DirtRatio, SoapAmountOverTheSnapshotOrZeroWithoutOne) {
     PlayerController p;
     p._soaps.resize(2);
-    p._totalSoapAmount = GetParam().total;
+    p.Dirt().Take(glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f),
+                  GetParam().total);
     p._soaps[0].SoapAmount = GetParam().a0;
     p._soaps[1].SoapAmount = GetParam().a1;
     EXPECT_FLOAT_EQ(p.DirtRatio(), GetParam().ratio);
@@ -144,10 +145,10 @@ TEST_F(DirtCleaning, AGroundIsMeasuredOnceAndLeavingKeepsTheReducedStack) {
     Grow(0, 1.0f);
     eng::Collider& collider = *ground->GetComponent<eng::Collider>();
     player->OnTriggerEnter(collider);
-    EXPECT_FLOAT_EQ(player->_totalSoapAmount, 1.0f);
+    EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
     Column(0).SoapAmount = 0.4f;
     player->OnTriggerEnter(collider);  // met again: not measured again
-    EXPECT_FLOAT_EQ(player->_totalSoapAmount, 1.0f);
+    EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
 }
 
 class PressingBrush : public ContactsFixture {
