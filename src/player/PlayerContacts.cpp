@@ -87,10 +87,8 @@ void PlayerController::HitWall(eng::Transform* wall) {
 }
 
 void PlayerController::KickBack(eng::GameObject* obstacle) {
-    if (_obstacle) return;
-    _obstacle = true;
-    ++_obstacleHit;
-    GameEvents::Raise(KnockBack{_obstacleHit});
+    if (!run_.BeginKnock()) return;
+    GameEvents::Raise(KnockBack{run_.Knocks()});
     if (_rb) _rb->velocity = glm::vec3(0.0f);
     _delta = glm::vec3(0.0f);
 
@@ -111,15 +109,15 @@ void PlayerController::KickBack(eng::GameObject* obstacle) {
                     .SetEase(eng::Ease::Linear);
                 eng::Tweens::LocalRotate(cam, kRunViewRotation, 0.5f);
             }
-            if (self) self->_obstacle = false;
+            if (self) self->run_.EndKnock();
         });
 
     LoseSoapObstacle();
-    if (_obstacleHit >= 3) ObstaclePass(obstacle);
+    if (run_.Knocks() >= 3) ObstaclePass(obstacle);
 }
 
 void PlayerController::ObstaclePass(eng::GameObject* obstacle) {
-    _obstacleHit = 0;
+    run_.ResetKnocks();
     if (!obstacle) return;
     DisableCollider(*obstacle);
     eng::Transform& t = obstacle->transform();

@@ -16,6 +16,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DirtSnapshot.h"
+#include "player/RunState.h"
 #include "player/Soaps.h"
 #include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
@@ -65,11 +66,7 @@ class PlayerController : public eng::Component {
     glm::vec3 _delta{0.0f};  // this frame's drag; x clamped to +-0.05
     eng::RoutineHandle _sparkleCoroutine;
     eng::RoutineHandle _moneyCoroutine;
-    int _obstacleHit = 0;
     float _currentSoapAmount = 0.0f;
-    bool _hold = false;
-    bool _run = false;
-    bool _obstacle = false;
     bool _onSoap = false;
     bool _onDirt = false;
     bool _fillingBucket = false;
@@ -178,6 +175,8 @@ class PlayerController : public eng::Component {
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
+    // The run, the held drag and the knock-backs.
+    const RunState& Run() const { return run_; }
     // The stack as it stood at the last dirt ground met.
     const DirtSnapshot& Dirt() const { return dirt_; }
     DirtSnapshot& Dirt() { return dirt_; }
@@ -207,6 +206,7 @@ class PlayerController : public eng::Component {
     float SizeToGrowFrom(bool bought) const;
 
     SqueegeeTier tier_;
+    RunState run_;
     DirtSnapshot dirt_;
 
     // The size the last size animation heads for, and the shop punch's share

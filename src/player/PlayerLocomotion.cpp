@@ -66,8 +66,7 @@ void PlayerController::OnStart() {
 
 void PlayerController::StartRun() {
     _pos1 = PointerFraction();
-    _hold = true;
-    _run = true;
+    run_.Press();
 }
 
 void PlayerController::OnFrame() {
@@ -79,13 +78,12 @@ void PlayerController::OnFrame() {
 
     if (eng::Input::PointerDown()) {
         _pos1 = PointerFraction();
-        _hold = true;
-        _run = true;
+        run_.Press();
     }
 
     eng::Transform& root = transform();
     const float dt = eng::Time::deltaTime();
-    const bool pointerSteers = eng::Input::PointerHeld() && _hold;
+    const bool pointerSteers = eng::Input::PointerHeld() && run_.Holding();
     const float keyDrag = pointerSteers ? 0.0f : KeyDrag();
     if (pointerSteers) {
         const glm::vec3 p = PointerFraction();
@@ -134,7 +132,7 @@ void PlayerController::OnFrame() {
     if (_finish) ClearFinish();
 
     if (eng::Input::PointerUp()) {
-        _hold = false;
+        run_.Release();
         _delta = glm::vec3(0.0f);
     }
 }
@@ -219,7 +217,7 @@ void PlayerController::GroundRay() {
 
 void PlayerController::OnFixedStep() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (!gm || gm->state != STATE::Play || !_run || !_rb) return;
+    if (!gm || gm->state != STATE::Play || !run_.Running() || !_rb) return;
     const glm::vec3 forward = transform().forward();
     if (_secondPhase)
         _rb->velocity = -forward * _secondPhaseSpeedDown;

@@ -228,7 +228,7 @@ TEST_F(LevelsTest, GameSceneHoldsManagersPlayerCameraAndInterface) {
     eng::Input::QueuePress("StartButton");
     Frames(1);
     EXPECT_EQ(game->state, STATE::Play);
-    EXPECT_TRUE(game->PlayerController->_run);
+    EXPECT_TRUE(game->PlayerController->Run().Running());
 }
 
 TEST_F(LevelsTest, CatalogueHoldsThirtyTrackTemplates) {

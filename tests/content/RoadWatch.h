@@ -88,7 +88,8 @@ class RoadWatch {
         }
         for (auto& g : gateColliders_)
             if (g && !g->enabled()) Note("gate", f);
-        if (int(eng::Haptics::ConstantVibrations().size()) > vibrations_ && p->_obstacle) {
+        if (int(eng::Haptics::ConstantVibrations().size()) > vibrations_ &&
+            p->Run().KnockedBack()) {
             Note("knock-back", f);
             constantVibrations = int(eng::Haptics::ConstantVibrations().size()) - vibrations_;
         }

@@ -40,8 +40,8 @@ TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
     runUntilHit(120);  // until the first touch
     ASSERT_EQ(hits, 1);
     const float zAtHit = player->transform().position().z;
-    EXPECT_TRUE(player->_obstacle);
-    EXPECT_EQ(player->_obstacleHit, 1);
+    EXPECT_TRUE(player->Run().KnockedBack());
+    EXPECT_EQ(player->Run().Knocks(), 1);
     EXPECT_NEAR(Column(0).SoapAmount, 0.4f, 1e-6);
     EXPECT_NEAR(Column(1).SoapAmount, 0.4f, 1e-6);
     ASSERT_EQ(eng::Haptics::ConstantVibrations().size(), 1u);
@@ -53,17 +53,17 @@ TEST_F(KnockBack, RunningIntoAnObstacleThreeTimesSinksItAndCostsSoapEachTime) {
     EXPECT_LT(camera->transform().localPosition.z, -6.5f);
     EXPECT_LT(player->transform().position().z, zAtHit - 1.0f);
     RunFor(0.27f);
-    EXPECT_FALSE(player->_obstacle);
+    EXPECT_FALSE(player->Run().KnockedBack());
     // Three units back from where the touch was, less a frame's run forward since.
     EXPECT_LT(player->transform().position().z, zAtHit - 2.0f);
 
     // Running on, the player meets the same obstacle twice more; the third touch sinks it.
     runUntilHit(300);
-    EXPECT_EQ(player->_obstacleHit, 2);
+    EXPECT_EQ(player->Run().Knocks(), 2);
     EXPECT_TRUE(ColliderOn(obstacle));
     runUntilHit(300);
     ASSERT_EQ(hits, 3);
-    EXPECT_EQ(player->_obstacleHit, 0);
+    EXPECT_EQ(player->Run().Knocks(), 0);
     EXPECT_FALSE(ColliderOn(obstacle));
     EXPECT_NEAR(Column(0).SoapAmount, 0.2f, 1e-5);
     RunFor(1.1f);
@@ -80,7 +80,7 @@ TEST_F(KnockBack, HitsCountAcrossObstaclesAndContactsDuringAKnockBackAreIgnored)
 
     player->KickBack(a);
     player->KickBack(b);  // during the knock-back: nothing at all
-    EXPECT_EQ(player->_obstacleHit, 1);
+    EXPECT_EQ(player->Run().Knocks(), 1);
     EXPECT_NEAR(Column(0).SoapAmount, 0.9f, 1e-6);
     EXPECT_EQ(eng::Haptics::ConstantVibrations().size(), 1u);
     RunFor(0.5f);  // the dip, then back to the running view over 0.5 s
@@ -90,9 +90,9 @@ TEST_F(KnockBack, HitsCountAcrossObstaclesAndContactsDuringAKnockBackAreIgnored)
 
     player->KickBack(a);
     RunFor(0.6f);
-    EXPECT_EQ(player->_obstacleHit, 2);
+    EXPECT_EQ(player->Run().Knocks(), 2);
     player->KickBack(b);  // the third hit, on the next obstacle, sinks that one
-    EXPECT_EQ(player->_obstacleHit, 0);
+    EXPECT_EQ(player->Run().Knocks(), 0);
     EXPECT_TRUE(ColliderOn(a));
     EXPECT_FALSE(ColliderOn(b));
     EXPECT_NEAR(Column(0).SoapAmount, 0.7f, 1e-6);

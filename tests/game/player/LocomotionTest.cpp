@@ -49,8 +49,8 @@ class Locomotion : public PlayerFixture {
 
 TEST_F(Locomotion, DragMovesSidewaysByMovementTimesGainTimesFrameTime) {
     Press(0.5f, 0.5f);
-    EXPECT_TRUE(player->_hold);
-    EXPECT_TRUE(player->_run);
+    EXPECT_TRUE(player->Run().Holding());
+    EXPECT_TRUE(player->Run().Running());
     DragTo(0.52f, 0.45f);  // right and down
     EXPECT_NEAR(player->_delta.x, -0.02f, 1e-5);
     EXPECT_NEAR(player->_delta.y, 0.05f, 1e-5);  // kept, moves nothing
@@ -82,7 +82,7 @@ TEST_F(Locomotion, AfterReleaseTheYawEasesBackATenthAFrameAndThePositionStays) {
     Press(0.5f, 0.5f);
     DragTo(0.49f, 0.5f);
     Release();
-    EXPECT_FALSE(player->_hold);
+    EXPECT_FALSE(player->Run().Holding());
     EXPECT_EQ(player->_delta, glm::vec3(0.0f));
     const float x = X();
     const float yaw = SignedYaw(player->transform());

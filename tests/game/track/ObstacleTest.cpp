@@ -24,13 +24,13 @@ TEST_F(ObstacleTest, ThirdHitAcrossObstaclesSinksTheOneJustHit) {
     Obstacle* a = SpawnComponent<Obstacle>("templates/track/obstacle.json", {0, 0, 0});
     Obstacle* b = SpawnComponent<Obstacle>("templates/track/obstacle.json", {0, 0, 30});
     Touch({0, 0, 0});
-    EXPECT_EQ(player->_obstacleHit, 1);
+    EXPECT_EQ(player->Run().Knocks(), 1);
     RunFor(0.6f);
     Touch({0, 0, 0});
-    EXPECT_EQ(player->_obstacleHit, 2);
+    EXPECT_EQ(player->Run().Knocks(), 2);
     RunFor(0.6f);
     Touch({0, 0, 30});
-    EXPECT_EQ(player->_obstacleHit, 0);
+    EXPECT_EQ(player->Run().Knocks(), 0);
     EXPECT_TRUE(Live(a));
     EXPECT_FALSE(Live(b));
     RunFor(1.05f);
@@ -46,7 +46,7 @@ TEST_F(ObstacleTest, MovingObstacleIsMarkedHitByThePlayersTouchAndRunsOn) {
     const float x = m->transform().position().x;
     Touch({x, 0, 0});
     EXPECT_TRUE(m->isHit);
-    EXPECT_EQ(player->_obstacleHit, 1);
+    EXPECT_EQ(player->Run().Knocks(), 1);
     const float z = m->transform().position().z;
     RunFor(0.5f);
     EXPECT_NEAR(m->transform().position().z, z + 0.5f * m->movementSpeedZ, 0.15f);
