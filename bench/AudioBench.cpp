@@ -13,8 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "tools/AutoplayDriver.h"
+#include "tools/StartGame.h"
 
 namespace {
 

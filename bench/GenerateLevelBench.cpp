@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "tools/LevelProof.h"
+#include "tools/StartGame.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/shell/HeadlessRunner.h"
+#include "tools/StartGame.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/render/GameRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
+#include "tools/StartGame.h"
 
 namespace {
 

@@ -229,9 +229,11 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSource.cpp
   LevelSourceCheck.cpp
   MapCanvas.cpp
+  Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  StartGame.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)

@@ -9,8 +9,9 @@ find_program(SUDSRUN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRE
 set(WEB_SHARED_SHELL Frame HeadlessRunner Options OpenAlDevice)
 list(TRANSFORM WEB_SHARED_SHELL PREPEND src/platform/shell/)
 list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
-# The bot plays from the page too (?autoplay), through the same pointer input.
-set(WEB_TOOLS AutoplayBot AutoplayDriver BotPlanner BotTrackView)
+# The page's arguments read as the command line's; the bot plays from the page
+# too (?autoplay), through the same pointer input.
+set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})

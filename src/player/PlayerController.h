@@ -20,6 +20,7 @@
 #include "player/Soaps.h"
 #include "player/SqueegeeTier.h"
 #include "player/Squeegees.h"
+#include "player/StackState.h"
 
 class SoapGround;
 namespace eng {
@@ -69,9 +70,7 @@ class PlayerController : public eng::Component {
     float _currentSoapAmount = 0.0f;
     bool _onSoap = false;
     bool _onDirt = false;
-    bool _fillingBucket = false;
     bool _secondPhase = false;
-    bool _needSoap = false;
     bool _finish = false;
     // The descent of a wall has begun (the tap on its hint) and its bottom is not yet
     // reached: the only time the wall pays out.
@@ -107,7 +106,7 @@ class PlayerController : public eng::Component {
     float CalculateSoapAmount() const;
     // Grows the whole stack at once (the finish debris).
     void GrowSoaps(const glm::vec4& col);
-    // Shows or hides the need-soap hint after `_needSoap`.
+    // Shows or hides the need-soap hint after Stack().NeedsSoap().
     void NeedSoap();
 
     // --- Soap visuals ----------------------------------------------------------------
@@ -175,6 +174,9 @@ class PlayerController : public eng::Component {
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
+    // The stack pouring, or out of soap on dirt.
+    const StackState& Stack() const { return stack_; }
+    StackState& Stack() { return stack_; }
     // The run, the held drag and the knock-backs.
     const RunState& Run() const { return run_; }
     // The stack as it stood at the last dirt ground met.
@@ -207,6 +209,7 @@ class PlayerController : public eng::Component {
 
     SqueegeeTier tier_;
     RunState run_;
+    StackState stack_;
     DirtSnapshot dirt_;
 
     // The size the last size animation heads for, and the shop punch's share

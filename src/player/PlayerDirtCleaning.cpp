@@ -19,11 +19,12 @@ void PlayerController::ClearDirt(eng::PaintableTexture* ground) {
     EX_GameManager* gm = EX_GameManager::Instance();
     _onDirt = true;
 
-    _needSoap = true;
+    bool empty = true;
     for (const Soaps& soap : _soaps)
-        if (soap.SoapAmount > 0.0f) _needSoap = false;
+        if (soap.SoapAmount > 0.0f) empty = false;
+    stack_.SetNeedsSoap(empty);
 
-    if (_needSoap) {
+    if (stack_.NeedsSoap()) {
         NeedSoap();
         eng::Haptics::Play(eng::HapticPreset::MediumImpact);
         if (ground && ground->enabled()) ground->SetEnabled(false);

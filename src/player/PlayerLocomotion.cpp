@@ -204,8 +204,8 @@ void PlayerController::GroundRay() {
         });
     }
     _onSoap = false;
-    if (_needSoap) {
-        _needSoap = false;
+    if (stack_.NeedsSoap()) {
+        stack_.SetNeedsSoap(false);
         NeedSoap();
     }
     if (_sparkleCoroutine) StopRoutine(_sparkleCoroutine);

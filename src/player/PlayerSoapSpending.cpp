@@ -27,7 +27,7 @@ void PlayerController::ResetSoapStack() {
         if (parent.childCount() > 0) parent.GetChild(0)->localPosition = {0.0f, 0.0f, -0.5f};
         if (parent.childCount() > 1) parent.GetChild(1)->localPosition = {0.0f, 0.0f, -0.35f};
     }
-    _fillingBucket = false;
+    stack_.EndPour();
 }
 
 // The shared emptying of one column: the side soaps (if grown) shrink first and
@@ -82,7 +82,7 @@ void PlayerController::EmptyColumn(int c, eng::Transform* bucket) {
 }
 
 void PlayerController::FillBucket(eng::Transform* bucket) {
-    _fillingBucket = true;
+    stack_.BeginPour();
     // The whole stack's amount at the pour, the same for both columns.
     const float amount = CalculateSoapAmount();
     const float grow = amount / 10.0f;

@@ -72,7 +72,7 @@ Soaps& PlayerController::FindSoap(SoapGroundType soapType) {
 }
 
 void PlayerController::CollectSoap(Soaps& soap) {
-    if (_fillingBucket) return;
+    if (stack_.Pouring()) return;
     const float dt = eng::Time::deltaTime();
     const float s = _carvingStrength;
     const float k = dt * s;
@@ -170,7 +170,7 @@ void PlayerController::GrowSoaps(const glm::vec4& col) {
 void PlayerController::NeedSoap() {
     eng::GameObject* hint = _needSoapUi.Get();
     if (!hint) return;
-    if (!_needSoap) {
+    if (!stack_.NeedsSoap()) {
         eng::Ref<eng::GameObject> ref = hint;
         eng::Tweens::Scale(hint->transform(), 0.0f, 0.5f)
             .SetEase(eng::Ease::InBack)

@@ -7,16 +7,16 @@
 #include "platform/assets/Validate.h"
 #include "platform/core/Log.h"
 #include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/Options.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
 #include "platform/shell/Window.h"
-#include "tools/AutoplayDriver.h"
 #include "tools/GenerateLevel.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelMap.h"
+#include "tools/Options.h"
 #include "tools/PlayLevels.h"
 #include "tools/SetGround.h"
+#include "tools/StartGame.h"
 
 namespace sudsrun {
 
@@ -64,27 +64,18 @@ int RunCommandLine(int argc, char** argv) {
     if ((drawing || bot) && o.savePath.empty()) o.savePath = ":memory:";
     // Playing levels is headless: as fast as the game can be simulated, one line a level.
     if (bot && !drawing) return RunAutoplay(o);
-    // The drawing shells start the game with the stored level (--level) and the bot.
-    const GameStarter start = [](const Options& opt) {
-        std::string err = StartGame(opt);
-        if (err.empty() && (opt.autoplay || opt.noSteer)) {
-            AttachAutoplay(opt.noSteer ? AutoplayBot::Mode::NoSteer : AutoplayBot::Mode::Play,
-                           float(opt.dt));
-            if (opt.shopCheapest) AttachedAutoplay()->SetShop(AutoplayBot::Shop::Cheapest);
-        }
-        return err;
-    };
-    if (!r.screenshotPath.empty()) return RunScreenshot(o, r, start);
+    // The shells start the game with the stored level (--level) and the bot.
+    if (!r.screenshotPath.empty()) return RunScreenshot(o, r, StarterFor(o));
     if (r.benchmark) {
         // The render benchmark measures a level as it is played: the bot plays it
         // unless the baseline was asked for.
         Options played = o;
         if (!played.noSteer) played.autoplay = true;
-        return RunBenchmarkRender(played, r, start);
+        return RunBenchmarkRender(played, r, StarterFor(played));
     }
     // A state dump is a headless run's result: never open a window for one.
-    if (o.headless || !o.dumpState.empty()) return RunHeadless(o);
-    return RunWindowed(o, r.width, r.height, r.scale);
+    if (o.headless || !o.dumpState.empty()) return RunHeadless(o, StarterFor(o));
+    return RunWindowed(o, StarterFor(o), r.width, r.height, r.scale);
 }
 
 }  // namespace sudsrun

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "framework/EX_LevelManager.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "tools/LevelMap.h"
 #include "tools/LevelProof.h"
+#include "tools/StartGame.h"
 
 namespace sudsrun {
 

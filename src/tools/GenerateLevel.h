@@ -4,7 +4,7 @@
 // until one passes, and writes the passing level's source; with --map also its
 // map. Prints what it found: the seed that passed, the tries, the bot's and the
 // baseline's figures.
-#include "platform/shell/Options.h"
+#include "tools/Options.h"
 
 namespace sudsrun {
 

@@ -6,7 +6,7 @@
 // starting levels, money values and wall tiers, and a ruler every 50 metres.
 #include <string>
 
-#include "platform/shell/Options.h"
+#include "tools/Options.h"
 
 namespace sudsrun {
 

@@ -6,8 +6,8 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "platform/core/Engine.h"
-#include "platform/shell/HeadlessRunner.h"
 #include "player/PlayerController.h"
+#include "tools/StartGame.h"
 #include "ui/EX_UIManager.h"
 
 namespace sudsrun {

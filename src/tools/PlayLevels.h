@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell/Options.h"
 #include "tools/AutoplayBot.h"
+#include "tools/Options.h"
 
 namespace sudsrun {
 

@@ -16,8 +16,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
-#include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/Options.h"
+#include "tools/Options.h"
+#include "tools/StartGame.h"
 
 namespace content {
 

@@ -18,12 +18,12 @@
 #include "platform/render/CameraView.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/shell/HeadlessRunner.h"
-#include "platform/shell/Options.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "tools/Options.h"
+#include "tools/StartGame.h"
 
 using namespace eng;
 using namespace render_test;

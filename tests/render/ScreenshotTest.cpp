@@ -6,6 +6,7 @@
 #include "platform/services/StorePrefs.h"
 #include "platform/shell/RenderBench.h"
 #include "platform/shell/Screenshot.h"
+#include "tools/StartGame.h"
 
 using namespace eng;
 using namespace render_test;
@@ -38,7 +39,8 @@ TEST(ScreenshotTest, WritesTheSceneAtTheAskedSizeWithoutADisplay) {
     r.width = 180;
     r.height = 320;
     r.screenshotPath = TempPng("track").string();
-    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.25), r), 0);
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.25), r, sudsrun::StarterFor(FixtureRun(0.25))),
+              0);
     Pixels img = ReadPng(r.screenshotPath);
     ASSERT_EQ(img.width, 180);
     ASSERT_EQ(img.height, 320);
@@ -60,10 +62,10 @@ TEST(ScreenshotTest, SameRunGivesTheSameFrame) {
     r.width = 90;
     r.height = 160;
     r.screenshotPath = TempPng("again-1").string();
-    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r, sudsrun::StarterFor(FixtureRun(0.1))), 0);
     Pixels first = ReadPng(r.screenshotPath);
     r.screenshotPath = TempPng("again-2").string();
-    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+    ASSERT_EQ(sudsrun::RunScreenshot(FixtureRun(0.1), r, sudsrun::StarterFor(FixtureRun(0.1))), 0);
     EXPECT_EQ(ReadPng(r.screenshotPath).rgba, first.rgba);
 }
 
@@ -74,10 +76,10 @@ TEST(ScreenshotTest, BadAssetsOrPathFailWithoutAFile) {
     r.screenshotPath = TempPng("none").string();
     sudsrun::Options o = FixtureRun(0.1);
     o.assetsDir = Fixtures() + "/no-such-folder";
-    EXPECT_NE(sudsrun::RunScreenshot(o, r), 0);
+    EXPECT_NE(sudsrun::RunScreenshot(o, r, sudsrun::StarterFor(o)), 0);
     EXPECT_FALSE(std::filesystem::exists(r.screenshotPath));
     r.screenshotPath = "/no-such-dir/frame.png";
-    EXPECT_NE(sudsrun::RunScreenshot(FixtureRun(0.1), r), 0);
+    EXPECT_NE(sudsrun::RunScreenshot(FixtureRun(0.1), r, sudsrun::StarterFor(FixtureRun(0.1))), 0);
 }
 
 TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
@@ -89,10 +91,9 @@ TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
     const Case cases[] = {
         {{"--screenshot", "a.png", "--level", "3", "--width", "300", "--height", "400", "--other"},
          "",
-         {"--other"}},
-        {{"--benchmark-render", "--autoplay"}, "", {}},
+         {"--level", "3", "--other"}},
+        {{"--benchmark-render", "--autoplay"}, "", {"--autoplay"}},
         {{"--screenshot"}, "--screenshot needs a file", {}},
-        {{"--level", "-1"}, "--level", {}},
         {{"--width", "abc"}, "--width", {}},
         {{"--height", "9"}, "--height", {}},
         {{"--render-scale", "0.5", "--other"}, "", {"--other"}},
@@ -111,12 +112,10 @@ TEST(ScreenshotTest, RenderOptionsAreTakenOutOfTheRest) {
             EXPECT_NE(err.find(c.error), std::string::npos) << err;
         }
     }
-    std::vector<std::string> rest = {"--screenshot", "a.png", "--level",  "3",
-                                     "--width",      "300",   "--height", "400"};
+    std::vector<std::string> rest = {"--screenshot", "a.png", "--width", "300", "--height", "400"};
     sudsrun::RenderOptions r;
     ASSERT_EQ(sudsrun::ParseRenderOptions(rest, r), "");
     EXPECT_EQ(r.screenshotPath, "a.png");
-    EXPECT_EQ(r.level, 3);
     EXPECT_EQ(r.width, 300);
     EXPECT_EQ(r.height, 400);
 }
@@ -127,7 +126,7 @@ TEST(RenderBenchTest, LastLineGivesFramesPerSecondAndTheSlowFrames) {
     r.height = 160;
     sudsrun::Options o = FixtureRun(0.2);
     testing::internal::CaptureStdout();
-    int code = sudsrun::RunBenchmarkRender(o, r);
+    int code = sudsrun::RunBenchmarkRender(o, r, sudsrun::StarterFor(o));
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     ASSERT_FALSE(out.empty());
@@ -150,7 +149,7 @@ TEST(ScreenshotTest, AWholeLevelShowsTrackObjectsAndInterfaceTogether) {
     r.screenshotPath = TempPng("level").string();
     sudsrun::Options o = FixtureRun(1.0);
     o.assetsDir = Fixtures() + "/level";
-    ASSERT_EQ(sudsrun::RunScreenshot(o, r), 0);
+    ASSERT_EQ(sudsrun::RunScreenshot(o, r, sudsrun::StarterFor(o)), 0);
     Pixels img = ReadPng(r.screenshotPath);
     ASSERT_EQ(img.width, 270);
     std::filesystem::copy_file(
@@ -180,11 +179,11 @@ TEST(ScreenshotTest, LevelOptionStoresTheLevelThatTheSceneIsBuiltFor) {
     sudsrun::RenderOptions r;
     r.width = 32;
     r.height = 32;
-    r.level = 4;
     r.screenshotPath = TempPng("level-option").string();
     sudsrun::Options o = FixtureRun(0.05);
     o.savePath = save.string();
-    ASSERT_EQ(sudsrun::RunScreenshot(o, r), 0);
+    o.level = 4;
+    ASSERT_EQ(sudsrun::RunScreenshot(o, r, sudsrun::StarterFor(o)), 0);
     ASSERT_EQ(Prefs::Open(save.string()), "");
     EXPECT_EQ(Prefs::GetInt("level"), 4);
     Prefs::Close();

@@ -7,6 +7,7 @@
 #include "platform/services/Input.h"
 #include "platform/services/Pause.h"
 #include "platform/shell/Window.h"
+#include "tools/StartGame.h"
 
 using namespace sudsrun;
 
@@ -21,7 +22,7 @@ class WindowTest : public ::testing::Test {
         o.assetsDir = std::string(SUDSRUN_SOURCE_DIR) + "/tests/render/fixtures";
         o.seed = 1;
         o.savePath = ":memory:";  // never the player's own save
-        ASSERT_EQ(game.Open(o, kDefaultWindowWidth, kDefaultWindowHeight), "");
+        ASSERT_EQ(game.Open(o, StarterFor(o), kDefaultWindowWidth, kDefaultWindowHeight), "");
     }
     void TearDown() override {
         game.Close();

@@ -28,7 +28,7 @@ namespace sudsrun {
 
 namespace fs = std::filesystem;
 
-std::string DefaultAssetsDir(const Options& o) {
+std::string DefaultAssetsDir(const ShellOptions& o) {
     return o.assetsDir.empty() ? std::string(SUDSRUN_ASSETS_DIR) : o.assetsDir;
 }
 
@@ -59,7 +59,7 @@ std::string CheckDumpTarget(const std::string& path) {
 
 }  // namespace
 
-std::string StartGame(const Options& o) {
+std::string StartEngine(const ShellOptions& o, const std::function<void()>& beforeFirstScene) {
     eng::Engine& engine = eng::Engine::Get();
     // Component types are registered by calls the program's main makes; without
     // them every scene fails type by type, so say what is missing once.
@@ -111,9 +111,8 @@ std::string StartGame(const Options& o) {
     eng::TextTable::SetDevice(o.deviceLanguage);
     eng::TextTable::Choose();
     eng::Input::SetPlayerKeys(o.playerKeys);
-    // The level to play is chosen before the scene is built, as a stored save would.
-    if (o.level) eng::Prefs::SetInt("level", *o.level);
-    if (o.levelsFrom) eng::Prefs::SetInt("level", *o.levelsFrom);
+    // What the first scene reads is stored before it is built, as a stored save would be.
+    if (beforeFirstScene) beforeFirstScene();
     if (trace) eng::Input::PlayTrace(trace);
 
     const size_t instantiateErrors = eng::InstantiateErrorCount();
@@ -149,8 +148,8 @@ nlohmann::json StoreValueJson(const eng::StoreEntry& entry) {
 }
 }  // namespace
 
-int RunHeadless(const Options& o) {
-    if (std::string err = StartGame(o); !err.empty()) {
+int RunHeadless(const ShellOptions& o, const GameStarter& start) {
+    if (std::string err = start(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

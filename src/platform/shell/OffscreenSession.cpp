@@ -5,7 +5,7 @@
 
 namespace sudsrun {
 
-std::string OffscreenSession::Open(const Options& o, const RenderOptions& r,
+std::string OffscreenSession::Open(const ShellOptions& o, const RenderOptions& r,
                                    const GameStarter& start) {
     if (std::string err = window_.Open("Suds Run", 16, 16, true); !err.empty()) return err;
     std::string err;
@@ -20,7 +20,7 @@ std::string OffscreenSession::Open(const Options& o, const RenderOptions& r,
     }
     target.Bind();
     eng::Input::SetScreenSize(width, height);
-    err = StartForDrawing(o, r, start);
+    err = start(o);
     if (!err.empty()) {
         target.Release();
         renderer.Shutdown();

@@ -13,7 +13,7 @@ namespace sudsrun {
 class OffscreenSession {
   public:
     // Everything up and the game started; an error text on failure (then Close is not needed).
-    std::string Open(const Options& o, const RenderOptions& r, const GameStarter& start);
+    std::string Open(const ShellOptions& o, const RenderOptions& r, const GameStarter& start);
     // Releases the target and the renderer, and stops the game.
     void Close();
 

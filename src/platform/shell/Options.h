@@ -1,12 +1,15 @@
 #pragma once
-// Command-line options of sudsrun.
+// The options every shell understands: how long and how fast a run goes, its
+// input, save, events, assets and seed, and its state dump. The tools' own
+// options (the bot, the level to play, the level tools) build on these
+// (tools/Options.h).
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sudsrun {
 
-struct Options {
+struct ShellOptions {
     bool headless = false;
     bool help = false;
     std::optional<long> frames;
@@ -21,34 +24,7 @@ struct Options {
     std::string assetsDir;
     std::optional<unsigned> seed;
     std::string dumpState;  // file, or "-" for standard output
-    bool validate = false;
-    std::string validateDir;
-    std::string setGroundFile;
-    // --build-level SRC [OUT]: a level source to build into its track template.
-    std::string buildLevelSource;
-    std::string buildLevelOut;
-    // --level-map N FILE [--map-scale PX]: the map of catalogue level N as a PNG.
-    std::optional<int> levelMap;
-    std::string levelMapFile;
-    double mapScale = 5.0;
-    // --generate-level SEED [--difficulty D] OUT [--map PNG]: a drawn and proven level source.
-    std::optional<unsigned> generateSeed;
-    std::optional<int> difficulty;
-    std::string generateOut;
-    std::string generateMap;
     bool verbose = false;
-    // Autoplay: the bot plays (or, with noSteer, only starts and taps, never steers).
-    bool autoplay = false;
-    bool noSteer = false;
-    // --shop cheapest: the bot buys the cheapest affordable upgrades before each level.
-    bool shopCheapest = false;
-    // --level N: stored under "level" before the scene loads.
-    std::optional<int> level;
-    // --levels A-B: plays A, then on through the next-level button up to B.
-    std::optional<int> levelsFrom;
-    std::optional<int> levelsTo;
-    // Longest a level may take before it counts as a timeout, in game seconds.
-    double maxSeconds = 180.0;
     // --lang CODE: the language of the texts (a table under assets/texts), over
     // the stored setting; without it a run without a stored choice is in Chinese.
     std::string lang;
@@ -58,13 +34,21 @@ struct Options {
     // A player's own game (the window and web shells, never the command line):
     // keys steer and press controls; see Input::SetPlayerKeys.
     bool playerKeys = false;
-    // Extra options later parts of the shell understand (autoplay and the like).
+    // Extra options later parts of the shell understand (the drawing shells' and the like).
     std::vector<std::string> rest;
 };
 
-// Parses argv; returns an error text on bad arguments.
-std::string ParseOptions(int argc, char** argv, Options& out);
+// Reads the shell option at argv[i] (and its value, moving i past it) into `out`.
+// False when argv[i] is not one; `error` tells what is wrong with its value.
+bool ParseShellOption(int argc, char** argv, int& i, ShellOptions& out, std::string& error);
+// What is wrong with the options taken together; empty if nothing.
+std::string CheckShellOptions(const ShellOptions& o);
+// An option no parser took: "--name" and at most one value that does not start with "--"
+// go to `rest` for the later parsers; anything else is an error text.
+std::string KeepForLater(int argc, char** argv, int& i, ShellOptions& out);
 
-extern const char* kUsage;
+// A whole number / a finite number that is all of `s`.
+bool ParseLong(const std::string& s, long& out);
+bool ParseDouble(const std::string& s, double& out);
 
 }  // namespace sudsrun

@@ -16,7 +16,7 @@
 
 namespace sudsrun {
 
-int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStarter& start) {
+int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const GameStarter& start) {
     OffscreenSession session;
     if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
@@ -25,7 +25,7 @@ int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStart
     eng::GameRenderer& renderer = session.renderer;
     const int w = session.width, h = session.height;
     eng::Engine& engine = eng::Engine::Get();
-    Options timed = o;
+    ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
     const long frames = RunFrames(timed);
     using Clock = std::chrono::steady_clock;

@@ -6,6 +6,6 @@
 
 namespace sudsrun {
 
-int RunBenchmarkRender(const Options& o, const RenderOptions& r, const GameStarter& start = {});
+int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const GameStarter& start);
 
 }  // namespace sudsrun

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <iostream>
 
-#include "platform/assets/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Input.h"
-#include "platform/services/StorePrefs.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OffscreenSession.h"
 
@@ -47,12 +45,6 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
             if (!value(out.screenshotPath)) return "--screenshot needs a file";
         } else if (a == "--benchmark-render") {
             out.benchmark = true;
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--level") {
-            if (!value(v) || !ParseInt(v, n) || n < 0)
-                return "--level needs a level number (0 or more)";
-            out.level = n;
         } else if (a == "--width" || a == "--height") {
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 8192)
                 return a + " needs a size in pixels (16 to 8192)";
@@ -68,27 +60,13 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
     return {};
 }
 
-std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start) {
-    std::string err = start ? start(o) : StartGame(o);
-    if (!err.empty() || !r.level) return err;
-    // The level manager reads "level" when the scene is built: store it, build again.
-    eng::Prefs::SetInt("level", *r.level);
-    eng::Engine& engine = eng::Engine::Get();
-    if (!engine.LoadSceneNow(engine.ActiveSceneIndex())) {
-        std::string msg;
-        for (auto& e : eng::LastSceneErrors()) msg += e + "\n";
-        return msg + "cannot load the scene for level " + std::to_string(*r.level);
-    }
-    return {};
-}
-
-long RunFrames(const Options& o) {
+long RunFrames(const ShellOptions& o) {
     if (o.frames) return *o.frames;
     if (o.seconds) return long(std::ceil(*o.seconds / o.dt - 1e-9));
     return 600;
 }
 
-int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start) {
+int RunScreenshot(const ShellOptions& o, const RenderOptions& r, const GameStarter& start) {
     OffscreenSession session;
     if (std::string err = session.Open(o, r, start); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";

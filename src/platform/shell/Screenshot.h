@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/RenderScale.h"
-#include "platform/shell/Options.h"
+#include "platform/shell/HeadlessRunner.h"
 
 namespace sudsrun {
 
@@ -15,8 +15,6 @@ namespace sudsrun {
 struct RenderOptions {
     std::string screenshotPath;  // --screenshot FILE
     bool benchmark = false;      // --benchmark-render
-    std::optional<int> level;    // --level N
-    bool autoplay = false;       // --autoplay
     int width = 540;             // --width W
     int height = 960;            // --height H
     eng::RenderScale scale;      // --render-scale auto|dynamic|S
@@ -28,18 +26,9 @@ std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& ou
 
 extern const char* kRenderUsage;
 
-// Starts the game for a drawing shell (services, scene 0); an error text on
-// failure. The default is StartGame; the command line may pass one that also
-// applies --level and --autoplay.
-using GameStarter = std::function<std::string(const Options&)>;
-
-// Starts the game for a drawing shell (`start`, else StartGame) and, with
-// --level, stores that level number and builds the scene afresh for it.
-std::string StartForDrawing(const Options& o, const RenderOptions& r, const GameStarter& start);
-
 // The number of fixed frames a run of `o` lasts (--frames, --seconds, else 600).
-long RunFrames(const Options& o);
+long RunFrames(const ShellOptions& o);
 
-int RunScreenshot(const Options& o, const RenderOptions& r, const GameStarter& start = {});
+int RunScreenshot(const ShellOptions& o, const RenderOptions& r, const GameStarter& start);
 
 }  // namespace sudsrun

@@ -206,8 +206,8 @@ WindowedGame::~WindowedGame() {
     Close();
 }
 
-std::string WindowedGame::Open(const Options& o, int width, int height,
-                               const eng::RenderScale& scale) {
+std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, int width,
+                               int height, const eng::RenderScale& scale) {
     Close();
     if (std::string err = window_.Open("Suds Run", width, height, false); !err.empty()) return err;
     state_ = std::make_unique<State>();
@@ -218,10 +218,10 @@ std::string WindowedGame::Open(const Options& o, int width, int height,
     }
     state_->frame.renderer().SetRenderScale(scale);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    Options withDevice = o;
+    ShellOptions withDevice = o;
     withDevice.deviceLanguage = DeviceLanguage();
     withDevice.playerKeys = true;
-    if (err = StartGame(withDevice); !err.empty()) {
+    if (err = start(withDevice); !err.empty()) {
         Close();
         return err;
     }
@@ -277,9 +277,10 @@ void WindowedGame::Close() {
     window_.Close();
 }
 
-int RunWindowed(const Options& o, int width, int height, const eng::RenderScale& scale) {
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width, int height,
+                const eng::RenderScale& scale) {
     WindowedGame game;
-    if (std::string err = game.Open(o, width, height, scale); !err.empty()) {
+    if (std::string err = game.Open(o, start, width, height, scale); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/render/RenderScale.h"
-#include "platform/shell/Options.h"
+#include "platform/shell/HeadlessRunner.h"
 
 struct SDL_Window;
 
@@ -49,8 +49,9 @@ class WindowedGame {
   public:
     WindowedGame();
     ~WindowedGame();
-    // Opens the window, the renderer and the game; an error text on failure.
-    std::string Open(const Options& o, int width, int height, const eng::RenderScale& scale = {});
+    // Opens the window, the renderer and the game (started by `start`); an error text on failure.
+    std::string Open(const ShellOptions& o, const GameStarter& start, int width, int height,
+                     const eng::RenderScale& scale = {});
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();
@@ -65,7 +66,7 @@ class WindowedGame {
 };
 
 // The game in a window until it is closed. Returns the process exit code.
-int RunWindowed(const Options& o, int width = kDefaultWindowWidth,
+int RunWindowed(const ShellOptions& o, const GameStarter& start, int width = kDefaultWindowWidth,
                 int height = kDefaultWindowHeight, const eng::RenderScale& scale = {});
 
 // The key name the input service uses for an SDL key code, or "" for keys the game ignores.

@@ -38,7 +38,7 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     EXPECT_TRUE(ground->SoapAmountCalculated);
     EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
     EXPECT_TRUE(player->_onDirt);
-    EXPECT_FALSE(player->_needSoap);
+    EXPECT_FALSE(player->Stack().NeedsSoap());
     EXPECT_TRUE(texture->enabled());
     EXPECT_TRUE(player->_dirtParticle->gameObject().activeSelf());
     EXPECT_TRUE(player->_sparkleCoroutine);
@@ -64,7 +64,7 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     const int medium = eng::Haptics::Count(eng::HapticPreset::MediumImpact);
     const float earned = Earned();
     Frame(10);  // need-soap frames
-    EXPECT_TRUE(player->_needSoap);
+    EXPECT_TRUE(player->Stack().NeedsSoap());
     EXPECT_TRUE(player->_needSoapUi->activeSelf());
     EXPECT_FALSE(texture->enabled());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::MediumImpact), medium + 10);
@@ -77,7 +77,7 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
 
 TEST_F(DirtCleaning, WithoutSoapNothingIsEarnedAndTheDirtTakesNoPaint) {
     Frame();
-    EXPECT_TRUE(player->_needSoap);
+    EXPECT_TRUE(player->Stack().NeedsSoap());
     EXPECT_FALSE(texture->enabled());
     EXPECT_TRUE(player->_needSoapUi->activeSelf());
     EXPECT_FALSE(player->_moneyCoroutine);
@@ -103,7 +103,7 @@ TEST_F(DirtCleaning, NoSoapAtTheSnapshotGivesRatioZeroAndClearsTheStack) {
         EXPECT_FALSE(std::isnan(Column(c).SoapParticles[0]->emission.rateOverTime.AsConstant()));
     }
     Frame();
-    EXPECT_TRUE(player->_needSoap);
+    EXPECT_TRUE(player->Stack().NeedsSoap());
 }
 
 // The ray under the squeegee reaches the patch before the player's collider does.

@@ -186,11 +186,11 @@ TEST_F(GroundRay, OffTheGroundSoapEndsSparklesFadeAndTheHintHides) {
     OnGround("templates/soap_ground_size.json");
     Frame();
     ASSERT_TRUE(player->_onSoap);
-    player->_needSoap = true;
+    player->Stack().SetNeedsSoap(true);
     player->transform().SetPosition({0, 0, 50});
     Frame();
     EXPECT_FALSE(player->_onSoap);
-    EXPECT_FALSE(player->_needSoap);
+    EXPECT_FALSE(player->Stack().NeedsSoap());
     EXPECT_NEAR(SparkleRate(), 3.0f - 3.0f * kDt * 5.0f, 1e-4);
 }
 

@@ -54,7 +54,7 @@ TEST_F(Spending, APourFliesTheColumnsToTheBucketAndEndsAfterASecond) {
     const float startDistance = glm::distance(Anchor(0).position(), target);
 
     player->FillBucket(&bucket->transform());
-    EXPECT_TRUE(player->_fillingBucket);
+    EXPECT_TRUE(player->Stack().Pouring());
     RunFor(0.25f);
     EXPECT_LT(glm::distance(Anchor(0).position(), target), startDistance * 0.5f);
     EXPECT_LT(Column(0).SideSoaps[1]->transform().localScale.x, Layout(0).SideSoapsScale.x);
@@ -67,7 +67,7 @@ TEST_F(Spending, APourFliesTheColumnsToTheBucketAndEndsAfterASecond) {
     EXPECT_EQ(Column(0).SideSoaps[0]->transform().localScale, glm::vec3(0.0f));
     EXPECT_GT(Column(0).MidSoap->transform().localScale.x, 0.0f);
     EXPECT_FLOAT_EQ(Column(0).BubblesParticles[0]->main.simulationSpeed, 3.0f);
-    EXPECT_TRUE(player->_fillingBucket);
+    EXPECT_TRUE(player->Stack().Pouring());
     EXPECT_GT(Column(0).SoapAmount, 0.0f);
 
     RunFor(0.5f);  // 1 s: all gone, anchors reset, collection possible again
@@ -76,7 +76,7 @@ TEST_F(Spending, APourFliesTheColumnsToTheBucketAndEndsAfterASecond) {
     EXPECT_EQ(Column(0).MidSoap->transform().localScale, glm::vec3(0.0f));
     EXPECT_EQ(Anchor(0).localPosition, glm::vec3(0.0f, 0.0f, -0.5f));
     EXPECT_EQ(Anchor(1).localPosition, glm::vec3(0.0f, 0.0f, -0.35f));
-    EXPECT_FALSE(player->_fillingBucket);
+    EXPECT_FALSE(player->Stack().Pouring());
     EXPECT_FLOAT_EQ(Column(1).SoapParticles[1]->emission.rateOverTime.AsConstant(), 0.0f);
 }
 
@@ -85,9 +85,9 @@ TEST_F(Spending, AnEmptyColumnEndsThePourAtHalfASecond) {
     eng::GameObject* bucket = MakeBox("Bucket", {3.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
     player->FillBucket(&bucket->transform());
     RunFor(0.4f);
-    EXPECT_TRUE(player->_fillingBucket);
+    EXPECT_TRUE(player->Stack().Pouring());
     RunFor(0.15f);
-    EXPECT_FALSE(player->_fillingBucket);  // while column 0 is still being poured
+    EXPECT_FALSE(player->Stack().Pouring());  // while column 0 is still being poured
     EXPECT_GT(Column(0).MidSoap->transform().localScale.x, 0.0f);
 }
 
@@ -97,7 +97,7 @@ TEST_F(Spending, ShrinkingEmptiesTheStackInPlaceWithoutGrowingAnything) {
     const float size = player->transform().localScale.x, strength = player->_carvingStrength;
     const glm::vec3 anchor0 = Anchor(0).position();
     player->ShrinkCollectedSoaps();
-    EXPECT_FALSE(player->_fillingBucket);
+    EXPECT_FALSE(player->Stack().Pouring());
     EXPECT_EQ(Column(0).SoapType, T::Null);
     RunFor(0.25f);
     EXPECT_EQ(Anchor(0).position(), anchor0);

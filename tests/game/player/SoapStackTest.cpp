@@ -90,7 +90,7 @@ TEST_F(Collection, NothingIsCollectedWithoutStrengthOrWhilePouring) {
     player->CollectSoap(s);
     EXPECT_EQ(s.SoapAmount, 0.0f);
     player->_carvingStrength = 1.0f;
-    player->_fillingBucket = true;
+    player->Stack().BeginPour();
     const glm::vec3 midBefore = s.MidSoap->transform().localScale;
     player->CollectSoap(s);
     EXPECT_EQ(s.SoapAmount, 0.0f);
@@ -182,7 +182,7 @@ TEST_F(Collection, GrowSoapsRegrowsEveryBlockInASecondWithoutTouchingAmounts) {
 TEST_F(Collection, NeedSoapShowsOnceWithOneColourLoopAndHidesToNothing) {
     eng::GameObject& hint = *player->_needSoapUi;
     eng::Text* text = hint.GetComponentInChildren<eng::Text>(true);
-    player->_needSoap = true;
+    player->Stack().SetNeedsSoap(true);
     player->NeedSoap();
     EXPECT_TRUE(hint.activeSelf());
     EXPECT_TRUE(eng::Tweens::IsTweening(text));
@@ -192,7 +192,7 @@ TEST_F(Collection, NeedSoapShowsOnceWithOneColourLoopAndHidesToNothing) {
     Frame(15);  // half a loop: on the way to red
     EXPECT_GT(text->color.r, text->color.g);
 
-    player->_needSoap = false;
+    player->Stack().SetNeedsSoap(false);
     player->NeedSoap();
     Frame(32);
     EXPECT_FALSE(hint.activeSelf());

@@ -18,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/frame/PlatformComponents.h"
 #include "platform/services/StorePrefs.h"
-#include "platform/shell/HeadlessRunner.h"
+#include "tools/StartGame.h"
 #include "ui/CheatManager.h"
 #include "ui/EX_UIManager.h"
 

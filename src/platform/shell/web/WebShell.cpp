@@ -272,21 +272,20 @@ void Loop() {
     if (++w.frames == 1) sr_first_frame();
 }
 
-// Builds the game's options from the page's arguments.
-std::string ReadOptions(int argc, char** argv, Options& o) {
-    if (std::string err = ParseOptions(argc, argv, o); !err.empty()) return err;
+// The game's options on the page, from the page's arguments.
+ShellOptions ForThePage(ShellOptions o) {
     for (const std::string& unknown : o.rest)
         eng::Log::Warning("web: ignoring option \"" + unknown + "\"");
     // The save is the page's storage; events go to the console, not a file.
     if (o.savePath.empty()) o.savePath = "sudsrun/";
     o.eventsPath.clear();
     o.eventsBesideSave = false;
+    o.playerKeys = true;
     if (char* locale = sr_device_language()) {
         o.deviceLanguage = eng::TextTable::CodeOfLocale(locale);
-        o.playerKeys = true;
         std::free(locale);
     }
-    return {};
+    return o;
 }
 
 }  // namespace
@@ -353,14 +352,14 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
 
 namespace sudsrun {
 
-int RunWebShell(int argc, char** argv, const GameStarter& start) {
+int RunWebShell(const ShellOptions& arguments, const std::string& error, const GameStarter& start) {
     WebShell& w = W();
-    Options o;
-    if (std::string err = ReadOptions(argc, argv, o); !err.empty()) {
-        std::cerr << "sudsrun: " << err << "\n";
-        sr_fail(err.c_str());
+    if (!error.empty()) {
+        std::cerr << "sudsrun: " << error << "\n";
+        sr_fail(error.c_str());
         return 1;
     }
+    const ShellOptions o = ForThePage(arguments);
     w.nominalDt = float(o.dt);
     eng::Log::SetVerbose(o.verbose);
 
@@ -393,7 +392,7 @@ int RunWebShell(int argc, char** argv, const GameStarter& start) {
         return 1;
     }
     eng::Input::SetScreenSize(std::max(1, w.width), std::max(1, w.height));
-    if (std::string err = start ? start(o) : StartGame(o); !err.empty()) {
+    if (std::string err = start(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         sr_fail(err.c_str());
         return 1;

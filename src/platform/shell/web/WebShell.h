@@ -7,9 +7,10 @@
 
 namespace sudsrun {
 
-// Opens the canvas's context, starts the game with `start` (StartGame when
-// empty) and hands the frame loop to the browser. Returns at once (0), or 1
+// Opens the canvas's context, starts the game with `start` and hands the frame
+// loop to the browser. `arguments` are the page's, as the program read them;
+// `error`, when not empty, what was wrong with them. Returns at once (0), or 1
 // when the game cannot start (the page then says why).
-int RunWebShell(int argc, char** argv, const GameStarter& start = {});
+int RunWebShell(const ShellOptions& arguments, const std::string& error, const GameStarter& start);
 
 }  // namespace sudsrun
