@@ -209,6 +209,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   SoundCues.cpp
 )
 sudsrun_sources(SUDSRUN_ANALYTICS analytics
+  DesignEvents.cpp
   Facebook_Manager.cpp
   LevelEvents.cpp
 )

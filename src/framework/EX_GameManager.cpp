@@ -115,6 +115,7 @@ void EX_GameManager::GameStart() {
     state = STATE::Play;
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->CloseIncrementals();
     if (::PlayerController* player = PlayerController.Get()) player->StartRun();
+    GameEvents::Raise(RunStarted{ShownLevelNumber()});
 }
 
 void EX_GameManager::DoParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue,

@@ -1,5 +1,6 @@
 #include "framework/GameComponents.h"
 
+#include "analytics/DesignEvents.h"
 #include "analytics/Facebook_Manager.h"
 #include "analytics/LevelEvents.h"
 #include "effects/GameHaptics.h"
@@ -96,5 +97,6 @@ void RegisterGameComponents() {
     AddLevelFileCheck();
     // Whole-run listeners of the game's events.
     LevelEvents::Install();
+    DesignEvents::Install();
     GameHaptics::Install();
 }

@@ -28,6 +28,11 @@
 struct LevelStarted {
     int level = 0;
 };
+// The player started the run (the start control was pressed): the level's
+// clock starts here, not at the scene load, where the shop is open.
+struct RunStarted {
+    int level = 0;
+};
 // The level is won (once per level), before its earnings are banked.
 struct LevelWon {
     int level = 0;

@@ -22,6 +22,12 @@ inline constexpr std::string_view kCheatSpeedBtn = "CheatSpeedBtn";
 inline constexpr std::string_view kSoundOn = "SoundOn";
 inline constexpr std::string_view kHapticsOn = "HapticsOn";
 inline constexpr std::string_view kMusicOn = "MusicOn";
+// The designers' counters (ints; absent: 0): sessions played, and the attempts at
+// each level (by the level number shown, from 1).
+inline constexpr std::string_view kSessions = "Sessions";
+inline std::string Attempts(int shownLevel) {
+    return "Attempts_" + std::to_string(shownLevel);
+}
 
 // A shop entry's level (int; absent: 1): its id ("Income", "力量", "尺寸") then "Level".
 inline std::string ShopLevel(std::string_view entryId) {

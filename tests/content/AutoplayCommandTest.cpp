@@ -88,6 +88,84 @@ TEST_F(AutoplayCommand, BotWinsEveryCatalogueLevelTwiceWithTheSameLines) {
     }
 }
 
+// The designers' events beside the publisher's: sessions and attempts count across
+// runs on one save, each win carries what the bot's line says it earned, each
+// purchase its price, and the publisher's own events stay as they were.
+TEST_F(AutoplayCommand, DesignEventsCountSessionsAttemptsWinsAndPurchases) {
+    const auto design = [](const std::string& path) {
+        std::vector<nlohmann::json> out;
+        std::vector<std::string> publisher;
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f) return std::make_pair(out, publisher);
+        char line[4096];
+        while (std::fgets(line, sizeof line, f)) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_object()) continue;
+            if (j["service"] == "design") out.push_back(j);
+            if (j["service"] == "publisher")
+                publisher.push_back(j["name"].get<std::string>() + " " +
+                                    j["fields"]["level"].dump());
+        }
+        std::fclose(f);
+        return std::make_pair(out, publisher);
+    };
+    const std::string save = Save("design.db");
+    const CommandRun first = Sudsrun(
+        "--headless --autoplay --levels 0-2 --seed 11 --shop cheapest"
+        " --save " +
+        save + " --events " + Save("e1.jsonl"));
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.lines.size(), 3u);
+    const auto [events, publisher] = design(Save("e1.jsonl"));
+    EXPECT_EQ(publisher, (std::vector<std::string>{"level_started 1", "level_completed 1",
+                                                   "level_started 2", "level_completed 2",
+                                                   "level_started 3", "level_completed 3"}));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]["name"], "session_start");
+    int wins = 0, purchases = 0, bought = 0;
+    double lastT = 0.0;
+    for (const auto& e : events) {
+        const auto& f = e["fields"];
+        EXPECT_EQ(f["session"], 1) << e;
+        EXPECT_GE(f["t"].get<double>(), lastT) << e;
+        lastT = f["t"].get<double>();
+        if (e["name"] == "level_attempt") {
+            EXPECT_EQ(f["attempt"], 1) << e;
+        }
+        if (e["name"] == "level_won") {
+            ASSERT_LT(wins, 3);
+            const auto line = nlohmann::json::parse(first.lines[size_t(wins)]);
+            EXPECT_EQ(f["level"], wins + 1);
+            EXPECT_NEAR(f["earned"].get<double>(), line["earned"].get<double>(), 0.01) << e;
+            // The clock starts at the run's start, so it is a little under the line's.
+            EXPECT_GT(f["seconds"].get<double>(), 0.8 * line["seconds"].get<double>()) << e;
+            EXPECT_LE(f["seconds"].get<double>(), line["seconds"].get<double>()) << e;
+            ++wins;
+        }
+        if (e["name"] == "purchase") {
+            EXPECT_GT(f["price"].get<double>(), 0.0) << e;
+            EXPECT_GE(f["upgrade_level"].get<int>(), 2) << e;
+            ++purchases;
+        }
+    }
+    for (const auto& l : first.lines) bought += nlohmann::json::parse(l)["bought"].get<int>();
+    EXPECT_EQ(wins, 3);
+    EXPECT_GT(bought, 0);
+    EXPECT_EQ(purchases, bought);
+
+    // A second run on the same save replays level 1: its second session, its second attempt.
+    const CommandRun again = Sudsrun("--headless --autoplay --level 0 --seed 11 --save " + save +
+                                     " --events " + Save("e2.jsonl"));
+    ASSERT_EQ(again.status, 0);
+    const auto [later, unused] = design(Save("e2.jsonl"));
+    ASSERT_GE(later.size(), 2u);
+    EXPECT_EQ(later[0]["name"], "session_start");
+    EXPECT_EQ(later[0]["fields"]["session"], 2);
+    EXPECT_EQ(later[1]["name"], "level_attempt");
+    EXPECT_EQ(later[1]["fields"]["level"], 1);
+    EXPECT_EQ(later[1]["fields"]["attempt"], 2);
+}
+
 TEST_F(AutoplayCommand, LineKeysComeInTheDocumentedOrder) {
     const CommandRun run =
         Sudsrun("--headless --autoplay --level 0 --seed 3 --save " + Save("c.db"));

@@ -56,16 +56,23 @@ float FloatOr(const State& s, const std::string& key, float fallback) {
     return it == s.end() ? fallback : it->second.get<float>();
 }
 
+// The designers' counters (sessions, attempts per level) are counted at every
+// start and level load, not by the actions this test checks: they are left out.
+bool IsDesignCounter(const std::string& key) {
+    return key == "Sessions" || key.rfind("Attempts_", 0) == 0;
+}
+
 State FromJson(const json& j) {
     State s;
-    for (auto it = j.begin(); it != j.end(); ++it) s[it.key()] = it.value();
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!IsDesignCounter(it.key())) s[it.key()] = it.value();
     return s;
 }
 
 State ReadSave(const std::string& path) {
     State s;
     for (const auto& row : RawQuery(path, "SELECT key, type, value FROM prefs")) {
-        if (row.size() != 3) continue;
+        if (row.size() != 3 || IsDesignCounter(row[0])) continue;
         if (row[1] == "int")
             s[row[0]] = std::stoi(row[2]);
         else if (row[1] == "float")
