@@ -22,7 +22,7 @@ eng::Collider* OwnCollider(const eng::GameObject& go) {
 }
 
 void Add(std::vector<BotThing>& out, BotThing thing) {
-    if (thing.collider) out.push_back(std::move(thing));
+    if (thing.collider) out.push_back(thing);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void BotTrackView::Scan() {
         t.kind = ground->Type == SoapGroundType::Dirt ? BotThingKind::Dirt : BotThingKind::Soap;
         t.soapType = ground->Type;
         t.collider = OwnCollider(ground->gameObject());
-        if (ground->Type != SoapGroundType::Null) Add(found, std::move(t));
+        if (ground->Type != SoapGroundType::Null) Add(found, t);
     }
     for (Gate* gate : engine.FindAllActive<Gate>()) {
         BotThing t;
@@ -45,7 +45,7 @@ void BotTrackView::Scan() {
         t.gateValue = gate->_increase;
         // The gate's pass trigger is its first collider, on the gate or below it.
         t.collider = gate->gameObject().GetComponentInChildren<eng::Collider>();
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (Obstacle* obstacle : engine.FindAllActive<Obstacle>()) {
         BotThing t;
@@ -55,32 +55,32 @@ void BotTrackView::Scan() {
         t.movement = go.GetComponent<ObstacleMovement>();
         // A trap's script moves the obstacle from the trap object above it.
         t.moves = t.movement || go.GetComponentInParent<Traps>() != nullptr;
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (Bucket* bucket : engine.FindAllActive<Bucket>()) {
         BotThing t;
         t.kind = BotThingKind::Bucket;
         t.collider = OwnCollider(bucket->gameObject());
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (eng::GameObject* go : engine.FindWithTag("Money")) {
         BotThing t;
         t.kind = BotThingKind::Money;
         t.collider = OwnCollider(*go);
         if (auto* money = go->GetComponent<Money>()) t.moneyValue = money->_value;
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (eng::GameObject* go : engine.FindWithTag("SoapDebris")) {
         BotThing t;
         t.kind = BotThingKind::Debris;
         t.collider = OwnCollider(*go);
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (eng::GameObject* go : engine.FindWithTag("Wall")) {
         BotThing t;
         t.kind = BotThingKind::Wall;
         t.collider = OwnCollider(*go);
-        Add(found, std::move(t));
+        Add(found, t);
     }
     for (BotThing& t : found) {
         const eng::Bounds b = t.collider->bounds();

@@ -108,6 +108,7 @@ class Drawer {
         const int stages = std::max({2, has_.walls, int(std::lround(left / kStageMetres))});
         // The walls spread over the stages, each after its own; the last may close the road.
         std::vector<int> wallAfter;
+        wallAfter.reserve(size_t(std::max(0, has_.walls)));
         for (int w = 0; w < has_.walls; ++w)
             wallAfter.push_back(stages - 1 - (has_.walls - 1 - w) * stages / has_.walls);
         int wallsPlaced = 0;

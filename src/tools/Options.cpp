@@ -44,9 +44,8 @@ bool ParseToolOption(int argc, char** argv, int& i, Options& o, std::string& err
         if (!value(o.setGroundFile)) return fail("--set-ground needs a level file");
     } else if (a == "--build-level") {
         if (!value(o.buildLevelSource)) return fail("--build-level needs a level source");
-        if (i + 1 < argc && argv[i + 1][0] != '-')
-            o.buildLevelOut = argv[++i];
-        else if (i + 1 < argc && std::strcmp(argv[i + 1], "-") == 0)
+        // Its output: a file, or "-" for standard output.
+        if (i + 1 < argc && (argv[i + 1][0] != '-' || std::strcmp(argv[i + 1], "-") == 0))
             o.buildLevelOut = argv[++i];
     } else if (a == "--level-map") {
         long n;

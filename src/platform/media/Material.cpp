@@ -135,7 +135,7 @@ bool ReadMaterial(const Json& v, Material& out, LoadContext& ctx) {
         }
     }
     m.version = 0;
-    out = std::move(m);
+    out = m;
     return ok;
 }
 

@@ -477,7 +477,7 @@ void PhysicsWorld::Dispatch() {
                  f.contact};
         if (Rigidbody* body = entries_[f.a].body) ev.va = body->velocity;
         if (Rigidbody* body = entries_[f.b].body) ev.vb = body->velocity;
-        (f.key.trigger ? (existed ? stays : enters) : hits).push_back(std::move(ev));
+        (f.key.trigger ? (existed ? stays : enters) : hits).push_back(ev);
     }
     prevPairs_ = std::move(current);
     found_.clear();

@@ -69,6 +69,7 @@ std::string FontAtlas::FindDefaultFont() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("SUDSRUN_FONT"); env && *env && fs::exists(env)) return env;
     const char* candidates[] = {
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the asset folder joined to its file
         SUDSRUN_ASSETS_DIR "/fonts/game.ttf",
         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
         "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",

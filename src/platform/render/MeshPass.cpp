@@ -27,7 +27,7 @@ GlTexture SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 // A soft round spot, white with the alpha falling off to the edge.
 GlTexture BlobTexture() {
     constexpr int n = 64;
-    std::vector<uint8_t> px(n * n * 4);
+    std::vector<uint8_t> px(size_t(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;

@@ -34,8 +34,8 @@ bool ParticlePass::Init(std::string* error) {
     const float reach = 0.5f / std::cos(kPi / 8.0f);
     for (int i = 0; i < 8; ++i) {
         const float a = kPi / 8.0f + float(i) * kPi / 4.0f;
-        corners[2 * i] = reach * std::cos(a);
-        corners[2 * i + 1] = reach * std::sin(a);
+        corners[2 * size_t(i)] = reach * std::cos(a);
+        corners[2 * size_t(i) + 1] = reach * std::sin(a);
     }
     vao_ = GlVertexArray::Create();
     glBindVertexArray(vao_.id());

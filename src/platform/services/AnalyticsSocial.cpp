@@ -18,7 +18,7 @@ bool SocialSdk::IsInitialized() {
     return g_initialized;
 }
 
-void SocialSdk::Init(std::function<void()> onInitComplete) {
+void SocialSdk::Init(const std::function<void()>& onInitComplete) {
     if (!g_initialized) {
         static bool toldUnconfigured = false;
         if (!toldUnconfigured && !AnalyticsSettings::Current().SocialConfigured()) {

@@ -15,7 +15,7 @@ class SocialSdk {
   public:
     static bool IsInitialized();
     // Initialises, then calls `onInitComplete` (also when already initialised).
-    static void Init(std::function<void()> onInitComplete = {});
+    static void Init(const std::function<void()>& onInitComplete = {});
     // Tells the service the app came to the front. Before Init: logged and ignored.
     static void ActivateApp();
     // `name` must not be empty; `params` must be an object (or null for none).

@@ -1,5 +1,6 @@
 #include "platform/services/StateDump.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace eng {
