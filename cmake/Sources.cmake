@@ -67,8 +67,10 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Button.cpp
   Canvas.cpp
   Image.cpp
+  KeyFocus.cpp
   Slider.cpp
   Text.cpp
+  TextTable.cpp
   UI.cpp
   UIRect.cpp
   UITweens.cpp
@@ -208,6 +210,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   SettingsMenu.cpp
   StageUIManager.cpp
   StartControl.cpp
+  TextKeys.cpp
   TutorialHint.cpp
   UIManager.cpp
 )

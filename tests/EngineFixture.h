@@ -12,14 +12,20 @@
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/ui/TextTable.h"
 
 namespace test_support {
 
 inline void ResetEngineState() {
     eng::Engine::Get().Clear();
     eng::Input::StopTrace();
+    eng::Input::SetPlayerKeys(false);
     eng::Input::SetScreenSize(1080, 1920);
     eng::Prefs::OpenInMemory();
+    // Chinese, as every run that asks for no language.
+    eng::TextTable::SetRequested({});
+    eng::TextTable::SetDevice({});
+    eng::TextTable::Choose();
     eng::Log::Clear();
 }
 

@@ -42,10 +42,12 @@
 #include "ui/SettingsMenu.h"
 #include "ui/StageUIManager.h"
 #include "ui/StartControl.h"
+#include "ui/TextKeys.h"
 #include "ui/TutorialHint.h"
 
 void RegisterGameComponents() {
     using eng::RegisterComponent;
+    TextKeys::DeclareTextKeys();
     // framework
     RegisterComponent<CameraFollow>("CameraFollow");
     RegisterComponent<EX_GameManager>("EX_GameManager");

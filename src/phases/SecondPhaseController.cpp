@@ -18,6 +18,7 @@
 #include "platform/ui/UITweens.h"
 #include "player/PlayerController.h"
 #include "track/LiquidTweens.h"
+#include "ui/TextKeys.h"
 
 void SecondPhaseController::Describe(eng::Fields<SecondPhaseController>& f) {
     f.Add("_squeegeeLevel", &SecondPhaseController::_squeegeeLevel)
@@ -52,7 +53,7 @@ void SecondPhaseController::SetSqueegee() {
         current->SetActive(true);
         eng::Tweens::PunchScale(current->transform(), glm::vec3(0.2f), 0.5f, 10, 1.0f);
     }
-    if (_levelText) _levelText->text = "等级 " + std::to_string(_squeegeeLevel);
+    if (_levelText) _levelText->SetKeyed(TextKeys::kWallLevel, std::to_string(_squeegeeLevel));
 }
 
 void SecondPhaseController::OnTriggerEnter(eng::Collider& other) {

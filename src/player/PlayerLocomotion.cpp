@@ -35,6 +35,20 @@ void EaseYawToZero(eng::Transform& t) {
     t.SetLocalEulerAngles(e);
 }
 
+// Held steering keys in a player's own game (A/D, the arrows) drag as a finger
+// would: steadily, kKeyDragPerSecond screen widths a second of real time, no
+// more per frame than a pointer's drag may move.
+constexpr float kKeyDragPerSecond = 0.9f;
+float KeyDrag() {
+    if (!eng::Input::PlayerKeys()) return 0.0f;
+    const bool left = eng::Input::KeyHeld("a") || eng::Input::KeyHeld("left");
+    const bool right = eng::Input::KeyHeld("d") || eng::Input::KeyHeld("right");
+    if (left == right) return 0.0f;
+    const float d = kKeyDragPerSecond * eng::Time::unscaledDeltaTime();
+    // A finger moving right gives a negative delta (the pointer's old x less its new one).
+    return std::clamp(right ? -d : d, -0.05f, 0.05f);
+}
+
 glm::vec3 PointerFraction() {
     glm::vec2 p = GameManagerBase::GetMousePosition();
     return {p.x, p.y, 0.0f};
@@ -69,11 +83,19 @@ void PlayerController::OnFrame() {
 
     eng::Transform& root = transform();
     const float dt = eng::Time::deltaTime();
-    if (eng::Input::PointerHeld() && run_.Holding()) {
+    const bool pointerSteers = eng::Input::PointerHeld() && run_.Holding();
+    const float keyDrag = pointerSteers ? 0.0f : KeyDrag();
+    if (pointerSteers) {
         const glm::vec3 p = PointerFraction();
         _pos2 = p;
         _delta = {std::clamp(_pos1.x - p.x, -0.05f, 0.05f), _pos1.y - p.y, 0.0f};
         _pos1 = p;
+    } else if (keyDrag != 0.0f) {
+        _delta = {keyDrag, 0.0f, 0.0f};
+    } else if (eng::Input::PlayerKeys() && !eng::Input::PointerHeld()) {
+        _delta = glm::vec3(0.0f);  // the keys let go
+    }
+    if (pointerSteers || keyDrag != 0.0f) {
         const float d = _delta.x;
         if (!_secondPhase) {
             glm::vec3 pos = root.position();

@@ -14,9 +14,11 @@
 #include "platform/media/Shader.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/TextTable.h"
 #include "player/PlayerController.h"
 #include "track/LiquidTweens.h"
 #include "track/SoapPiece.h"
+#include "ui/TextKeys.h"
 
 void Bucket::Describe(eng::Fields<Bucket>& f) {
     f.Add("_fillRate", &Bucket::_fillRate)
@@ -28,10 +30,14 @@ void Bucket::Describe(eng::Fields<Bucket>& f) {
         .Add("_spillParticle", &Bucket::_spillParticle);
 }
 
-std::string Bucket::FillText(float level) {
+std::string Bucket::FillDigits(float level) {
     char digits[48];
     std::snprintf(digits, sizeof digits, "%.0f", double(level) * 100.0);
-    return std::string(digits) + " 磅";
+    return digits;
+}
+
+std::string Bucket::FillText(float level) {
+    return eng::TextTable::Get(TextKeys::kBucketFill, FillDigits(level));
 }
 
 void Bucket::OnStart() {
@@ -50,7 +56,7 @@ void Bucket::SetFillRate() {
         [soap, label, foam](float f) {
             if (!soap) return;
             soap->SetLevel(f);
-            if (label) label->text = FillText(soap->level());
+            if (label) label->SetKeyed(TextKeys::kBucketFill, FillDigits(soap->level()));
             if (foam) foam->transform().localPosition = {0.0f, f * 0.09f - 0.01f, 0.0f};
         },
         _fillRate, 1.0f)

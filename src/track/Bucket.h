@@ -34,6 +34,8 @@ class Bucket : public eng::Component, public I_Interactable {
 
     // The label text for a liquid level: 0.37 reads "37 磅".
     static std::string FillText(float level);
+    // The whole number of that text: 0.37 gives "37".
+    static std::string FillDigits(float level);
 
     static void Describe(eng::Fields<Bucket>& f);
 

@@ -14,6 +14,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
+#include "ui/TextKeys.h"
 
 void Gate::Describe(eng::Fields<Gate>& f) {
     f.Add("_skill", &Gate::_skill)
@@ -49,7 +50,8 @@ void Gate::ShowImage(int index) {
 
 void Gate::SetGate() {
     if (_nameText)
-        _nameText->text = eng::EnumNames<GateSkills>::names[_skill == GateSkills::Size ? 1 : 0];
+        _nameText->SetKeyed(_skill == GateSkills::Size ? TextKeys::kGateSize
+                                                       : TextKeys::kGateStrength);
     if (_increaseText) _increaseText->text = ValueText(_increase);
     const int k = _skill == GateSkills::Size ? 1 : 0;
     SetColumns(k);

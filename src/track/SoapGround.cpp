@@ -6,6 +6,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/physics/MeshCollider.h"
 #include "player/PlayerController.h"
+#include "ui/TextKeys.h"
 
 void SoapGround::SetSignMaterial(int index) {
     if (index >= int(_signMaterials.size())) return;
@@ -27,11 +28,11 @@ void SoapGround::OnStart() {
             SetSignMaterial(2);
             break;
         case SoapGroundType::Strength:
-            if (_signText) _signText->text = "力量";
+            if (_signText) _signText->SetKeyed(TextKeys::kGroundStrength);
             SetSignMaterial(1);
             break;
         case SoapGroundType::Size:
-            if (_signText) _signText->text = "尺寸";
+            if (_signText) _signText->SetKeyed(TextKeys::kGroundSize);
             SetSignMaterial(0);
             break;
         case SoapGroundType::Null:
@@ -52,12 +53,12 @@ void SoapGround::SetGround() {
             SetSignMaterial(2);
             break;
         case SoapGroundType::Strength:
-            if (_signText) _signText->text = "力量";
+            if (_signText) _signText->SetKeyed(TextKeys::kGroundStrength);
             if (_soapGroundMaterials.size() > 1) setOwn(_soapGroundMaterials[1]);
             SetSignMaterial(1);
             break;
         case SoapGroundType::Size:
-            if (_signText) _signText->text = "尺寸";
+            if (_signText) _signText->SetKeyed(TextKeys::kGroundSize);
             if (!_soapGroundMaterials.empty()) setOwn(_soapGroundMaterials[0]);
             SetSignMaterial(0);
             break;

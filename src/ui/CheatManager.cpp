@@ -9,7 +9,9 @@
 #include "platform/services/StorePrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "ui/EX_UIManager.h"
+#include "ui/TextKeys.h"
 
 namespace {
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
@@ -100,6 +102,8 @@ void CheatManager::ResetGame() {
         eng::Prefs::Batch reset;
         eng::Prefs::DeleteAll();
     }
+    // The stored language went with the rest: the fresh scene reads the default one.
+    eng::TextTable::Choose();
     eng::Engine::Get().ReloadScene();
 }
 
@@ -130,5 +134,5 @@ void CheatManager::SetSpeedMode() {
 void CheatManager::SetSpeedLabel(bool on) {
     if (!SpeedONOFFButton) return;
     if (auto* label = SpeedONOFFButton->GetComponentInChildren<eng::Text>(true))
-        label->SetText(on ? "Speed: ON" : "Speed: OFF");
+        label->SetKeyed(on ? TextKeys::kSpeedOn : TextKeys::kSpeedOff);
 }

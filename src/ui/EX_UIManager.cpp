@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
 #include "ui/StartControl.h"
+#include "ui/TextKeys.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void EX_UIManager::SetIncrementals() {
         if (inc.Level >= inc.MaxLevel) {
             Show(inc.MoneyIcon, false);
             if (inc.CostText) {
-                inc.CostText->SetText("MAX");
+                inc.CostText->SetKeyed(TextKeys::kShopMax);
                 inc.CostText->transform().localPosition.x = 0.0f;
             }
         }

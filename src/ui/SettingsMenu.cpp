@@ -2,10 +2,13 @@
 
 #include "effects/SoundCues.h"
 #include "platform/core/Engine.h"
+#include "platform/services/StorePrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "ui/GameSettings.h"
 #include "ui/StartControl.h"
+#include "ui/TextKeys.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ const glm::vec4 kOffColor{0.55f, 0.58f, 0.64f, 1.0f};
 
 void ShowSwitch(const eng::Ref<eng::Image>& image, const eng::Ref<eng::Text>& text, bool on) {
     if (image) image->color = on ? kOnColor : kOffColor;
-    if (text) text->text = on ? "开" : "关";
+    if (text) text->SetKeyed(on ? TextKeys::kSwitchOn : TextKeys::kSwitchOff);
 }
 
 }  // namespace
@@ -28,11 +31,13 @@ void SettingsMenu::Describe(eng::Fields<SettingsMenu>& f) {
         .Add("soundText", &SettingsMenu::soundText)
         .Add("hapticsText", &SettingsMenu::hapticsText)
         .Add("musicText", &SettingsMenu::musicText)
+        .Add("languageText", &SettingsMenu::languageText)
         .Method("OpenButton", &SettingsMenu::OpenButton)
         .Method("CloseButton", &SettingsMenu::CloseButton)
         .Method("SoundButton", &SettingsMenu::SoundButton)
         .Method("VibrationButton", &SettingsMenu::VibrationButton)
-        .Method("MusicButton", &SettingsMenu::MusicButton);
+        .Method("MusicButton", &SettingsMenu::MusicButton)
+        .Method("LanguageButton", &SettingsMenu::LanguageButton);
 }
 
 void SettingsMenu::OnCreate() {
@@ -77,7 +82,21 @@ void SettingsMenu::MusicButton() {
     Refresh();
 }
 
+void SettingsMenu::LanguageButton() {
+    const std::vector<std::string> codes = eng::TextTable::Languages();
+    if (codes.empty()) return;
+    auto at = std::find(codes.begin(), codes.end(), eng::TextTable::Language());
+    const std::string& next =
+        at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
+    if (!eng::TextTable::SetLanguage(next)) return;
+    eng::Prefs::SetString("Language", next);
+    eng::TextTable::Refresh();
+    Refresh();
+}
+
 void SettingsMenu::Refresh() {
+    if (languageText)
+        languageText->SetText(eng::TextTable::LanguageName(eng::TextTable::Language()));
     ShowSwitch(soundImage, soundText, GameSettings::SoundOn());
     ShowSwitch(hapticsImage, hapticsText, GameSettings::HapticsOn());
     ShowSwitch(musicImage, musicText, GameSettings::MusicOn());

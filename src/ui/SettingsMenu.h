@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel, opened by the gear on the start screen or from the pause
-// panel: sound, vibration and music switches and a close button. Reads the
+// panel: sound, vibration and music switches, the language (each press the next
+// table's language, stored under "Language") and a close button. Reads the
 // stored switches when the scene is built.
 #include "platform/assets/Registry.h"
 #include "platform/core/Component.h"
@@ -18,6 +19,7 @@ class SettingsMenu : public eng::Component {
     // Each switch's button: its image colour and label show on or off.
     eng::Ref<eng::Image> soundImage, hapticsImage, musicImage;
     eng::Ref<eng::Text> soundText, hapticsText, musicText;
+    eng::Ref<eng::Text> languageText;  // the current language's own name
 
     void OnCreate() override;
     // The start control exists by now: found once.
@@ -29,6 +31,7 @@ class SettingsMenu : public eng::Component {
     void SoundButton();
     void VibrationButton();
     void MusicButton();
+    void LanguageButton();
     bool IsOpen() const;
 
     static void Describe(eng::Fields<SettingsMenu>& f);

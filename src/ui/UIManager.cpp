@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "ui/TextKeys.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ void StoreLevelAndReload(int level) {
 
 template <class T>
 void UIManager<T>::OnFrame() {
+    // In a player's own game the arrow keys steer: they step levels only once
+    // the cheat panel has been unlocked.
+    if (eng::Input::PlayerKeys() && eng::Prefs::GetInt("CheatPanelOn", 0) != 1) return;
     if (eng::Input::KeyDown("right")) NextLevelButtonForLevelDesign();
     if (eng::Input::KeyDown("left")) PreviousLevelButtonForLevelDesign();
 }
@@ -165,11 +169,15 @@ void UIManager<T>::NextLevelButtonForLevelDesign() {
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string label =
-        DailyRun::Active() ? std::string("每日挑战")
-                           : "关卡 " + std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
-    for (auto& text : levelTxts)
-        if (text) text->SetText(label);
+    const std::string number = std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
+    for (auto& text : levelTxts) {
+        if (!text) continue;
+        // The daily level has no number of its own.
+        if (DailyRun::Active())
+            text->SetText("每日挑战");
+        else
+            text->SetKeyed(TextKeys::kLevelLabel, number);
+    }
 }
 
 template <class T>

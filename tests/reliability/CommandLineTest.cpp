@@ -116,6 +116,8 @@ const BadCommand kCases[] = {
      "\"/dev/full\": it is not a file"},
     {"set ground on a device", {"--set-ground", "/dev/zero"}, "it is not a file"},
     {"set ground on a FIFO", {"--set-ground", "@/fifo"}, "it is not a file"},
+    {"language that is no code", {"--lang", "../zh"}, "--lang needs a language code"},
+    {"language without a table", {"--lang", "xx"}, "no text table for the language \"xx\""},
     {"unknown option", {"--fast"}, "unknown option \"--fast\""},
     {"stray argument", {"level3"}, "unexpected argument \"level3\""},
 };

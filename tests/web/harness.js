@@ -42,12 +42,16 @@ async function openPhone(playwright, options = {}) {
     args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--no-sandbox",
            ...(options.args || [])],
   });
+  // options.locale sets navigator.language; options.desktop opens a desktop
+  // browser of options.desktop = {width, height} CSS pixels instead of the phone.
+  const desktop = options.desktop;
   const context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
+    viewport: desktop ? { width: desktop.width, height: desktop.height } : { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: desktop ? 1 : PHONE.deviceScaleFactor,
+    isMobile: !desktop,
+    hasTouch: !desktop,
     serviceWorkers: options.serviceWorkers || "block",
+    ...(options.locale ? { locale: options.locale } : {}),
   });
   const page = await context.newPage();
   const errors = [];

@@ -32,6 +32,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -85,6 +86,7 @@ void RegisterPlatformComponents() {
     Pause::Install();
     SoundBank::Install();
     Theme::Install();
+    TextTable::Install();
 }
 
 }  // namespace eng

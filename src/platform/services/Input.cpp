@@ -38,6 +38,7 @@ struct InputState {
     std::vector<std::string> traceReleases;
 
     std::shared_ptr<const InputTrace> trace;
+    bool playerKeys = false;
 };
 
 InputState& S() {
@@ -254,6 +255,14 @@ void Input::Sample() {
         for (const TraceEvent& e : s.trace->EventsAt(t.frameCount + t.pausedFrames))
             ApplyTraceEvent(e);
     s.queuedHeld = s.pointerHeld;
+}
+
+void Input::SetPlayerKeys(bool on) {
+    S().playerKeys = on;
+}
+
+bool Input::PlayerKeys() {
+    return S().playerKeys;
 }
 
 void Input::Reset() {

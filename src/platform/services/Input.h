@@ -50,6 +50,13 @@ class Input {
     // Ignored (with a warning) unless both sides are positive.
     static void SetScreenSize(int width, int height);
 
+    // True in a player's own game (the window and the web page): keys steer and
+    // press the focused control, and the arrow keys' level-design shortcuts need
+    // the cheat panel. False (the default) in headless runs, tools and tests;
+    // Reset keeps it.
+    static void SetPlayerKeys(bool on);
+    static bool PlayerKeys();
+
     // --- Feeding: the live shell, the bot, tests ---------------------------------
     static void QueuePointerDown(glm::vec2 pixels);
     static void QueuePointerMove(glm::vec2 pixels);

@@ -20,6 +20,7 @@
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePath.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/ui/TextTable.h"
 
 namespace sudsrun {
 
@@ -97,7 +98,14 @@ std::string StartEngine(const ShellOptions& o, const std::function<void()>& befo
     if (!ctx.ok()) return Joined(ctx.errors(), "cannot make the sounds");
     if (!eng::InstallBuildList(ctx)) return Joined(ctx.errors(), "cannot read the build list");
 
+    if (!o.lang.empty() && !eng::AssetDatabase::Get().IsFile("texts/" + o.lang + ".json"))
+        return "no text table for the language \"" + o.lang + "\" (assets/texts/" + o.lang +
+               ".json)";
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
+    eng::TextTable::SetRequested(o.lang);
+    eng::TextTable::SetDevice(o.deviceLanguage);
+    eng::TextTable::Choose();
+    eng::Input::SetPlayerKeys(o.playerKeys);
     // What the first scene reads is stored before it is built, as a stored save would be.
     if (beforeFirstScene) beforeFirstScene();
     if (trace) eng::Input::PlayTrace(trace);

@@ -76,6 +76,10 @@ bool ParseShellOption(int argc, char** argv, int& i, ShellOptions& o, std::strin
         o.seed = unsigned(n);
     } else if (a == "--dump-state") {
         if (!value(o.dumpState)) return fail("--dump-state needs a file or -");
+    } else if (a == "--lang") {
+        if (!value(o.lang) || o.lang.size() > 8 ||
+            o.lang.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+            return fail("--lang needs a language code such as zh or en");
     } else {
         return false;
     }

@@ -25,6 +25,15 @@ struct ShellOptions {
     std::optional<unsigned> seed;
     std::string dumpState;  // file, or "-" for standard output
     bool verbose = false;
+    // --lang CODE: the language of the texts (a table under assets/texts), over
+    // the stored setting; without it a run without a stored choice is in Chinese.
+    std::string lang;
+    // The device's language code, set by the window and web shells (never from
+    // the command line): used when nothing is stored and no --lang is given.
+    std::string deviceLanguage;
+    // A player's own game (the window and web shells, never the command line):
+    // keys steer and press controls; see Input::SetPlayerKeys.
+    bool playerKeys = false;
     // Extra options later parts of the shell understand (the drawing shells' and the like).
     std::vector<std::string> rest;
 };

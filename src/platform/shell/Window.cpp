@@ -15,6 +15,7 @@
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/OpenAlDevice.h"
+#include "platform/ui/TextTable.h"
 
 namespace sudsrun {
 
@@ -180,6 +181,16 @@ bool PumpEvents(const GlWindow& window, bool& pointerHeld) {
     return open;
 }
 
+// The first of the system's preferred languages ("en" of "en_US"); empty if none.
+std::string DeviceLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = eng::TextTable::CodeOfLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    return code;
+}
+
 }  // namespace
 
 struct WindowedGame::State {
@@ -210,7 +221,10 @@ std::string WindowedGame::Open(const ShellOptions& o, const GameStarter& start, 
     state_->frame.renderer().SetSamples(antialias.samples);
     state_->frame.renderer().SetEdgeFilter(antialias.edgeFilter);
     eng::Input::SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    if (err = start(o); !err.empty()) {
+    ShellOptions withDevice = o;
+    withDevice.deviceLanguage = DeviceLanguage();
+    withDevice.playerKeys = true;
+    if (err = start(withDevice); !err.empty()) {
         Close();
         return err;
     }

@@ -162,7 +162,9 @@ bool Button::Press() {
 }
 
 void Button::Describe(Fields<Button>& f) {
-    f.Add("interactable", &Button::interactable).Add("onClick", &Button::onClick);
+    f.Add("interactable", &Button::interactable)
+        .Add("onClick", &Button::onClick)
+        .Add("keyDefault", &Button::keyDefault);
 }
 
 }  // namespace eng

@@ -41,6 +41,8 @@ class Button : public Component {
   public:
     bool interactable = true;
     ButtonOnClick onClick;
+    // The keyboard's focus goes here first where it can (see KeyFocus.h).
+    bool keyDefault = false;
 
     // Code-side handlers, called after the bound operations.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/media/Animation.h"
+#include "platform/ui/TextTable.h"
 
 namespace eng {
 
@@ -26,8 +27,20 @@ void Text::SetFontSize(int value) {
     fontSize = value;
 }
 
+void Text::SetKeyed(std::string textKey, std::string arg) {
+    key = std::move(textKey);
+    keyArg = std::move(arg);
+    ReadKey();
+}
+
+void Text::ReadKey() {
+    if (!key.empty()) text = TextTable::Get(key, keyArg);
+}
+
 void Text::Describe(Fields<Text>& f) {
     f.Add("text", &Text::text)
+        .Set("key", &Text::SetKey)
+        .Set("keyArg", &Text::SetKeyArg)
         .Add("color", &Text::color)
         .Add("fontSize", &Text::fontSize)
         .Add("alignment", &Text::alignment)

@@ -1,5 +1,6 @@
 #pragma once
-// A text label on a UI element: what it reads, its colour (with alpha), font size
+// A text label on a UI element: what it reads (its own text, or a key into the
+// language's text table, see TextTable.h), its colour (with alpha), font size
 // and alignment inside its rectangle. Labels take no pointer presses unless
 // `raycastTarget` is set.
 #include <glm/glm.hpp>
@@ -42,7 +43,17 @@ class Text : public Component {
     glm::vec4 outlineColor{0.0f};
     bool raycastTarget = false;
 
-    void SetText(const std::string& value) { text = value; }
+    // A text of its own: the label no longer follows a key.
+    void SetText(const std::string& value) {
+        text = value;
+        key.clear();
+    }
+    // The text of `textKey` in the current language, with `arg` for its "{}";
+    // read again whenever the language changes (TextTable::Refresh).
+    void SetKeyed(std::string textKey, std::string arg = {});
+    // Reads the text of the label's key again; nothing for a label without one.
+    void ReadKey();
+    const std::string& textKey() const { return key; }
     void SetColor(const glm::vec4& value) { color = value; }
     float alpha() const { return color.w; }
     void SetAlpha(float value) { color.w = value; }
@@ -50,6 +61,11 @@ class Text : public Component {
     void SetFontSize(int value);
 
     static void Describe(Fields<Text>& f);
+
+  private:
+    void SetKey(std::string textKey) { SetKeyed(std::move(textKey), keyArg); }
+    void SetKeyArg(std::string arg) { SetKeyed(key, std::move(arg)); }
+    std::string key, keyArg;
 };
 
 }  // namespace eng

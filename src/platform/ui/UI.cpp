@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
@@ -119,9 +120,11 @@ void UI::ProcessInput() {
         }
     }
     for (const std::string& name : Input::PressesThisFrame()) PressByName(name);
+    KeyFocus::Process();
 }
 
 void UI::Reset() {
+    KeyFocus::Reset();
     S().overControl = false;
     S().pressBegan = false;
     S().pressed = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -26,6 +27,9 @@
 #include "platform/shell/web/LocalStorage.h"
 #include "platform/shell/web/WebHaptics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 
@@ -224,6 +228,35 @@ void OpenSound() {
         eng::Log::Warning("Sound is off: " + audioError);
 }
 
+// The browser's language (navigator.language, such as "en-US"), malloc'd; 0 if none.
+// clang-format off
+EM_JS(char*, sr_device_language, (), {
+    var text = (navigator.language || "") + "";
+    var n = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(text, ptr, n);
+    return ptr;
+});
+// clang-format on
+
+// The game's language for the page's own texts: the root element's lang, and
+// a "sudsrun:language" event on window whenever it changes.
+// clang-format off
+EM_JS(void, sr_set_language, (const char* code), {
+    var lang = UTF8ToString(code);
+    document.documentElement.lang = lang;
+    window.dispatchEvent(new CustomEvent("sudsrun:language", {detail: {language: lang}}));
+});
+// clang-format on
+
+void ShowLanguage() {
+    static std::string shown;
+    const std::string& now = eng::TextTable::Language();
+    if (now == shown) return;
+    shown = now;
+    sr_set_language(now.c_str());
+}
+
 void Loop() {
     WebShell& w = W();
     if (w.hidden) return;
@@ -242,6 +275,7 @@ void Loop() {
     FitCanvas();
     w.frame.Frame(dt, w.width, w.height);
     NotifyHost();
+    ShowLanguage();
     if (++w.frames == 1) sr_first_frame();
 }
 
@@ -253,6 +287,11 @@ ShellOptions ForThePage(ShellOptions o) {
     if (o.savePath.empty()) o.savePath = "sudsrun/";
     o.eventsPath.clear();
     o.eventsBesideSave = false;
+    o.playerKeys = true;
+    if (char* locale = sr_device_language()) {
+        o.deviceLanguage = eng::TextTable::CodeOfLocale(locale);
+        std::free(locale);
+    }
     return o;
 }
 
@@ -282,12 +321,35 @@ EMSCRIPTEN_KEEPALIVE const char* sudsrun_state() {
         buttons.push_back({{"name", button->gameObject().name}, {"x", c.x}, {"y", c.y}});
     }
     state["buttons"] = std::move(buttons);
+    // The screen's labels as drawn: text, box (input pixels, origin bottom left)
+    // and font size in CSS pixels.
+    nlohmann::json labels = nlohmann::json::array();
+    const double cssPerPixel =
+        sudsrun::W().width > 0 ? sudsrun::W().cssWidth / sudsrun::W().width : 1.0;
+    for (eng::Text* text : engine.FindAllActive<eng::Text>()) {
+        const auto* rect = text->GetComponent<eng::UIRect>();
+        const eng::Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!rect || !canvas || !canvas->IsScreenSpace() || text->text.empty() ||
+            text->alpha() <= 0.0f)
+            continue;
+        const eng::Rect r = rect->ScreenRect();
+        const float unscaled = rect->Size().x;
+        const double px = unscaled > 0.0f ? double(text->fontSize) * r.width() / unscaled : 0.0;
+        labels.push_back({{"text", text->text},
+                          {"x", r.min.x},
+                          {"y", r.min.y},
+                          {"w", r.width()},
+                          {"h", r.height()},
+                          {"cssPx", px * cssPerPixel}});
+    }
+    state["labels"] = std::move(labels);
     state["frames"] = engine.time.frameCount;
     state["gameTime"] = engine.time.time;
     state["shellFrames"] = sudsrun::W().frames;
     state["hidden"] = sudsrun::W().hidden;
     state["paused"] = eng::Pause::IsPaused();
     state["soundGain"] = sudsrun::SoundGain();
+    state["language"] = eng::TextTable::Language();
     state["width"] = sudsrun::W().width;
     state["height"] = sudsrun::W().height;
     text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

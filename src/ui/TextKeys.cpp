@@ -1,0 +1,13 @@
+#include "ui/TextKeys.h"
+
+#include "platform/ui/TextTable.h"
+
+namespace TextKeys {
+
+void DeclareTextKeys() {
+    eng::TextTable::DeclareCodeKeys({kLevelLabel, kWallLevel, kGroundStrength, kGroundSize,
+                                     kBucketFill, kGateStrength, kGateSize, kShopMax, kSpeedOn,
+                                     kSpeedOff, kSwitchOn, kSwitchOff});
+}
+
+}  // namespace TextKeys
