@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/TextTable.h"
 #include "player/PlayerController.h"
 
 void ChangePop::Describe(eng::Fields<ChangePop>& f) {
@@ -27,7 +28,8 @@ std::string ChangePop::TextFor(const std::string& word, int value) {
 void ChangePop::Show(GateSkills kind, int value) {
     eng::Text* text = label.Get();
     if (!text) return;
-    text->SetText(TextFor(kind == GateSkills::Size ? sizeWord : strengthWord, value));
+    text->SetText(
+        TextFor(eng::TextTable::Get(kind == GateSkills::Size ? sizeWord : strengthWord), value));
     // Gains in a fresh green, losses in red.
     const glm::vec4 colour =
         value >= 0 ? glm::vec4(0.55f, 1.0f, 0.45f, 1.0f) : glm::vec4(1.0f, 0.42f, 0.36f, 1.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // A short pop over the player of what a gate or a pour changed ("尺寸 +20",
 // "力量 -10"), from the value the gate or the bucket applies: it rises and fades
-// in under a second. The words come with the pop's template.
+// in under a second. The words are text keys the pop's template names (the
+// shop's names of size and strength), so they follow the language.
 #include <string>
 
 #include "platform/assets/FieldsFwd.h"
@@ -15,7 +16,7 @@ class ChangePop : public eng::Component {
     static constexpr float kSeconds = 0.9f;
     static constexpr float kRise = 0.9f;  // world units
 
-    std::string sizeWord;
+    std::string sizeWord;  // text keys
     std::string strengthWord;
     eng::Ref<eng::Text> label;
 

@@ -19,6 +19,8 @@ class TextTableTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         assets.emplace("texttable");
+        // The check looks only into a folder with a build list.
+        assets->Write("build.json", R"({ "scenes": [] })");
         assets->Write("texts/aa.json",
                       R"({"name": "Aa", "texts": {"hello": "Hi", "level": "Level {}"}})");
         assets->Write("texts/bb.json",
