@@ -116,11 +116,13 @@ long FloorPeakResidentBytes(const RenderOptions& r) {
         self,  "--benchmark-render", "--floor", "--frames", "30", "--width",
         width, "--height",           height};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = {std::string(kChildMark) + "=1"};
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;

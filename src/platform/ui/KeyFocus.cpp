@@ -49,6 +49,7 @@ std::vector<Button*> Reachable() {
         return a.first.x < b.first.x;
     });
     std::vector<Button*> out;
+    out.reserve(found.size());
     for (const auto& [c, b] : found) out.push_back(b);
     return out;
 }
