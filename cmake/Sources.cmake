@@ -165,8 +165,10 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GroundScaler.cpp
   MoneyFormat.cpp
   Singleton.cpp
+  SkinCatalogue.cpp
   StoredNumbers.cpp
   Wallet.cpp
+  Wardrobe.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -220,6 +222,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SkinLook.cpp
   SoapLook.cpp
   SoundCues.cpp
 )

@@ -174,7 +174,7 @@ void UIManager<T>::SetLevelNumber() {
         if (!text) continue;
         // The daily level has no number of its own.
         if (DailyRun::Active())
-            text->SetText("每日挑战");
+            text->SetKeyed(TextKeys::kDailyTitle);
         else
             text->SetKeyed(TextKeys::kLevelLabel, number);
     }

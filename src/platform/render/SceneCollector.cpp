@@ -101,6 +101,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
             if (!mat->mainTexture.empty()) d.texture = BuiltinTextureNamed(mat->mainTexture);
         }
+        if (const glm::vec4* tint = DisplayPose::TintOf(go)) d.color = *tint;
         d.transparent = shader->transparent;
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;
         if (shader->model == ShadingModel::Toon && mat) {
