@@ -251,11 +251,14 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  MapPainter.cpp
   Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SourceReader.cpp
   StartGame.cpp
+  TrackWriter.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)
