@@ -16,6 +16,7 @@ inline constexpr const char* kSpeedOn = "cheat.speed_on";
 inline constexpr const char* kSpeedOff = "cheat.speed_off";
 inline constexpr const char* kSwitchOn = "settings.on";
 inline constexpr const char* kSwitchOff = "settings.off";
+inline constexpr const char* kSensitivityValue = "comfort.sensitivity_value";  // "{}": 0.5 .. 2
 
 // RegisterGameComponents calls it once.
 void DeclareTextKeys();
