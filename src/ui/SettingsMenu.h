@@ -25,7 +25,7 @@ class SettingsMenu : public eng::Component {
     eng::Ref<eng::Text> languageText;  // the current language's own name
     eng::Ref<eng::Image> reduceMotionImage, largeTextImage;
     eng::Ref<eng::Text> reduceMotionText, largeTextText;
-    eng::Ref<eng::Text> sensitivityText;  // the factor, "1.5×"
+    eng::Ref<eng::Text> sensitivityText;  // the factor, "1.5x"
 
     void OnCreate() override;
     // The start control exists by now: found once.

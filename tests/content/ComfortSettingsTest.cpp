@@ -64,7 +64,7 @@ TEST_F(ComfortSettings, TheSwitchesAreStoredSurviveARestartAndGoWithTheCheatRese
     Ticks(2);
     EXPECT_FALSE(GameSettings::ReduceMotion());
     ASSERT_TRUE(eng::UI::PressByName("GearButton"));
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "1×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "1 倍");
     EXPECT_EQ(LabelOf("ReduceMotionSwitch"), "关");
     ASSERT_TRUE(eng::UI::PressByName("ReduceMotionSwitch"));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(eng::UI::PressByName("SensitivitySwitch"));
@@ -73,13 +73,13 @@ TEST_F(ComfortSettings, TheSwitchesAreStoredSurviveARestartAndGoWithTheCheatRese
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("SteerSensitivity", 0.0f), 2.0f);  // 1.25, 1.5, 2
     EXPECT_EQ(eng::Prefs::GetInt("LargeText", -1), 1);
     EXPECT_EQ(LabelOf("ReduceMotionSwitch"), "开");
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "2×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "2 倍");
     EXPECT_FLOAT_EQ(eng::InterfaceTextScale::Get(), 1.25f);
     // Past 2x the steps start again at 0.5x.
     ASSERT_TRUE(eng::UI::PressByName("SensitivitySwitch"));
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.5×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.5 倍");
     ASSERT_TRUE(eng::UI::PressByName("SensitivitySwitch"));
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.75×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.75 倍");
 
     Restart(0);
     Ticks(2);
@@ -90,7 +90,7 @@ TEST_F(ComfortSettings, TheSwitchesAreStoredSurviveARestartAndGoWithTheCheatRese
     ASSERT_TRUE(eng::UI::PressByName("GearButton"));
     EXPECT_EQ(LabelOf("ReduceMotionSwitch"), "开");
     EXPECT_EQ(LabelOf("LargeTextSwitch"), "开");
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.75×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "0.75 倍");
 
     CheatManager::Instance()->ResetGame();
     Ticks(2);
@@ -102,7 +102,7 @@ TEST_F(ComfortSettings, TheSwitchesAreStoredSurviveARestartAndGoWithTheCheatRese
     EXPECT_FLOAT_EQ(eng::InterfaceTextScale::Get(), 1.0f);
     ASSERT_TRUE(eng::UI::PressByName("GearButton"));
     EXPECT_EQ(LabelOf("ReduceMotionSwitch"), "关");
-    EXPECT_EQ(LabelOf("SensitivitySwitch"), "1×");
+    EXPECT_EQ(LabelOf("SensitivitySwitch"), "1 倍");
 }
 
 TEST_F(ComfortSettings, ReduceMotionFollowsTheDeviceUntilThePlayerSetsIt) {
