@@ -67,6 +67,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Button.cpp
   Canvas.cpp
   Image.cpp
+  InterfaceTextScale.cpp
   KeyFocus.cpp
   Slider.cpp
   Text.cpp
@@ -84,6 +85,7 @@ sudsrun_sources(SUDSRUN_SERVICES platform/services
   Haptics.cpp
   Input.cpp
   InputTrace.cpp
+  MotionPreference.cpp
   Pause.cpp
   Random.cpp
   StateDump.cpp

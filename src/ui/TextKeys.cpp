@@ -8,7 +8,7 @@ void DeclareTextKeys() {
     eng::TextTable::DeclareCodeKeys({kLevelLabel, kWallLevel, kGroundStrength, kGroundSize,
                                      kBucketFill, kGateStrength, kGateSize, kShopMax, kSpeedOn,
                                      kSpeedOff, kSwitchOn, kSwitchOff, kDailyTitle, kDailyBonus,
-                                     kDailyClaimed, kDailyAllDone});
+                                     kDailyClaimed, kDailyAllDone, kSensitivityValue});
 }
 
 }  // namespace TextKeys

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/TextKeys.h"
 
 namespace {
@@ -183,6 +184,10 @@ void UIManager<T>::SetLevelNumber() {
 template <class T>
 void UIManager<T>::ConfettiEnable() {
     Show(confetti, true);
+    // Under reduced motion no pieces fall: the confetti is there, its pieces hidden.
+    if (confetti && GameSettings::ReduceMotion())
+        for (eng::Transform* piece : confetti->transform().children())
+            piece->gameObject().SetActive(false);
 }
 
 template <class T>
