@@ -164,6 +164,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GameManager.cpp
   GroundScaler.cpp
   MoneyFormat.cpp
+  SharedRun.cpp
   Singleton.cpp
   StoredNumbers.cpp
   Wallet.cpp
@@ -240,8 +241,10 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   DailyMaker.cpp
   GenerateLevel.cpp
   HostEvents.cpp
+  Inflate.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
+  LevelLink.cpp
   LevelMap.cpp
   LevelProof.cpp
   LevelSource.cpp
@@ -252,6 +255,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SharedMaker.cpp
   StartGame.cpp
 )
 # The programs' entry points (native and web).

@@ -7,7 +7,7 @@ namespace TextKeys {
 void DeclareTextKeys() {
     eng::TextTable::DeclareCodeKeys({kLevelLabel, kWallLevel, kGroundStrength, kGroundSize,
                                      kBucketFill, kGateStrength, kGateSize, kShopMax, kSpeedOn,
-                                     kSpeedOff, kSwitchOn, kSwitchOff});
+                                     kSpeedOff, kSwitchOn, kSwitchOff, kSharedLabel, kSharedBack});
 }
 
 }  // namespace TextKeys

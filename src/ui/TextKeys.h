@@ -16,6 +16,9 @@ inline constexpr const char* kSpeedOn = "cheat.speed_on";
 inline constexpr const char* kSpeedOff = "cheat.speed_off";
 inline constexpr const char* kSwitchOn = "settings.on";
 inline constexpr const char* kSwitchOff = "settings.off";
+// A level that came by link: its label, and the level-complete button back to the game.
+inline constexpr const char* kSharedLabel = "shared.label";
+inline constexpr const char* kSharedBack = "shared.back";
 
 // RegisterGameComponents calls it once.
 void DeclareTextKeys();
