@@ -35,7 +35,7 @@ test("a link plays its level, and the stored progress stays as it was", async ()
     const before = await progress(page);
     let s = await h.until(page, (x) => x.shared && x.shared.active, 10000, "the shared level");
     assert.equal(s.shared.name, "Level02");
-    assert.ok(s.labels.some((l) => l.text === "分享的关卡"), JSON.stringify(s.labels.map((l) => l.text)));
+    assert.ok(s.labels.some((l) => l.text === "分享的关卡" || l.text === "Shared level"), JSON.stringify(s.labels.map((l) => l.text)));
     s = await h.until(page, (x) => x.state === 3, 120000, "the bot's win");
     assert.ok(s.ui.panels.includes("levelCompletePanel"));
     await page.waitForTimeout(1500);
@@ -61,7 +61,7 @@ test("a link cut short or too big shows the message over the player's own game",
       await page.waitForSelector("#linknote:not([hidden])", { timeout: 5000 });
       const note = await page.textContent("#linknote");
       assert.match(note, why, what + ": " + note);
-      assert.match(note, /无法打开/, what);
+      assert.match(note, /cannot be played|无法打开/, what);
       const s = await h.state(page);
       assert.equal(s.shared.active, false, what);
       assert.equal(s.shared.refused.length > 0, true, what);
