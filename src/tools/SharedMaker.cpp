@@ -32,7 +32,7 @@ std::string StartSharedLevel(const std::string& address) {
     std::shared_ptr<EX_Level> level;
     if (ReadLevelLink(address, source, errors, &text)) level = MakeLevel(source, errors);
     if (!level) {
-        const std::string why = Reasons(errors);
+        std::string why = Reasons(errors);
         SharedRun::Refuse(why);
         return why;
     }
