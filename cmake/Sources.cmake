@@ -166,6 +166,7 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GameManager.cpp
   GroundScaler.cpp
   MoneyFormat.cpp
+  SharedRun.cpp
   Singleton.cpp
   SkinCatalogue.cpp
   StoredNumbers.cpp
@@ -245,8 +246,10 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   DailyMaker.cpp
   GenerateLevel.cpp
   HostEvents.cpp
+  Inflate.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
+  LevelLink.cpp
   LevelMap.cpp
   LevelProof.cpp
   LevelSource.cpp
@@ -258,6 +261,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SharedMaker.cpp
   SourceReader.cpp
   StartGame.cpp
   TrackWriter.cpp

@@ -37,6 +37,10 @@ inline std::string Attempts(int shownLevel) {
 
 // The last date whose daily level paid its bonus, YYYYMMDD (int; absent: 0).
 inline constexpr std::string_view kDailyBonusDate = "DailyBonusDate";
+// The designers' counter of tries at the daily level of a date, YYYYMMDD (int; absent: 0).
+inline std::string DailyAttempts(int date) {
+    return "DailyAttempts_" + std::to_string(date);
+}
 
 // The skin worn (string, a file name of assets/skins; absent: "default") and one
 // flag per skin bought (int 1; absent: not owned).

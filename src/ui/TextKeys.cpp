@@ -8,7 +8,8 @@ void DeclareTextKeys() {
     eng::TextTable::DeclareCodeKeys({kLevelLabel, kWallLevel, kGroundStrength, kGroundSize,
                                      kBucketFill, kGateStrength, kGateSize, kShopMax, kSpeedOn,
                                      kSpeedOff, kSwitchOn, kSwitchOff, kDailyTitle, kDailyBonus,
-                                     kDailyClaimed, kDailyAllDone, kSensitivityValue});
+                                     kDailyClaimed, kDailyAllDone, kSensitivityValue, kSharedLabel,
+                                     kSharedBack});
 }
 
 }  // namespace TextKeys

@@ -22,6 +22,9 @@ inline constexpr const char* kDailyTitle = "daily.title";
 inline constexpr const char* kDailyBonus = "daily.bonus";  // "{}": the bonus paid
 inline constexpr const char* kDailyClaimed = "daily.claimed";
 inline constexpr const char* kDailyAllDone = "daily.all_done";
+// A level that came by link: its label, and the level-complete button back to the game.
+inline constexpr const char* kSharedLabel = "shared.label";
+inline constexpr const char* kSharedBack = "shared.back";
 
 // RegisterGameComponents calls it once.
 void DeclareTextKeys();
