@@ -119,6 +119,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  LabelFit.cpp
   MeshPass.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
@@ -128,6 +129,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   RenderTarget.cpp
   SceneCollector.cpp
   SceneryLayout.cpp
+  ScreenBox.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp
