@@ -43,8 +43,13 @@ bool Free(const Rect& r, const std::vector<Rect>& taken) {
 // The nearest place for `box` inside `inner` that overlaps nothing taken: the box itself, or
 // the box moved just past one edge of a taken one (and back inside), no farther than `limit`
 // pixels. False when there is none.
-bool Clear(Rect& box, const std::vector<Rect>& taken, const Rect& inner, float limit) {
-    if (Free(box, taken)) return true;
+bool Clear(Rect& box, const std::vector<Rect>& all, const Rect& inner, float limit) {
+    if (Free(box, all)) return true;
+    // Only what lies within reach can be in the way, however many labels the screen holds.
+    std::vector<Rect> taken;
+    const Rect reach = Grown(box, std::min(limit, glm::length(inner.size())));
+    for (const Rect& t : all)
+        if (Overlap(t, reach)) taken.push_back(t);
     std::vector<Rect> tries;
     for (const Rect& t : taken) {
         tries.push_back(Moved(box, {0.0f, t.max.y - box.min.y}));  // above it
