@@ -121,6 +121,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  LabelFit.cpp
   MeshPass.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
@@ -130,6 +131,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   RenderTarget.cpp
   SceneCollector.cpp
   SceneryLayout.cpp
+  ScreenBox.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp
