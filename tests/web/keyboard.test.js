@@ -13,11 +13,13 @@ h.skipUnlessBuilt();
 for (const size of [{ width: 1280, height: 720, minCssPx: 0 }, { width: 800, height: 450, minCssPx: 11 }]) {
   test(`a ${size.width} x ${size.height} page plays level 1 by keyboard`, async () => {
     await h.withPhone({ desktop: size }, async ({ page, url, errors }) => {
-      // The labels of the screen now, and how many there are.
+      // The labels of the screen now: on the canvas and large enough.
+      let smallest = Infinity;
       const readable = async (where, check = () => true) => {
         const s = await h.until(page, check, 10000, where);
         assert.deepEqual(h.labelFaults(s, size.minCssPx), [], where);
         assert.ok(s.labels.length > 0, `${where}: labels to read`);
+        for (const l of s.labels) smallest = Math.min(smallest, l.cssPx);
         return s;
       };
       const click = async (name) => {
@@ -61,6 +63,7 @@ for (const size of [{ width: 1280, height: 720, minCssPx: 0 }, { width: 800, hei
       const next = await h.until(page, (s) => s.currentLevelNumber === 1, 10000, "the next level");
       assert.equal(next.store.level, 1);
       assert.deepEqual(errors, []);
+      console.log(`# ${size.width} x ${size.height}: the smallest label is ${smallest.toFixed(2)} CSS px`);
     });
   });
 }
