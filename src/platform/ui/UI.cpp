@@ -20,7 +20,7 @@ struct UIState {
     bool overControl = false;
     bool pressBegan = false;
     bool buttonPressed = false;  // by this frame's pointer
-    Ref<Button> pressed;  // the button the current press began on
+    Ref<Button> pressed;         // the button the current press began on
 };
 
 UIState& S() {
