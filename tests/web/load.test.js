@@ -84,11 +84,13 @@ test("a landscape window is filled up to 32:9, with bars beyond, at most 1080 pi
     await h.waitForGame(page);
     for (const c of [{ width: 1280, height: 800, cssWidth: 1280 }, { width: 2400, height: 500, cssWidth: 1778 }]) {
       await page.setViewportSize({ width: c.width, height: c.height });
-      const s = await h.until(page, (x) => x.height === 1080, 5000, "the canvas to follow the resize");
+      // The pixel ratio is capped at 1080 pixels high.
+      const pixels = Math.round(c.cssWidth * (1080 / c.height));
+      await h.until(page, (x) => x.height === 1080 && x.width === pixels, 5000,
+        `a ${pixels} x 1080 canvas for a ${c.width} x ${c.height} window`);
       const seen = await readBack(page);
       assert.equal(Math.round(seen.cssWidth), c.cssWidth, `${c.width} x ${c.height}: the width, up to 32:9 of the height`);
       assert.equal(Math.round(seen.left), Math.round((c.width - c.cssWidth) / 2), "centred");
-      assert.equal(s.width, Math.round(c.cssWidth * (1080 / c.height)), "the pixel ratio is capped at 1080 pixels high");
     }
   });
 });
