@@ -75,6 +75,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   UI.cpp
   UIRect.cpp
   UITweens.cpp
+  WidePlacement.cpp
 )
 sudsrun_sources(SUDSRUN_SERVICES platform/services
   Analytics.cpp

@@ -23,9 +23,11 @@ using Gesture = FirstTimeHints::Gesture;
 
 // Above the game's interface, beneath its menus (the pause panel covers them).
 constexpr int kSortOrder = 5;
-// Laid out as the game's interface is (its canvas's reference size and safe margins).
+// Laid out as the game's interface is (its canvas's reference size, safe margins
+// and least height, which keeps the gestures their size on wide screens).
 constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
 constexpr float kSafeMargin = 110.0f;
+constexpr float kMinHeight = 1440.0f;
 // Where the gestures stand, as fractions of the screen (x, y from the bottom).
 // The drag's track stands this many canvas units over the bottom: the hand hanging
 // from it stays clear of the shop on the start screen, whatever the screen's shape.
@@ -150,6 +152,7 @@ void FirstTimeHints::Build() {
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->referenceResolution = kReferenceSize;
     canvas->safeMargin = kSafeMargin;
+    canvas->minHeight = kMinHeight;
     canvas->sortOrder = kSortOrder;
     auto* rootRect = root->AddComponent<eng::UIRect>();
     rootRect->anchorMin = {0.0f, 0.0f};

@@ -22,7 +22,10 @@ void StartControl::OnCreate() {
 
 void StartControl::OnFrame() {
     auto* button = GetComponent<eng::Button>();
-    if (!button) return;
+    // A tap on a panel's button (the settings' close) that went down and up
+    // in this frame finds the start control under it once the panel is gone:
+    // it was that button's press, not a start.
+    if (!button || eng::UI::ButtonPressedThisFrame()) return;
     for (const eng::PointerEvent& e : eng::Input::PointerEventsThisFrame()) {
         if (e.kind != eng::PointerEvent::Kind::Down) continue;
         if (eng::UI::ElementAt(e.position) != &gameObject()) continue;

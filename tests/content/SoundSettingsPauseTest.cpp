@@ -216,6 +216,26 @@ TEST_F(SoundSettingsPause, ThePressThatResumesDoesNotSteer) {
     EXPECT_GT(eng::Audio::PlayCount("tap"), 0);
 }
 
+TEST_F(SoundSettingsPause, AQuickTapOnTheSettingsCloseDoesNotAlsoStartTheRun) {
+    ASSERT_TRUE(Start(0));
+    Ticks(5);
+    ASSERT_TRUE(eng::UI::PressByName("GearButton"));
+    Ticks(5);
+    ASSERT_TRUE(eng::Engine::Get().FindObject("SettingsPanel"));
+    // Down and up in one frame, as a quick tap on a slow frame (or a page's click) lands.
+    const glm::vec2 close = CentreOf("CloseButton");
+    eng::Input::QueuePointerDown(close);
+    eng::Input::QueuePointerUp(close);
+    Ticks(5);
+    EXPECT_FALSE(eng::Engine::Get().FindObject("SettingsPanel")) << "the settings closed";
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Pause) << "the level still waits";
+    // The next tap starts it.
+    eng::Input::QueuePointerDown(close);
+    eng::Input::QueuePointerUp(close);
+    Ticks(5);
+    EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Play);
+}
+
 TEST_F(SoundSettingsPause, ReplayFromThePauseRestartsTheLevelUnpaused) {
     ASSERT_TRUE(Start(0));
     PlayTrace("10 down 0.5 0.3\n60 up 0.45 0.3\n80 press PauseButton\n90 press ReplayButton\n");

@@ -105,6 +105,19 @@ async function canvasPoint(page, fx, fy) {
   }, [fx, fy]);
 }
 
+// What is wrong with the labels of a state dump: a box not wholly on the
+// canvas, or (given minCssPx) a font smaller than that many CSS pixels.
+function labelFaults(s, minCssPx = 0) {
+  const faults = [];
+  for (const l of s.labels) {
+    const box = `"${l.text}" at (${l.x.toFixed(0)}, ${l.y.toFixed(0)}) ${l.w.toFixed(0)} x ${l.h.toFixed(0)}`;
+    if (l.x < -0.5 || l.y < -0.5 || l.x + l.w > s.width + 0.5 || l.y + l.h > s.height + 0.5)
+      faults.push(`${box} leaves the ${s.width} x ${s.height} canvas`);
+    if (l.cssPx < minCssPx) faults.push(`${box} is ${l.cssPx.toFixed(2)} CSS px`);
+  }
+  return faults;
+}
+
 // Records navigator.vibrate calls in window.vibrations (installed before the page loads).
 const VIBRATE_STUB = () => {
   window.vibrations = [];
@@ -148,4 +161,4 @@ async function withPhone(options, fn) {
 }
 
 module.exports = { withPhone, skipUnlessBuilt, serve, openPhone, waitForGame, state, touchSession, buttonPoint, canvasPoint,
-                   until, VIBRATE_STUB, HOST_EVENTS, PHONE, SITE };
+                   until, labelFaults, VIBRATE_STUB, HOST_EVENTS, PHONE, SITE };

@@ -78,16 +78,20 @@ test("while it loads the page shows the game's name and a bar of the bytes that 
   });
 });
 
-test("a desktop window shows the portrait game centred with bars, at most 1080 pixels wide", async () => {
+test("a landscape window is filled up to 32:9, with bars beyond, at most 1080 pixels high", async () => {
   await h.withPhone({}, async ({ page, url }) => {
     await page.goto(url);
     await h.waitForGame(page);
-    await page.setViewportSize({ width: 1280, height: 800 });
-    const s = await h.until(page, (x) => x.height === 1920, 5000, "the canvas to follow the resize");
-    const seen = await readBack(page);
-    assert.equal(Math.round(seen.cssWidth), 450, "9:16 of the height");
-    assert.equal(Math.round(seen.left), (1280 - 450) / 2, "centred");
-    assert.equal(s.width, 1080, "the pixel ratio is capped at 1080 pixels across");
+    for (const c of [{ width: 1280, height: 800, cssWidth: 1280 }, { width: 2400, height: 500, cssWidth: 1778 }]) {
+      await page.setViewportSize({ width: c.width, height: c.height });
+      // The pixel ratio is capped at 1080 pixels high.
+      const pixels = Math.round(c.cssWidth * (1080 / c.height));
+      await h.until(page, (x) => x.height === 1080 && x.width === pixels, 5000,
+        `a ${pixels} x 1080 canvas for a ${c.width} x ${c.height} window`);
+      const seen = await readBack(page);
+      assert.equal(Math.round(seen.cssWidth), c.cssWidth, `${c.width} x ${c.height}: the width, up to 32:9 of the height`);
+      assert.equal(Math.round(seen.left), Math.round((c.width - c.cssWidth) / 2), "centred");
+    }
   });
 });
 

@@ -133,7 +133,7 @@ bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
             if (std::abs(z) < 1e-3f) continue;
             const Rect rr = r->ScreenRect();
             const float a = glm::radians(z);
-            f.turns.push_back({rr.min + rr.size() * r->pivot, std::cos(a), std::sin(a)});
+            f.turns.push_back({rr.min + rr.size() * r->Current().pivot, std::cos(a), std::sin(a)});
         }
         return true;
     }

@@ -13,6 +13,7 @@ void Canvas::Describe(Fields<Canvas>& f) {
     f.Add("renderMode", &Canvas::renderMode)
         .Add("referenceResolution", &Canvas::referenceResolution)
         .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Add("minHeight", &Canvas::minHeight)
         .Add("sortOrder", &Canvas::sortOrder)
         .Add("safeMargin", &Canvas::safeMargin)
         .Add("fit", &Canvas::fit);
@@ -25,7 +26,12 @@ float Canvas::ScaleFactor() const {
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * match);
+    const float scale = std::exp2(logW + (logH - logW) * match);
+    // Compared without dividing, so a screen of exactly the limiting shape keeps
+    // the scale above to the last bit.
+    if (minHeight > 0.0f && screen.x * minHeight > screen.y * referenceResolution.x)
+        return std::min(scale, screen.y / minHeight);
+    return scale;
 }
 
 Rect Canvas::FullRect() const {
@@ -45,7 +51,7 @@ Rect Canvas::CanvasRect() const {
     glm::vec2 pivot{0.5f, 0.5f};
     if (const UIRect* r = GetComponent<UIRect>()) {
         size = r->sizeDelta;
-        pivot = r->pivot;
+        pivot = r->Current().pivot;
     }
     return {-size * pivot, size * (glm::vec2(1.0f) - pivot)};
 }

@@ -40,6 +40,11 @@ class Canvas : public Component {
     // 0 keeps the reference width on every screen, 1 the reference height; between
     // blends the two (logarithmically, so halfway treats wider and taller alike).
     float matchWidthOrHeight = 0.0f;
+    // Screen space, 0 for none: the layout never gets fewer canvas units of
+    // height than this. A screen wider than referenceResolution.x : minHeight
+    // (a landscape one) is scaled by its height instead, so the layout keeps its
+    // size on the screen and the extra width is canvas space at the sides.
+    float minHeight = 0.0f;
     // Screen space: canvas units kept clear at the top and at the bottom on screens
     // taller than 9:16 (notches, rounded corners, home bars), at most half of the
     // height beyond 9:16 each; the layout fills what is left.

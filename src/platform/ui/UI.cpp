@@ -19,7 +19,8 @@ namespace {
 struct UIState {
     bool overControl = false;
     bool pressBegan = false;
-    Ref<Button> pressed;  // the button the current press began on
+    bool buttonPressed = false;  // by this frame's pointer
+    Ref<Button> pressed;         // the button the current press began on
 };
 
 UIState& S() {
@@ -72,6 +73,9 @@ bool UI::PointerOverControl() {
 bool UI::PressBeganOnControl() {
     return S().pressBegan;
 }
+bool UI::ButtonPressedThisFrame() {
+    return S().buttonPressed;
+}
 
 GameObject* UI::ElementAt(glm::vec2 p) {
     const GameObject* top = nullptr;
@@ -105,6 +109,7 @@ bool UI::PressByName(const std::string& name) {
 void UI::ProcessInput() {
     UIState& s = S();
     s.overControl = false;
+    s.buttonPressed = false;
     if (!Input::PointerHeld() && !Input::PointerUp()) s.pressBegan = false;
     for (const PointerEvent& e : Input::PointerEventsThisFrame()) {
         if (e.kind == PointerEvent::Kind::Down) {
@@ -116,7 +121,7 @@ void UI::ProcessInput() {
             Button* b = s.pressed.Get();
             s.pressed = nullptr;
             // A press counts when it is released over the same button it began on.
-            if (b && ButtonAt(e.position) == b) b->Press();
+            if (b && ButtonAt(e.position) == b) s.buttonPressed = b->Press() || s.buttonPressed;
         }
     }
     for (const std::string& name : Input::PressesThisFrame()) PressByName(name);
@@ -127,6 +132,7 @@ void UI::Reset() {
     KeyFocus::Reset();
     S().overControl = false;
     S().pressBegan = false;
+    S().buttonPressed = false;
     S().pressed = nullptr;
 }
 

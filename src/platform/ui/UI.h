@@ -19,6 +19,10 @@ class UI {
     static bool PointerOverControl();
     // The current press (or the one released this frame) began on such an element.
     static bool PressBeganOnControl();
+    // A button was pressed by this frame's pointer (released over it). A press
+    // and release that land in one frame (a quick tap on a slow frame) may have
+    // closed what lay over the press: such a frame's press is that button's alone.
+    static bool ButtonPressedThisFrame();
 
     // The topmost element under a screen point (pixels, origin bottom left) that
     // takes presses: an active image with raycastTarget, a label with

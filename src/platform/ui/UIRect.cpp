@@ -62,7 +62,7 @@ Rect Layout(const UIRect& target, bool scaled) {
         const UIRect* r = (*it)->gameObject().GetComponent<UIRect>();
         if (!r) continue;
         const Rect local = r->LocalRect(parent);
-        const glm::vec2 pivotPoint = local.min + local.size() * r->pivot;
+        const glm::vec2 pivotPoint = local.min + local.size() * r->Current().pivot;
         const glm::vec2 s = scaled ? glm::vec2((*it)->localScale) : glm::vec2(1.0f);
         map = map.Then({pivotPoint - s * pivotPoint, s});
         if (r == &target)
@@ -80,7 +80,8 @@ void UIRect::Describe(Fields<UIRect>& f) {
         .Add("pivot", &UIRect::pivot)
         .Add("anchoredPosition", &UIRect::anchoredPosition)
         .Add("sizeDelta", &UIRect::sizeDelta)
-        .Add("bleed", &UIRect::bleed);
+        .Add("bleed", &UIRect::bleed)
+        .Add("wide", &UIRect::wide);
 }
 
 Canvas* UIRect::canvas() const {
@@ -89,13 +90,20 @@ Canvas* UIRect::canvas() const {
     return nullptr;
 }
 
+UIRect::Placement UIRect::Current() const {
+    if (wide.AppliesTo(Input::ScreenSize()))
+        return {wide.anchorMin, wide.anchorMax, wide.pivot, wide.anchoredPosition};
+    return {anchorMin, anchorMax, pivot, anchoredPosition};
+}
+
 Rect UIRect::LocalRect(const Rect& parentRect) const {
-    const glm::vec2 aMin = parentRect.min + parentRect.size() * anchorMin;
-    const glm::vec2 aMax = parentRect.min + parentRect.size() * anchorMax;
+    const Placement p = Current();
+    const glm::vec2 aMin = parentRect.min + parentRect.size() * p.anchorMin;
+    const glm::vec2 aMax = parentRect.min + parentRect.size() * p.anchorMax;
     const glm::vec2 size = (aMax - aMin) + sizeDelta;
     const glm::vec2 pivotPoint =
-        aMin + (aMax - aMin) * pivot + anchoredPosition + glm::vec2(transform().localPosition);
-    const glm::vec2 min = pivotPoint - size * pivot;
+        aMin + (aMax - aMin) * p.pivot + p.anchoredPosition + glm::vec2(transform().localPosition);
+    const glm::vec2 min = pivotPoint - size * p.pivot;
     return {min, min + size};
 }
 

@@ -4,13 +4,15 @@
 // element has the size `sizeDelta` there, otherwise it spans the anchors plus
 // `sizeDelta`. The pivot (a fraction of the element) sits at the anchors' point
 // plus `anchoredPosition`, plus the transform's local x and y (so movement tweens
-// on the transform move UI too). The transform's local x and y scale scale the
-// element and its children about the pivot; rotation is left to the renderer.
+// on the transform move UI too); on a wide screen `wide` may place it anew. The
+// transform's local x and y scale scale the element and its children about the
+// pivot; rotation is left to the renderer.
 #include <array>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/WidePlacement.h"
 
 namespace eng {
 
@@ -30,7 +32,15 @@ class UIRect : public Component {
     // (drawn and taking presses there too). Its children are laid out in the
     // rectangle without the bleed.
     bool bleed = false;
+    // Its placement on wide screens (none unless its fromAspect is set).
+    WidePlacement wide;
 
+    // The anchors, pivot and anchored position in force: the fields above, or
+    // those of `wide` while the screen is wide enough for it.
+    struct Placement {
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition;
+    };
+    Placement Current() const;
     // The canvas that lays this element out (nearest in its parents or itself), or null.
     Canvas* canvas() const;
     // This element's rectangle in its parent's (unscaled) frame, for a parent rectangle.

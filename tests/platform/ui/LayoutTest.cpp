@@ -129,6 +129,38 @@ TEST_F(LayoutTest, SafeMarginsInsetTallScreensAndBleedingBackgroundsReachTheirEd
     }
 }
 
+TEST_F(LayoutTest, AWideScreenKeepsTheLeastHeightAndPlacesWideElementsAnew) {
+    // A canvas that keeps at least 1440 units of height; a badge at the top
+    // centre that goes to the top left corner from 1:1, in canvas units.
+    struct Case {
+        const char* label;
+        int w, h;
+        float scale;                   // pixels per canvas unit
+        glm::vec2 badgeMin, badgeMax;  // canvas units
+    };
+    const Case cases[] = {
+        {"9:16", 1080, 1920, 1.0f, {440, 1820}, {640, 1900}},  // as without the rule
+        {"3:4", 1536, 2048, 1536.0f / 1080.0f, {440, 1340}, {640, 1420}},
+        {"4:5", 1152, 1440, 1.0f, {476, 1340}, {676, 1420}},  // kept 1440 high, not yet 1:1
+        {"1:1", 1440, 1440, 1.0f, {20, 1340}, {220, 1420}},
+        {"16:9", 1280, 720, 0.5f, {20, 1340}, {220, 1420}},
+        {"32:9", 1920, 540, 0.375f, {20, 1340}, {220, 1420}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine::Get().Clear();
+        Input::SetScreenSize(c.w, c.h);
+        GameObject* canvas = MakeCanvas();
+        canvas->GetComponent<Canvas>()->minHeight = 1440;
+        UIRect* badge = Element(canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {200, 80});
+        badge->wide = {1.0f, {0, 1}, {0, 1}, {0, 1}, {20, -20}};
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), c.scale, 1e-5f);
+        ExpectRect(badge->CanvasRect(), c.badgeMin, c.badgeMax);
+        ExpectRect(badge->ScreenRect(), c.badgeMin * c.scale, c.badgeMax * c.scale);
+        EXPECT_EQ(badge->Current().pivot, c.w >= c.h ? glm::vec2(0, 1) : glm::vec2(0.5f, 1));
+    }
+}
+
 TEST_F(LayoutTest, ChildrenFollowParentLayoutScaleAndTransformOffset) {
     GameObject* canvas = MakeCanvas();
     UIRect* panel = Element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});

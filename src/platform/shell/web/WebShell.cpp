@@ -37,8 +37,9 @@ namespace sudsrun {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The backing store is at most this many pixels wide (a 3x phone renders 1080).
-constexpr double kMaxPixelWidth = 1080.0;
+// The backing store is at most this many pixels across its shorter side (a 3x
+// phone renders 1080 across; a landscape page, 1080 high).
+constexpr double kMaxPixelsAcross = 1080.0;
 constexpr int kNoTouch = -1;
 
 struct WebShell {
@@ -66,7 +67,8 @@ void FitCanvas() {
     double cw = 0.0, ch = 0.0;
     emscripten_get_element_css_size(kCanvas, &cw, &ch);
     if (cw < 1.0 || ch < 1.0) return;
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelWidth / cw);
+    const double ratio =
+        std::min(emscripten_get_device_pixel_ratio(), kMaxPixelsAcross / std::min(cw, ch));
     const int pw = std::max(1, int(std::lround(cw * ratio)));
     const int ph = std::max(1, int(std::lround(ch * ratio)));
     w.cssWidth = cw;
