@@ -6,6 +6,7 @@
 #include "effects/ChangePop.h"
 #include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
+#include "effects/KindIcons.h"
 #include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
@@ -109,4 +110,5 @@ void RegisterGameComponents() {
     // Drawn only: runs when a renderer draws the game.
     InstallCharacterMotion();
     InstallSoapLook();
+    KindIcons::Install();
 }
