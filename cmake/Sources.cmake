@@ -226,6 +226,8 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   ChangePop.cpp
   CharacterMotion.cpp
   GameHaptics.cpp
+  KindIconShapes.cpp
+  KindIcons.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
   SkinLook.cpp

@@ -36,6 +36,14 @@ float ColumnFill(float soapAmount) {
     return std::clamp(soapAmount, 0.0f, 1.0f);
 }
 
+ColumnTube TubeFor(const CollectingSoap& layout) {
+    ColumnTube t;
+    t.bottom = -layout.MidSoapScale.y * 0.5f - 0.04f;
+    t.top = std::max(layout.LeftSoapPos.y + layout.SideSoapsScale.y * 0.5f + 0.1f, t.bottom + 0.4f);
+    t.radius = std::max(layout.MidSoapScale.x, layout.MidSoapScale.z) * 0.6f + 0.04f;
+    return t;
+}
+
 namespace {
 
 const eng::MeshPtr& Cylinder() {
@@ -83,11 +91,7 @@ void DrawColumns(PlayerController& player) {
     for (int c = 0; c < 2 && c < int(player._soaps.size()) && c < parent->transform().childCount();
          ++c) {
         const CollectingSoap layout = c < int(layouts.size()) ? layouts[c] : CollectingSoap{};
-        // The tube holds the full-grown stack of this tier.
-        const float bottom = -layout.MidSoapScale.y * 0.5f - 0.04f;
-        const float top =
-            std::max(layout.LeftSoapPos.y + layout.SideSoapsScale.y * 0.5f + 0.1f, bottom + 0.4f);
-        const float radius = std::max(layout.MidSoapScale.x, layout.MidSoapScale.z) * 0.6f + 0.04f;
+        const auto [bottom, top, radius] = TubeFor(layout);
         const glm::mat4 anchor = parent->transform().GetChild(c)->localToWorldMatrix();
         const Soaps& soap = player._soaps[c];
         const float fill = ColumnFill(soap.SoapAmount);

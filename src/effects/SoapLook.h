@@ -31,5 +31,13 @@ class WipeTrail {
 // The fill of a column's tube, 0 .. 1, from the column's soap amount.
 float ColumnFill(float soapAmount);
 
+// A column's glass tube in its anchor's space: it holds the full-grown stack
+// of the tier's layout, from height `bottom` to `top`.
+struct ColumnTube {
+    float bottom = 0.0f, top = 0.0f, radius = 0.0f;
+};
+struct CollectingSoap;
+ColumnTube TubeFor(const CollectingSoap& layout);
+
 // Installs the animator that draws the columns and the trail (once per program).
 void InstallSoapLook();

@@ -6,6 +6,7 @@
 #include "effects/ChangePop.h"
 #include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
+#include "effects/KindIcons.h"
 #include "effects/SkinLook.h"
 #include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
@@ -116,4 +117,5 @@ void RegisterGameComponents() {
     InstallSkinLook();  // after the motion (the hat follows the head), before the trail's colour is
                         // read
     InstallSoapLook();
+    KindIcons::Install();
 }
