@@ -120,7 +120,7 @@ TEST(LabelFitTest, LabelsKeepApartNearestFirstAndOffThePlayer) {
           Label(Box(150, 450, 200, 60), 9.9f)},
          std::nullopt,
          {true, true, true, true, true, true, false},
-         {true, true, false, false, false, false, true}},
+         {false, true, false, false, false, false, true}},
         {"a label over the player moves off it",
          {Label(Box(200, 300, 140, 40))},
          player,
@@ -131,6 +131,12 @@ TEST(LabelFitTest, LabelsKeepApartNearestFirstAndOffThePlayer) {
          player,
          {true},
          {false}},
+        {"a pop over a label moves off it, the label stays",
+         {Label(Box(100, 600, 160, 40), 10.0f, CanvasFit::Float),
+          Label(Box(120, 610, 160, 40), 30.0f)},
+         std::nullopt,
+         {true, true},
+         {false, true}},
         {"pops may overlap each other",
          {Label(Box(100, 600, 120, 40), 10.0f, CanvasFit::Float),
           Label(Box(110, 610, 120, 40), 11.0f, CanvasFit::Float)},
@@ -159,10 +165,12 @@ TEST(LabelFitTest, LabelsKeepApartNearestFirstAndOffThePlayer) {
             if (c.player && c.labels[i].fit != CanvasFit::Sign) {
                 EXPECT_FALSE(Overlap(out[i].box, *c.player));
             }
-            // No two shown labels (pops aside) overlap.
+            // No two shown labels overlap, but for two pops.
             for (size_t j = 0; j < i; ++j) {
-                if (out[j].alpha > 0.0f && c.labels[i].fit == CanvasFit::Label &&
-                    c.labels[j].fit == CanvasFit::Label) {
+                const CanvasFit a = c.labels[i].fit, b = c.labels[j].fit;
+                const bool bothPops = a == CanvasFit::Float && b == CanvasFit::Float;
+                if (out[j].alpha > 0.0f && !bothPops && a != CanvasFit::Sign &&
+                    b != CanvasFit::Sign) {
                     EXPECT_FALSE(Overlap(out[i].box, out[j].box)) << "with label " << j;
                 }
             }

@@ -289,6 +289,42 @@ TEST_F(UiRenderTest, WorldLabelsAreCappedAndKeepOffThePlayer) {
     EXPECT_GT(Share(img, {0.42f, 0.45f, 0.58f, 0.55f}, Bluish), 0.9f);
 }
 
+TEST_F(UiRenderTest, OnlyTheHighestHintShows) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    // Two world hints side by side and a screen hint in the top corner, each its own colour.
+    auto hint = [&](CanvasRenderMode mode, int sortOrder, glm::vec4 color, glm::vec3 at) {
+        GameObject* canvas = AddCanvas(mode);
+        Canvas* c = canvas->GetComponent<Canvas>();
+        c->fit = CanvasFit::Hint;
+        c->sortOrder = sortOrder;
+        if (mode == CanvasRenderMode::WorldSpace) {
+            canvas->transform().localPosition = at;
+            canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+            canvas->AddComponent<UIRect>()->sizeDelta = {60, 60};
+            AddImage(AddElement(canvas, "plate", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
+                     color);
+        } else {
+            AddImage(AddElement(canvas, "plate", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 300}),
+                     color);
+        }
+        return canvas;
+    };
+    hint(CanvasRenderMode::WorldSpace, 0, kRed, {-1.0f, 0.0f, 0.0f});
+    GameObject* high = hint(CanvasRenderMode::WorldSpace, 5, kGreen, {1.0f, 0.0f, 0.0f});
+    Pixels img = Draw(270, 480);
+    EXPECT_EQ(Share(img, {}, Reddish), 0.0f);
+    EXPECT_GT(Share(img, {}, Greenish), 0.002f);
+    // Gone, the next one shows.
+    Destroy(high);
+    Engine::Get().Tick(1.0f / 60);
+    EXPECT_GT(Share(Draw(270, 480), {}, Reddish), 0.002f);
+    // A screen hint of a higher order takes over from the world's.
+    hint(CanvasRenderMode::ScreenSpace, 10, kGreen, {});
+    img = Draw(270, 480);
+    EXPECT_EQ(Share(img, {}, Reddish), 0.0f);
+    EXPECT_GT(Share(img, {0.0f, 0.0f, 0.2f, 0.1f}, Greenish), 0.9f);
+}
+
 }  // namespace
 
 namespace {

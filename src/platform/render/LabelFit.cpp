@@ -80,7 +80,8 @@ bool Clear(Rect& box, const std::vector<Rect>& all, const Rect& inner, float lim
     return true;
 }
 
-// Hints first, then labels nearest first, then pops and signs, which move round nothing.
+// Hints first, then labels nearest first, then pops, which others do not move round, and
+// signs, which move round nothing.
 int Rank(CanvasFit fit) {
     switch (fit) {
         case CanvasFit::Hint:
@@ -169,9 +170,9 @@ std::vector<LabelPlacement> FitLabels(const std::vector<LabelOnScreen>& labels, 
         const glm::vec2 half = size * place.scale * 0.5f;
         Rect box = Inside({centre - half, centre + half}, inner);
 
-        std::vector<Rect> avoid;
-        const bool keepsApart = label.fit != CanvasFit::Float;
-        if (keepsApart) avoid = taken;
+        // Everything keeps off the player and the labels placed before it; pops, which rise
+        // and fade in a moment, may cross each other.
+        std::vector<Rect> avoid = taken;
         if (playerZone) avoid.push_back(*playerZone);
         if (label.fit == CanvasFit::Hint)
             for (const Rect& h : hazards) avoid.push_back(Grown(h, gap));
@@ -184,7 +185,7 @@ std::vector<LabelPlacement> FitLabels(const std::vector<LabelOnScreen>& labels, 
             continue;
         }
         box = Grown(grown, -gap);
-        if (keepsApart) taken.push_back(Grown(box, gap));
+        if (label.fit != CanvasFit::Float) taken.push_back(Grown(box, gap));
         place.box = box;
         place.offset = box.center() - centre;
     }

@@ -397,6 +397,8 @@ void UiPass::FitWorldLabels(const std::vector<size_t>& starts) {
             if (KindOf(out[kModeOffset]) == 1) out[10] *= place.alpha;  // a glyph's outline too
         }
     }
+    quads_ -=
+        int((vertices_.size() - kept) / (size_t(6) * kFloatsPerVertex));  // six corners a quad
     vertices_.resize(kept);
 }
 

@@ -19,8 +19,8 @@ struct EnumNames<CanvasRenderMode> {
 
 // How a world-space canvas shares the screen with the others when drawn (the drawing's
 // own rule, render/LabelFit.h): a label on a thing of the track is kept small, on the
-// screen, off the player and off other labels; a floating pop only small, on the screen
-// and off the player; a sign printed on a board stays on its board and fades when it
+// screen, off the player and off other labels; a floating pop the same, but others do not
+// keep off it; a sign printed on a board stays on its board and fades when it
 // grows too big or covers the player; a hint (world or screen) shows only when no hint
 // of a higher sortOrder does.
 enum class CanvasFit { Label, Float, Sign, Hint };
