@@ -7,7 +7,7 @@ using namespace eng;
 namespace {
 
 // A run of `kind` over the box from (x0, y0) to (x1, y1).
-UiRun Run(int kind, float x0, float y0, float x1, float y1) {
+UiRun Over(int kind, float x0, float y0, float x1, float y1) {
     return {kind, 0, 6, {x0, y0}, {x1, y1}};
 }
 
@@ -19,29 +19,29 @@ TEST(UiBatchesTest, RunsOfAKindMergeOnlyPastRunsTheyDoNotOverlap) {
     };
     const Case cases[] = {
         {"nothing", {}, {}},
-        {"one kind", {Run(0, 0, 0, 10, 10), Run(0, 50, 50, 60, 60)}, {{0, 1}}},
+        {"one kind", {Over(0, 0, 0, 10, 10), Over(0, 50, 50, 60, 60)}, {{0, 1}}},
         // Two labels on two boxes far apart: both boxes, then both texts.
         {"side by side",
-         {Run(2, 0, 0, 100, 40), Run(1, 10, 10, 90, 30), Run(2, 200, 0, 300, 40),
-          Run(1, 210, 10, 290, 30)},
+         {Over(2, 0, 0, 100, 40), Over(1, 10, 10, 90, 30), Over(2, 200, 0, 300, 40),
+          Over(1, 210, 10, 290, 30)},
          {{0, 2}, {1, 3}}},
         // A box over a text: the box may not move back past the text.
         {"stacked",
-         {Run(1, 10, 10, 90, 30), Run(2, 0, 0, 100, 40), Run(1, 20, 20, 30, 30)},
+         {Over(1, 10, 10, 90, 30), Over(2, 0, 0, 100, 40), Over(1, 20, 20, 30, 30)},
          {{0}, {1}, {2}}},
         // Touching edges count as overlapping.
         {"touching",
-         {Run(0, 0, 0, 10, 10), Run(1, 10, 0, 20, 10), Run(0, 20, 0, 30, 10)},
+         {Over(0, 0, 0, 10, 10), Over(1, 10, 0, 20, 10), Over(0, 20, 0, 30, 10)},
          {{0}, {1}, {2}}},
         // A run passes several batches of other kinds to reach its own.
         {"far back",
-         {Run(0, 0, 0, 10, 10), Run(1, 20, 0, 30, 10), Run(2, 40, 0, 50, 10),
-          Run(0, 60, 0, 70, 10)},
+         {Over(0, 0, 0, 10, 10), Over(1, 20, 0, 30, 10), Over(2, 40, 0, 50, 10),
+          Over(0, 60, 0, 70, 10)},
          {{0, 3}, {1}, {2}}},
         // The nearest batch of its kind takes it, not an older one.
         {"nearest of its kind",
-         {Run(0, 0, 0, 10, 10), Run(1, 0, 0, 10, 10), Run(0, 0, 0, 10, 10), Run(2, 50, 50, 60, 60),
-          Run(0, 0, 0, 10, 10)},
+         {Over(0, 0, 0, 10, 10), Over(1, 0, 0, 10, 10), Over(0, 0, 0, 10, 10),
+          Over(2, 50, 50, 60, 60), Over(0, 0, 0, 10, 10)},
          {{0}, {1}, {2, 4}, {3}}},
     };
     for (const Case& c : cases) {
