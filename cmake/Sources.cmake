@@ -138,6 +138,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   SkyPass.cpp
   SpriteShapes.cpp
   TextLayout.cpp
+  UiBatches.cpp
   UiPass.cpp
   UpscalePass.cpp
 )

@@ -166,8 +166,9 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
                 // room for the lag of a real drag.
                 for (int j = j0; j < j1; ++j) {
                     const float c = after[j] + step;
-                    const bool better = std::isless(c, bestNext[j] - 1e-4f) |
-                                        std::islessequal(std::abs(c - bestNext[j]), 1e-4f);
+                    const bool better =
+                        (int(std::isless(c, bestNext[j] - 1e-4f)) |
+                         int(std::islessequal(std::abs(c - bestNext[j]), 1e-4f))) != 0;
                     bestNext[j] = better ? c : bestNext[j];
                     arg[j] = better ? j : arg[j];
                 }

@@ -28,7 +28,10 @@ class Component : public Object {
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on) {
+        if (on != enabled_) ++switchEpoch_;
+        enabled_ = on;
+    }
     // Enabled, on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
@@ -77,6 +80,10 @@ class Component : public Object {
     bool started_ = false;
     bool dying_ = false;
     uint32_t hooks_ = 0;
+    // Counts switches that may let a waiting component start: enables,
+    // creations and new components (the engine's start pass skips a frame when
+    // neither this nor the hierarchy moved).
+    static inline uint64_t switchEpoch_ = 0;
 };
 
 // Which per-frame hooks a component type overrides, found at compile time.

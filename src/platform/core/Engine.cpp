@@ -82,22 +82,34 @@ void Engine::DropFixedStepSurplus(int steps) {
 
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
+    // A component waits for its object to be active, itself to be enabled and
+    // its creation hook: with none of those moved since the last pass (both
+    // counters only grow), nothing waiting can start. Taken before the hooks,
+    // so that what they switch is seen by the next pass.
+    const uint64_t epoch = GameObject::HierarchyEpoch() + Component::switchEpoch_;
+    if (epoch == startsEpoch_) return;
+    startsEpoch_ = epoch;
     // Components added by the start hooks below wait for the next pass. A started
     // entry becomes a hole; those not ready yet (inactive) stay where they are.
     ++dispatching_;
     const size_t n = pendingStart_.size();
+    bool holes = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
         if (c->dying_ || c->started_) {
             pendingStart_[i] = nullptr;
+            holes = true;
         } else if (c->created_ && c->isActiveAndEnabled()) {
             pendingStart_[i] = nullptr;
+            holes = true;
             c->started_ = true;
             c->OnStart();
         }
     }
-    listsHaveHoles_ = true;
+    // Only a pass that made holes pays for closing them (the lists are long and
+    // most frames start nothing).
+    if (holes) listsHaveHoles_ = true;
     EndDispatch();
 }
 
@@ -126,6 +138,7 @@ void Engine::OnComponentAdded(Component* c, uint32_t hooks) {
     if (hooks & kHookFrame) frameList_.push_back(c);
     if (hooks & kHookFixedStep) fixedList_.push_back(c);
     pendingStart_.push_back(c);
+    ++Component::switchEpoch_;
     if (batchDepth_ > 0)
         pendingCreate_.push_back(c);
     else
@@ -136,6 +149,7 @@ void Engine::RunCreate(Component* c) {
     if (c->created_ || c->dying_) return;
     if (!c->owner_->activeInHierarchy()) return;  // runs when the object is first activated
     c->created_ = true;
+    ++Component::switchEpoch_;
     c->OnCreate();
 }
 

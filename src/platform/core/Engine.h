@@ -141,6 +141,7 @@ class Engine {
     std::vector<Component*> frameList_;
     std::vector<Component*> fixedList_;
     std::vector<Component*> pendingStart_;
+    uint64_t startsEpoch_ = 0;  // the switches the last start pass saw (RunStarts)
     std::vector<Component*> pendingCreate_;
     int batchDepth_ = 0;
     int dispatching_ = 0;          // hook lists being walked by index right now

@@ -34,6 +34,8 @@ class GameObject : public Object {
     bool activeInHierarchy() const;
     // Forgets every object's kept activeInHierarchy (any change of activation or parents).
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Grows with every such change.
+    static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
     void SetActive(bool active);
 
     // Survive scene loads (applies to the root of this object's tree).

@@ -128,15 +128,17 @@ void GameRenderer::Render(int width, int height) {
     if (!multisample && p.multisampled.width() > 0) p.multisampled.Release();
 
     glViewport(0, 0, pw, ph);
+    // With a sky, every pixel is the sky's where no opaque mesh is: only the
+    // depth needs clearing (a clear is a whole pass over the target).
+    const Scenery* scenery = MainScenery();
     glClearColor(view_.background.r, view_.background.g, view_.background.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(scenery ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
     p.list.Clear();
     p.collector.Collect(view_, p.list);
-    const Scenery* scenery = MainScenery();
     if (scenery) {
         const SceneryCounts counts =
             LayOutScenery(*scenery, view_, Frustum(view_.viewProjection), p.list);

@@ -15,6 +15,9 @@ struct GpuMesh {
     GlBuffer vertexBuffer;
     GlBuffer indexBuffer;
     GLsizei indexCount = 0;
+    // The buffer the vertex array's per-instance attributes were last pointed
+    // at (they stay with the array: set again only for another buffer).
+    mutable GLuint instanceBuffer = 0;
 };
 
 class GpuMeshCache {

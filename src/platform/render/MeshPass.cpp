@@ -273,13 +273,16 @@ void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program
     const Item& first = *run.front();
     glBindVertexArray(gpu->vao.id());
     Upload(run, false);
-    const GLsizei stride = kFloatsPerInstance * sizeof(float);
-    for (GLuint a = 0; a < kInstanceAttributes; ++a) {
-        GLuint loc = kFirstInstanceAttribute + a;
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
-        glVertexAttribDivisor(loc, 1);
+    if (gpu->instanceBuffer != instanceBuffer_.id()) {
+        const GLsizei stride = kFloatsPerInstance * sizeof(float);
+        for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+            GLuint loc = kFirstInstanceAttribute + a;
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        }
+        gpu->instanceBuffer = instanceBuffer_.id();
     }
     // Only the transparent-cut program chooses at run time; the others are built
     // for their texture and mask.

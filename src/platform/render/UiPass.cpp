@@ -434,8 +434,6 @@ void UiPass::Submit(bool depthTested) {
     }
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -448,24 +446,53 @@ void UiPass::Submit(bool depthTested) {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    // Runs of triangles of one kind, in the order they were laid down, so that
+    // Runs of triangles of one kind, in the order they were laid down; runs of
+    // one kind merge into one draw where what overlaps keeps its order, so that
     // what is drawn later still lies on top.
-    bool screenSizeSet[kKinds] = {};
+    runs_.clear();
     for (GLsizei first = 0; first < count;) {
         const int kind = KindOf(vertices_[size_t(first) * kFloatsPerVertex + kModeOffset]);
         GLsizei end = first + 3;
         while (end < count &&
                KindOf(vertices_[size_t(end) * kFloatsPerVertex + kModeOffset]) == kind)
             end += 3;
-        ShaderProgram& program = programs_[kind];
-        program.Use();
-        if (!screenSizeSet[kind]) {
-            glUniform2f(program.Uniform("uScreenSize"), target_.x, target_.y);
-            screenSizeSet[kind] = true;
+        UiRun run{kind, int(first), int(end - first), glm::vec2(1e30f), glm::vec2(-1e30f)};
+        for (GLsizei v = first; v < end; ++v) {
+            const glm::vec2 p(vertices_[size_t(v) * kFloatsPerVertex],
+                              vertices_[size_t(v) * kFloatsPerVertex + 1]);
+            run.min = glm::min(run.min, p);
+            run.max = glm::max(run.max, p);
         }
-        glDrawArrays(GL_TRIANGLES, first, end - first);
-        ++drawCalls_;
+        // A pixel whose centre the box's edge passes may still be touched.
+        run.min -= 1.0f;
+        run.max += 1.0f;
+        runs_.push_back(run);
         first = end;
+    }
+    const std::vector<UiBatch> batches = MergeUiRuns(runs_);
+    ordered_.clear();
+    for (const UiBatch& b : batches)
+        for (int r : b.runs) {
+            const auto from = vertices_.begin() + long(runs_[size_t(r)].first) * kFloatsPerVertex;
+            ordered_.insert(ordered_.end(), from,
+                            from + long(runs_[size_t(r)].count) * kFloatsPerVertex);
+        }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ordered_.size() * sizeof(float)), ordered_.data(),
+                 GL_STREAM_DRAW);
+    bool screenSizeSet[kKinds] = {};
+    GLint first = 0;
+    for (const UiBatch& b : batches) {
+        GLsizei n = 0;
+        for (int r : b.runs) n += runs_[size_t(r)].count;
+        ShaderProgram& program = programs_[b.kind];
+        program.Use();
+        if (!screenSizeSet[b.kind]) {
+            glUniform2f(program.Uniform("uScreenSize"), target_.x, target_.y);
+            screenSizeSet[b.kind] = true;
+        }
+        glDrawArrays(GL_TRIANGLES, first, n);
+        ++drawCalls_;
+        first += n;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

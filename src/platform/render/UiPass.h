@@ -12,6 +12,7 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/UiBatches.h"
 
 namespace eng {
 
@@ -95,6 +96,8 @@ class UiPass {
     FontAtlas font_;
     bool warnedNoFont_ = false;
     std::vector<float> vertices_;
+    std::vector<float> ordered_;  // vertices_ in the order of the merged draws
+    std::vector<UiRun> runs_;
     int quads_ = 0;
     long triangles_ = 0;
     int drawCalls_ = 0;
