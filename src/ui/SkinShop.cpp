@@ -163,6 +163,13 @@ void SkinShop::Build() {
         }
         made->name = "SkinCard_" + skin->id;
         DressCard(*made, *skin);
+        // The figures breathe, each a little after the one before it.
+        if (eng::GameObject* figure = Child(*made, "Figure"))
+            eng::Tweens::LocalMoveAxis(figure->transform(), 1, 5.0f, 0.6f)
+                .SetRelative()
+                .SetEase(eng::Ease::InOutSine)
+                .SetLoops(-1, eng::LoopType::Yoyo)
+                .SetDelay(0.15f * float(made_.size() % size_t(std::max(perPage, 1))));
         if (auto* button = made->GetComponent<eng::Button>())
             button->AddCall(&gameObject(), "SkinShop", "SkinButton", skin->id);
         made_.push_back({skin->id, made});

@@ -371,6 +371,11 @@ TEST_F(SkinsTab, TheSecondTabShowsACardPerSkinWithItsPriceAndTheOneWorn) {
         EXPECT_EQ(hatParts > 0, skin->hat != HatKind::None) << skin->id;
     }
     EXPECT_EQ(onPage, 4);
+    // The figures are live: they breathe while the tab is open.
+    eng::Transform& figure = *Shop().CardOf(all[1]->id)->transform().Find("Figure");
+    const float y = figure.localPosition.y;
+    Ticks(20);
+    EXPECT_NE(figure.localPosition.y, y);
     Tap("Shop/Skins/NextPage");
     EXPECT_EQ(Shop().Page(), 1);
     EXPECT_TRUE(Shop().CardOf(all[4]->id)->activeSelf());
