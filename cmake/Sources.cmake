@@ -217,6 +217,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   LevelProgress.cpp
   PauseMenu.cpp
   SettingsMenu.cpp
+  SkinShop.cpp
   StageUIManager.cpp
   StartControl.cpp
   TextKeys.cpp

@@ -16,6 +16,8 @@ void Install() {
         GameEvents::Listen<GatePassed>(
             [](const GatePassed&) { Haptics::Play(HapticPreset::Success); }),
         GameEvents::Listen<Purchase>([](const Purchase&) { Haptics::Play(HapticPreset::Success); }),
+        GameEvents::Listen<SkinBought>(
+            [](const SkinBought&) { Haptics::Play(HapticPreset::Success); }),
         GameEvents::Listen<KnockBack>(
             [](const KnockBack&) { Haptics::PlayConstant(0.5f, 0.1f, 0.2f); }),
     };

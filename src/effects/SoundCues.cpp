@@ -173,6 +173,8 @@ void SoundCues::OnCreate() {
     events_.push_back(
         GameEvents::Listen<Purchase>([cue](const Purchase&) { cue("game:purchase"); }));
     events_.push_back(
+        GameEvents::Listen<SkinBought>([cue](const SkinBought&) { cue("game:purchase"); }));
+    events_.push_back(
         GameEvents::Listen<BucketFilled>([cue](const BucketFilled&) { cue("game:pour"); }));
     events_.push_back(GameEvents::Listen<TierChanged>([cue](const TierChanged& e) {
         if (e.from >= 0 && e.to > e.from) cue("game:tierUp");

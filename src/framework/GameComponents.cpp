@@ -44,6 +44,7 @@
 #include "ui/LevelProgress.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsMenu.h"
+#include "ui/SkinShop.h"
 #include "ui/StageUIManager.h"
 #include "ui/StartControl.h"
 #include "ui/TextKeys.h"
@@ -83,6 +84,7 @@ void RegisterGameComponents() {
     RegisterComponent<EX_UIManager>("EX_UIManager");
     RegisterComponent<PauseMenu>("PauseMenu");
     RegisterComponent<SettingsMenu>("SettingsMenu");
+    RegisterComponent<SkinShop>("SkinShop");
     RegisterComponent<StageUIManager>("StageUIManager");
     RegisterComponent<StartControl>("StartControl");
     RegisterComponent<LevelProgress>("LevelProgress");

@@ -80,6 +80,11 @@ struct Purchase {
     float cost = 0.0f;
     int level = 0;
 };
+// A skin was bought (framework/Wardrobe.h): its id and its price.
+struct SkinBought {
+    std::string id;
+    float cost = 0.0f;
+};
 // The wallet changed (see framework/Wallet.h): the stored balance, the level's
 // earnings not yet banked, and the number the money display is to show.
 struct MoneyChanged {

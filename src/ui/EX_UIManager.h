@@ -74,6 +74,9 @@ class EX_UIManager : public UIManager<EX_UIManager> {
     void SetValue(float value, eng::Text* text);
     // Replays the authored bumps of the money icon and the money label.
     void RestartMoneyAnimations();
+    // The want of money: the pressed button shakes, the money display flashes red,
+    // the warning haptic plays (the upgrades and the skins tab).
+    void NeedMoney(eng::Transform& button);
 
     void NextLevelButton() override;
     void ReviveButton() override;
@@ -89,7 +92,6 @@ class EX_UIManager : public UIManager<EX_UIManager> {
     void SetIncrementals();
     // The last entry with this id; the first entry when none matches (null for an empty shop).
     IncsInfo* FindInc(const std::string& id);
-    void NeedMoney(eng::Transform& button);
     void IncomeUpgrade();
     void StrengthUpgrade();
     void SizeUpgrade();

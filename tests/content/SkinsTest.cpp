@@ -2,7 +2,8 @@
 // figure and changes nothing in play (results and state dumps are the same but
 // for the skin's own fields), a purchase pays, marks the skin owned and wears
 // it, or writes nothing, and a save naming a skin that is gone falls back to the
-// default with one warning.
+// default with one warning. The shop's skins tab shows a card per skin and buys
+// or wears on a tap.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,11 +17,19 @@
 #include "framework/StoreKeys.h"
 #include "framework/Wardrobe.h"
 #include "platform/media/DisplayPose.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/InputTrace.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 #include "player/PlayerController.h"
 #include "tools/PlayLevels.h"
+#include "ui/EX_UIManager.h"
+#include "ui/SkinShop.h"
 
 namespace content {
 namespace {
@@ -279,6 +288,139 @@ TEST_F(Skins, ASavedSkinThatIsGoneFallsBackToTheDefaultWithOneWarning) {
     EXPECT_EQ(warnings, 1);
     // The save keeps what it held: the shop may offer the skin again one day.
     EXPECT_EQ(eng::Prefs::GetString(StoreKeys::kSkin), "removed_skin");
+}
+
+// The shop's skins tab on the start screen, as a player taps it.
+class SkinsTab : public Skins {
+  protected:
+    static void Ticks(int n) {
+        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
+    }
+    static void Tap(const char* path) {
+        eng::Transform* t = EX_UIManager::Instance()->transform().Find(path);
+        ASSERT_TRUE(t) << path;
+        Tap(t->gameObject());
+    }
+    static void Tap(eng::GameObject& button) {
+        auto* rect = button.GetComponent<eng::UIRect>();
+        ASSERT_TRUE(rect);
+        const glm::vec2 c = rect->ScreenRect().center();
+        ASSERT_EQ(eng::UI::ButtonAt(c), button.GetComponent<eng::Button>())
+            << "something covers " << button.name << ": "
+            << (eng::UI::ButtonAt(c) ? eng::UI::ButtonAt(c)->gameObject().name : "");
+        eng::Input::QueuePointerDown(c);
+        Ticks(1);
+        eng::Input::QueuePointerUp(c);
+        Ticks(1);
+    }
+    static SkinShop& Shop() { return *eng::Engine::Get().FindFirstActive<SkinShop>(); }
+    static bool Shown(eng::GameObject& card, const char* child) {
+        eng::Transform* t = card.transform().Find(child);
+        return t && t->gameObject().activeSelf();
+    }
+    static std::string TextOf(eng::GameObject& card, const char* child) {
+        eng::Transform* t = card.transform().Find(child);
+        auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+        return text ? text->text : "(none)";
+    }
+    // The card of the skin, tapped where the player sees it (paging to it first).
+    void TapCard(const std::string& id) {
+        const auto& all = SkinCatalogue::All();
+        int at = 0;
+        while (at < int(all.size()) && all[size_t(at)]->id != id) ++at;
+        const int page = at / Shop().perPage;
+        for (int i = 0; i < 8 && Shop().Page() < page; ++i) Tap("Shop/Skins/NextPage");
+        for (int i = 0; i < 8 && Shop().Page() > page; ++i) Tap("Shop/Skins/PreviousPage");
+        ASSERT_TRUE(Shop().CardOf(id));
+        Tap(*Shop().CardOf(id));
+    }
+};
+
+TEST_F(SkinsTab, TheSecondTabShowsACardPerSkinWithItsPriceAndTheOneWorn) {
+    ASSERT_TRUE(Start(0));
+    Ticks(2);
+    ASSERT_FALSE(Shop().SkinsShown());
+    EXPECT_EQ(Shop().CardOf("royal"), nullptr) << "the cards wait for the tab";
+    Tap("Shop/SkinsTab");
+    ASSERT_TRUE(Shop().SkinsShown());
+    for (const char* upgrade : {"Shop/Income", "Shop/Strength", "Shop/Size"})
+        EXPECT_FALSE(
+            EX_UIManager::Instance()->transform().Find(upgrade)->gameObject().activeSelf());
+    const auto& all = SkinCatalogue::All();
+    EXPECT_EQ(Shop().Pages(), int((all.size() + 3) / 4));
+    EXPECT_EQ(Shop().Page(), 0);
+    int onPage = 0;
+    for (const auto& skin : all) {
+        eng::GameObject* card = Shop().CardOf(skin->id);
+        ASSERT_TRUE(card) << skin->id;
+        onPage += card->activeSelf() ? 1 : 0;
+        const bool isDefault = skin->id == Skin::kDefaultId;
+        EXPECT_EQ(Shown(*card, "Worn"), isDefault) << skin->id;
+        EXPECT_EQ(Shown(*card, "Price"), !isDefault) << skin->id;
+        if (!isDefault) {
+            EXPECT_EQ(TextOf(*card, "Price"), std::to_string(skin->price));
+        }
+        // The figure wears the skin's colours, and the hat of its kind only.
+        auto* torso =
+            card->transform().Find("Figure/Torso")->gameObject().GetComponent<eng::Image>();
+        EXPECT_EQ(torso->color, skin->body) << skin->id;
+        eng::Transform& hat = *card->transform().Find("Figure/Hat");
+        int hatParts = 0;
+        for (int i = 0; i < hat.childCount(); ++i)
+            hatParts += hat.GetChild(i)->gameObject().activeSelf();
+        EXPECT_EQ(hatParts > 0, skin->hat != HatKind::None) << skin->id;
+    }
+    EXPECT_EQ(onPage, 4);
+    // The figures are live: they breathe while the tab is open.
+    eng::Transform& figure = *Shop().CardOf(all[1]->id)->transform().Find("Figure");
+    const float y = figure.localPosition.y;
+    Ticks(20);
+    EXPECT_NE(figure.localPosition.y, y);
+    Tap("Shop/Skins/NextPage");
+    EXPECT_EQ(Shop().Page(), 1);
+    EXPECT_TRUE(Shop().CardOf(all[4]->id)->activeSelf());
+    EXPECT_FALSE(Shop().CardOf(all[0]->id)->activeSelf());
+    Tap("Shop/UpgradesTab");
+    EXPECT_FALSE(Shop().SkinsShown());
+    EXPECT_TRUE(
+        EX_UIManager::Instance()->transform().Find("Shop/Income")->gameObject().activeSelf());
+}
+
+TEST_F(SkinsTab, ACardBuysAndWearsTheSkinOrWantsMoneyAndWritesNothing) {
+    ASSERT_TRUE(Start(0));
+    Ticks(2);
+    EX_GameManager::Instance()->wallet().SetMoney(500.0f);
+    Tap("Shop/SkinsTab");
+    // Too dear: the want-of-money feedback, and nothing stored.
+    const auto before = eng::Prefs::AllEntries();
+    const int warnings = eng::Haptics::Count(eng::HapticPreset::Warning);
+    TapCard("royal");
+    EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::Warning), warnings + 1);
+    const auto after = eng::Prefs::AllEntries();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value);
+    EXPECT_FALSE(Wardrobe::Owns("royal"));
+    // Affordable: paid, owned, worn, and the card says so.
+    const int successes = eng::Haptics::Count(eng::HapticPreset::Success);
+    TapCard("sunny");
+    EXPECT_FLOAT_EQ(EX_GameManager::Instance()->Money(), 100.0f);
+    EXPECT_TRUE(Wardrobe::Owns("sunny"));
+    EXPECT_EQ(Wardrobe::Worn().id, "sunny");
+    EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::Success), successes + 1);
+    EXPECT_TRUE(Shown(*Shop().CardOf("sunny"), "Worn"));
+    EXPECT_FALSE(Shown(*Shop().CardOf("sunny"), "Price"));
+    // The default again: worn at once, free; the bought one reads as owned.
+    TapCard(Skin::kDefaultId);
+    EXPECT_EQ(eng::Prefs::GetString(StoreKeys::kSkin), Skin::kDefaultId);
+    EXPECT_FLOAT_EQ(EX_GameManager::Instance()->Money(), 100.0f);
+    EXPECT_TRUE(Shown(*Shop().CardOf("sunny"), "Owned"));
+    EXPECT_EQ(TextOf(*Shop().CardOf("sunny"), "Owned"), "已拥有");
+    // The next scene opens on what was stored.
+    eng::Engine::Get().LoadSceneNow(0);
+    Ticks(2);
+    Tap("Shop/SkinsTab");
+    EXPECT_TRUE(Shown(*Shop().CardOf(Skin::kDefaultId), "Worn"));
+    EXPECT_TRUE(Shown(*Shop().CardOf("sunny"), "Owned"));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
 #include "framework/SkinCatalogue.h"
-#include "framework/Wardrobe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/frame/PlatformComponents.h"
@@ -23,6 +22,7 @@
 #include "tools/StartGame.h"
 #include "ui/CheatManager.h"
 #include "ui/EX_UIManager.h"
+#include "ui/SkinShop.h"
 
 namespace {
 
@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
             ui->IncButton(ids[pick % 3]);
             Frames(1 + pick % 3);
         } else if (pick < 60) {
-            // A skin: bought (and worn) when it is not owned yet, else worn.
+            // A skin's card in the shop: bought (and worn) when it is not owned
+            // yet (or refused for want of money), else worn.
+            SkinShop* shop = eng::Engine::Get().FindFirstActive<SkinShop>();
+            if (!shop) {
+                std::fprintf(stderr, "driver: the game scene lacks its skins shop\n");
+                return 1;
+            }
             const auto& skins = SkinCatalogue::All();
-            const std::string& id = skins[size_t(pick) % skins.size()]->id;
-            if (Wardrobe::Owns(id))
-                Wardrobe::Wear(id);
-            else
-                (void)Wardrobe::Buy(id, gm->wallet());
+            shop->SkinButton(skins[size_t(pick) % skins.size()]->id);
             Frames(1);
         } else if (pick < 78) {
             cheat->AddMoney();
