@@ -257,6 +257,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   SetGround.cpp
   SharedMaker.cpp
   StartGame.cpp
+  Studio.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)
