@@ -271,6 +271,7 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   SharedMaker.cpp
   SourceReader.cpp
   StartGame.cpp
+  Studio.cpp
   TrackWriter.cpp
 )
 # The programs' entry points (native and web).

@@ -14,7 +14,7 @@ list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # page makes, with the level generator.
 set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView DailyMaker
   HostEvents Inflate LevelBuilder LevelGenerator LevelLink LevelProof LevelSource LevelSourceLimits
-  MapCanvas MapPainter PlayLevels SegmentKinds SharedMaker SourceReader TrackWriter)
+  LevelMap MapCanvas MapPainter PlayLevels SegmentKinds SharedMaker SourceReader Studio TrackWriter)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})
@@ -41,8 +41,8 @@ set_property(TARGET sudsrun APPEND PROPERTY LINK_DEPENDS ${WEB_FONT} ${WEB_ASSET
 target_link_options(sudsrun PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lopenal
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sudsrun_state,_sudsrun_studio_start,_sudsrun_studio_check,_sudsrun_studio_map,_sudsrun_studio_play,_sudsrun_studio_generate
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   # Level sources are what the level builder reads, not what the game loads.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/levels/src"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -53,6 +53,7 @@ file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS src/platform/shell/web/site/*)
 add_custom_command(OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${SUDSRUN_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web_site.py
     --page ${CMAKE_SOURCE_DIR}/src/platform/shell/web/site --build ${CMAKE_BINARY_DIR} --out ${WEB_SITE}
-  DEPENDS sudsrun ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.py
+    --assets ${CMAKE_SOURCE_DIR}/assets
+  DEPENDS sudsrun ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.py ${WEB_ASSET_FILES}
   COMMENT "Writing the site folder ${WEB_SITE}")
 add_custom_target(sudsrun_site ALL DEPENDS ${WEB_SITE}/sw.js)

@@ -72,8 +72,10 @@ def main():
     ap.add_argument("--page", required=True)
     ap.add_argument("--build", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--assets", required=True)
     args = ap.parse_args()
     page, build, out = pathlib.Path(args.page), pathlib.Path(args.build), pathlib.Path(args.out)
+    assets = pathlib.Path(args.assets)
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
@@ -87,6 +89,13 @@ def main():
     if "@FILE_BYTES@" not in html:
         raise SystemExit("index.html: no @FILE_BYTES@ for the loading bar's sizes")
     (out / "index.html").write_text(html.replace("@FILE_BYTES@", json.dumps(sizes)))
+    # The studio: its page, and the shipped level sources and themes it starts from.
+    shutil.copy(page / "editor.html", out / "editor.html")
+    catalogue = {
+        "themes": sorted(p.stem for p in (assets / "themes").glob("*.json")),
+        "levels": {p.name: p.read_text() for p in sorted((assets / "levels" / "src").glob("level_*.json"))},
+    }
+    (out / "levels.json").write_text(json.dumps(catalogue, ensure_ascii=False, separators=(",", ":")))
     for size in (192, 512):
         (out / f"icon-{size}.png").write_bytes(icon(size))
         (out / f"icon-maskable-{size}.png").write_bytes(icon(size, maskable=True))

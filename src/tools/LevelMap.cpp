@@ -43,22 +43,13 @@ Rgba ThemeColour(const eng::Theme* theme, const std::string& material, Rgba othe
 
 }  // namespace
 
-std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelMapFrame* frame) {
-    Options o = game;
-    o.headless = true;
-    o.level = map.level;
-    if (o.savePath.empty()) o.savePath = ":memory:";
-    if (!o.seed) o.seed = 1;
-    if (std::string err = StartGame(o); !err.empty()) return err;
+std::string DrawLoadedLevelMap(const LevelMapOptions& map, eng::Pixels& image,
+                               LevelMapFrame* frame) {
     eng::Engine& engine = eng::Engine::Get();
-    // One frame: every object has started, labels are written, nothing has moved.
-    engine.Tick(float(o.dt));
     EX_LevelManager* levels = EX_LevelManager::Instance();
     const bool standIn = EX_LevelManager::StandIn() != nullptr;
-    if (!levels || (!standIn && map.level >= levels->LevelCount())) {
-        StopGame();
+    if (!levels || (!standIn && map.level >= levels->LevelCount()))
         return "no catalogue level " + std::to_string(map.level);
-    }
 
     // The road's extent, from its ground strips.
     float zMin = 1e9f, zMax = -1e9f;
@@ -67,10 +58,7 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
         zMin = std::min(zMin, z - half);
         zMax = std::max(zMax, z + half);
     }
-    if (zMin > zMax) {
-        StopGame();
-        return "level " + std::to_string(map.level) + " has no road";
-    }
+    if (zMin > zMax) return "level " + std::to_string(map.level) + " has no road";
     zMin -= 2.0f;
     zMax += 2.0f;
     // The land and the road in the level's own theme.
@@ -121,10 +109,24 @@ std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelM
                 }
     c.Text(map.title.empty() ? "Level " + std::to_string(map.level + 1) : map.title, 6.0f, 6.0f + t,
            t + 3.0f, kInk);
+    image = c.pixels();
+    return {};
+}
 
+std::string DrawLevelMap(const Options& game, const LevelMapOptions& map, LevelMapFrame* frame) {
+    Options o = game;
+    o.headless = true;
+    o.level = map.level;
+    if (o.savePath.empty()) o.savePath = ":memory:";
+    if (!o.seed) o.seed = 1;
+    if (std::string err = StartGame(o); !err.empty()) return err;
+    // One frame: every object has started, labels are written, nothing has moved.
+    eng::Engine::Get().Tick(float(o.dt));
+    eng::Pixels image;
+    std::string err = DrawLoadedLevelMap(map, image, frame);
     StopGame();
-    std::string err;
-    if (!eng::WritePng(map.file, c.pixels(), &err))
+    if (!err.empty()) return err;
+    if (!eng::WritePng(map.file, image, &err))
         return err.empty() ? map.file + ": cannot be written" : err;
     return {};
 }

@@ -6,6 +6,7 @@
 // starting levels, money values and wall tiers, and a ruler every 50 metres.
 #include <string>
 
+#include "platform/render/PngFile.h"
 #include "tools/MapPainter.h"
 #include "tools/Options.h"
 
@@ -26,6 +27,12 @@ struct LevelMapFrame {
     float PixelX(float x) const { return left + (x + MapPainter::kHalfSpan) * scale; }
     float PixelY(float z) const { return top + (zMax - z) * scale; }
 };
+
+// Draws the track of the level the running engine has loaded (a frame ticked,
+// so that every object has started): the catalogue's level `map.level`, or the
+// stand-in when there is one. An error text, empty on success.
+std::string DrawLoadedLevelMap(const LevelMapOptions& map, eng::Pixels& image,
+                               LevelMapFrame* frame = nullptr);
 
 // Loads the game at the level headless, draws its track and writes the PNG.
 // Returns an error text, empty on success; `frame` (if given) tells where

@@ -1,6 +1,7 @@
 #include "ui/CheatManager.h"
 
 #include "framework/EX_GameManager.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
@@ -98,6 +99,8 @@ void CheatManager::CloseCheatButtons() {
 }
 
 void CheatManager::ResetGame() {
+    // The reset is of the player's own game, not of a shared level's copy of it.
+    SharedRun::End();
     {
         eng::Prefs::Batch reset;
         eng::Prefs::DeleteAll();

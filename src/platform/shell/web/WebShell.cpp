@@ -207,6 +207,12 @@ EM_JS(void, sr_fail, (const char* text), {
 });
 // clang-format on
 
+// Analytics events go to the console and window.sudsrunEvents (the last 256),
+// and stay on the device: the page's storage keeps the last 2,000 lines, at
+// most 256 KB, under "sudsrun-events" (outside the store's "sudsrun/" keys),
+// for the studio to download. Nothing is sent anywhere. They are written when
+// the page is hidden or left and once 50 are waiting, never in the middle of a
+// frame's own writes; storage that refuses them loses only these lines.
 // clang-format off
 EM_JS(void, sr_event_line, (const char* line), {
     var text = UTF8ToString(line);
@@ -214,6 +220,31 @@ EM_JS(void, sr_event_line, (const char* line), {
     var ring = window.sudsrunEvents || (window.sudsrunEvents = []);
     ring.push(text);
     if (ring.length > 256) ring.splice(0, ring.length - 256);
+    var kept = window.sudsrunKeptEvents;
+    if (!kept) {
+        kept = window.sudsrunKeptEvents = { lines: [] };
+        kept.flush = function () {
+            if (!kept.lines.length) return;
+            var fresh = kept.lines;
+            kept.lines = [];
+            try {
+                var old = localStorage.getItem("sudsrun-events");
+                var all = (old ? old.split("\n") : []).concat(fresh);
+                if (all.length > 2000) all = all.slice(all.length - 2000);
+                var joined = all.join("\n");
+                while (joined.length > 262144 && all.length > 1) {
+                    all = all.slice(Math.ceil(all.length / 10));
+                    joined = all.join("\n");
+                }
+                localStorage.setItem("sudsrun-events", joined);
+            } catch (e) {
+            }
+        };
+        window.addEventListener("pagehide", kept.flush);
+        document.addEventListener("visibilitychange", function () { if (document.hidden) kept.flush(); });
+    }
+    kept.lines.push(text);
+    if (kept.lines.length >= 50) setTimeout(kept.flush, 0);
 });
 // clang-format on
 
