@@ -45,6 +45,9 @@ struct Options : ShellOptions {
     bool daily = false;
     // --skin ID: the skin worn for this run (as if bought), stored nowhere.
     std::string skin;
+    // --link ADDRESS: starts with the level an address carries ("#level=..."), as
+    // opening the link on the web page does.
+    std::string link;
 };
 
 // Parses argv; returns an error text on bad arguments. Options no parser here

@@ -7,6 +7,7 @@
 #include "platform/services/StorePrefs.h"
 #include "tools/AutoplayDriver.h"
 #include "tools/DailyMaker.h"
+#include "tools/SharedMaker.h"
 #include "ui/FirstTimeHints.h"
 
 namespace sudsrun {
@@ -26,6 +27,9 @@ std::string StartGame(const Options& o) {
     });
     // --daily: today's level in place of the stored one, before the first frame.
     if (err.empty() && o.daily) err = StartDailyLevel();
+    // --link: the level it carries in place of the stored one; a refused link
+    // leaves the player's own game (its warning says why), it does not stop it.
+    if (err.empty() && !o.link.empty()) (void)StartSharedLevel(o.link);
     return err;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/SharedRun.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,8 @@ void DailyChallenge::Describe(eng::Fields<DailyChallenge>& f) {
 
 void DailyChallenge::OnStart() {
     if (note) note->gameObject().SetActive(false);
-    if (button) button->SetActive(DailyRun::CanMake() && !DailyRun::Active());
+    if (button)
+        button->SetActive(DailyRun::CanMake() && !DailyRun::Active() && !SharedRun::Active());
 }
 
 void DailyChallenge::OnFrame() {
