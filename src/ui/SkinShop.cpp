@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "ui/EX_UIManager.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -163,8 +164,10 @@ void SkinShop::Build() {
         }
         made->name = "SkinCard_" + skin->id;
         DressCard(*made, *skin);
-        // The figures breathe, each a little after the one before it.
-        if (eng::GameObject* figure = Child(*made, "Figure"))
+        // The figures breathe, each a little after the one before it; under
+        // reduced motion they stand still.
+        if (eng::GameObject* figure = Child(*made, "Figure");
+            figure && !GameSettings::ReduceMotion())
             eng::Tweens::LocalMoveAxis(figure->transform(), 1, 5.0f, 0.6f)
                 .SetRelative()
                 .SetEase(eng::Ease::InOutSine)
@@ -234,7 +237,8 @@ void SkinShop::SkinButton(const std::string& id) {
     }
     if (pressed) {
         eng::Tweens::Rewind(pressed->transform());
-        eng::Tweens::PunchScale(pressed->transform(), glm::vec3(0.1f), 0.5f, 10, 1.0f);
+        eng::Tweens::PunchScale(pressed->transform(), glm::vec3(0.1f * GameSettings::MotionSwing()),
+                                0.5f, 10, 1.0f);
     }
     Refresh();
 }

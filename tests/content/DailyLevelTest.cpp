@@ -19,6 +19,7 @@
 #include "platform/services/StorePrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
 #include "tools/DailyMaker.h"
@@ -162,6 +163,13 @@ TEST_F(DailyLevelTest, TheLastLevelSaysThatEveryLevelIsDoneAndTheRandomPicksDoNo
     ASSERT_TRUE(player.PlayOne(false).won);
     EXPECT_NE(Note().find("全部关卡已完成"), std::string::npos) << Note();
     EXPECT_NE(Note().find("每日挑战"), std::string::npos) << Note();
+    // The note's words come from the text tables: in English too.
+    ASSERT_TRUE(eng::TextTable::SetLanguage("en"));
+    eng::TextTable::Refresh();
+    EXPECT_EQ(Note(), eng::TextTable::Get("daily.all_done"));
+    EXPECT_EQ(Note().find("全部"), std::string::npos) << Note();
+    ASSERT_TRUE(eng::TextTable::SetLanguage("zh"));
+    eng::TextTable::Refresh();
     // Level 31 is a random one of the thirty, and says nothing of it.
     Press("NextLevelButton");
     sudsrun::LevelResult r = player.PlayOne(false);

@@ -29,6 +29,7 @@
 #include "player/PlayerController.h"
 #include "tools/PlayLevels.h"
 #include "ui/EX_UIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/SkinShop.h"
 
 namespace content {
@@ -384,6 +385,17 @@ TEST_F(SkinsTab, TheSecondTabShowsACardPerSkinWithItsPriceAndTheOneWorn) {
     EXPECT_FALSE(Shop().SkinsShown());
     EXPECT_TRUE(
         EX_UIManager::Instance()->transform().Find("Shop/Income")->gameObject().activeSelf());
+}
+
+TEST_F(SkinsTab, UnderReducedMotionTheFiguresStandStill) {
+    ASSERT_TRUE(Start(0));
+    Ticks(2);
+    GameSettings::SetReduceMotion(true);
+    Tap("Shop/SkinsTab");
+    eng::Transform& figure = *Shop().CardOf(Skin::kDefaultId)->transform().Find("Figure");
+    const float y = figure.localPosition.y;
+    Ticks(20);
+    EXPECT_EQ(figure.localPosition.y, y);
 }
 
 TEST_F(SkinsTab, ACardBuysAndWearsTheSkinOrWantsMoneyAndWritesNothing) {

@@ -118,6 +118,11 @@ const BadCommand kCases[] = {
     {"set ground on a FIFO", {"--set-ground", "@/fifo"}, "it is not a file"},
     {"language that is no code", {"--lang", "../zh"}, "--lang needs a language code"},
     {"language without a table", {"--lang", "xx"}, "no text table for the language \"xx\""},
+    {"skin that is no id", {"--skin", "../default"}, "--skin needs a skin's id"},
+    {"skin without a file", {"--skin", "plaid"}, "no skin \"plaid\" (assets/skins/plaid.json)"},
+    {"generated level into a missing folder",
+     {"--generate-level", "3", "@/no/out.json"},
+     "no folder"},
     {"unknown option", {"--fast"}, "unknown option \"--fast\""},
     {"stray argument", {"level3"}, "unexpected argument \"level3\""},
 };
