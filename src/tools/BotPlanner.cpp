@@ -151,30 +151,38 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     // Each lane keeps its own running best over its neighbours, taken from the
     // leftmost to the rightmost as before; the loops run offset by offset across
     // all lanes at once, which the compiler turns into vector code (isless: a
-    // comparison that cannot trap, so that it needs no branch).
-    float bestNext[kLanes];
-    int arg[kLanes];
+    // comparison that cannot trap, so that it needs no branch). Lanes beyond the
+    // road read an infinite cost, which never wins: every loop runs the same
+    // whole width, padded to the vector's.
+    constexpr int kWidth = (kLanes + 3) / 4 * 4;
+    constexpr int kMargin = kLanes - 1;  // the farthest a neighbour can lie
+    float after[kMargin + kWidth + kMargin];
+    std::fill(std::begin(after), std::end(after), std::numeric_limits<float>::infinity());
+    float bestNext[kWidth];
+    int arg[kWidth];
+    const int widest = std::min(reach, kMargin);
     for (int k = kSlices - 2; k >= 0; --k) {
-        const float* after = &best_[size_t((k + 1) * kLanes)];
-        std::fill(std::begin(bestNext), std::end(bestNext), std::numeric_limits<float>::max());
-        for (int j = 0; j < kLanes; ++j) arg[j] = j;
-        for (int d = -std::min(reach, kLanes - 1); d <= std::min(reach, kLanes - 1); ++d) {
+        std::copy_n(&best_[size_t((k + 1) * kLanes)], kLanes, &after[kMargin]);
+        for (int j = 0; j < kWidth; ++j) {
+            bestNext[j] = std::numeric_limits<float>::max();
+            arg[j] = j;
+        }
+        for (int d = -widest; d <= widest; ++d) {
             const float step = kLaneChange * float(std::abs(d));
-            const int j0 = std::max(0, -d), j1 = std::min(kLanes, kLanes - d);
+            const float* from = &after[kMargin + d];
             if (d == 0) {
                 // Of equal lines, the one that moves now: steering early leaves
                 // room for the lag of a real drag.
-                for (int j = j0; j < j1; ++j) {
-                    const float c = after[j] + step;
-                    const bool better =
-                        (int(std::isless(c, bestNext[j] - 1e-4f)) |
-                         int(std::islessequal(std::abs(c - bestNext[j]), 1e-4f))) != 0;
+                for (int j = 0; j < kWidth; ++j) {
+                    const float c = from[j] + step;
+                    const bool better = std::isless(c, bestNext[j] - 1e-4f) |
+                                        std::islessequal(std::abs(c - bestNext[j]), 1e-4f);
                     bestNext[j] = better ? c : bestNext[j];
                     arg[j] = better ? j : arg[j];
                 }
             } else {
-                for (int j = j0; j < j1; ++j) {
-                    const float c = after[j + d] + step;
+                for (int j = 0; j < kWidth; ++j) {
+                    const float c = from[j] + step;
                     const bool better = std::isless(c, bestNext[j] - 1e-4f);
                     bestNext[j] = better ? c : bestNext[j];
                     arg[j] = better ? j + d : arg[j];
