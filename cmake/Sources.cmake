@@ -121,6 +121,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  LabelFit.cpp
   MeshPass.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
@@ -130,6 +131,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   RenderTarget.cpp
   SceneCollector.cpp
   SceneryLayout.cpp
+  ScreenBox.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp
@@ -166,9 +168,12 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GameManager.cpp
   GroundScaler.cpp
   MoneyFormat.cpp
+  SharedRun.cpp
   Singleton.cpp
+  SkinCatalogue.cpp
   StoredNumbers.cpp
   Wallet.cpp
+  Wardrobe.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -224,6 +229,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   KindIcons.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SkinLook.cpp
   SoapLook.cpp
   SoundCues.cpp
 )
@@ -244,19 +250,25 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   DailyMaker.cpp
   GenerateLevel.cpp
   HostEvents.cpp
+  Inflate.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
+  LevelLink.cpp
   LevelMap.cpp
   LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  MapPainter.cpp
   Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SharedMaker.cpp
+  SourceReader.cpp
   StartGame.cpp
+  TrackWriter.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)

@@ -7,6 +7,7 @@
 #include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
 #include "effects/KindIcons.h"
+#include "effects/SkinLook.h"
 #include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
@@ -15,6 +16,8 @@
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
 #include "framework/GroundScaler.h"
+#include "framework/SkinCatalogue.h"
+#include "framework/Wardrobe.h"
 #include "phases/Finish.h"
 #include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
@@ -102,6 +105,8 @@ void RegisterGameComponents() {
     AddUiStateDump();
     AddCueFileCheck();
     AddLevelFileCheck();
+    SkinCatalogue::AddSkinFileCheck();
+    Wardrobe::AddStateDump();
     // Whole-run listeners of the game's events.
     LevelEvents::Install();
     DesignEvents::Install();
@@ -109,6 +114,8 @@ void RegisterGameComponents() {
     ChangePops::Install();
     // Drawn only: runs when a renderer draws the game.
     InstallCharacterMotion();
+    InstallSkinLook();  // after the motion (the hat follows the head), before the trail's colour is
+                        // read
     InstallSoapLook();
     KindIcons::Install();
 }

@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
@@ -129,6 +130,10 @@ void EX_UIManager::OnCreate() {
 
 void EX_UIManager::OnStart() {
     SetIncrementals();
+    // A shared level plays on a copy of the store: nothing bought there would be
+    // kept, so its start screen has no shop.
+    if (SharedRun::Active())
+        if (eng::GameObject* shop = _incrementals.Get()) shop->SetActive(false);
 }
 
 void EX_UIManager::SetIncrementals() {

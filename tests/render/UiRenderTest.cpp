@@ -265,6 +265,30 @@ TEST_F(UiRenderTest, WorldCanvasLabelsStandWhereTheirObjectIs) {
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
 }
 
+TEST_F(UiRenderTest, WorldLabelsAreCappedAndKeepOffThePlayer) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* player = AddMesh("player", "box", {0, 0, 0}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
+    player->tag = "Player";
+    // A plate a unit square four units away, right in front of the player: a fifth of the
+    // screen's height as the scene has it.
+    GameObject* canvas = AddCanvas(CanvasRenderMode::WorldSpace);
+    canvas->transform().localPosition = {0.0f, 0.0f, -1.0f};
+    canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+    canvas->AddComponent<UIRect>()->sizeDelta = {100, 100};
+    GameObject* panel = AddElement(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    AddImage(panel, kRed);
+    Pixels img = Draw(270, 480);
+    Keep(img, "ui-world-fitted");
+    // Drawn, but no bigger than the cap (170 reference units high: about 42 pixels square here,
+    // under 2 % of the frame, where the plate itself would take 8 %).
+    const float red = Share(img, {}, Reddish);
+    EXPECT_GT(red, 0.005f);
+    EXPECT_LT(red, 0.02f);
+    // Off the player, which shows whole.
+    EXPECT_EQ(Share(img, {0.42f, 0.45f, 0.58f, 0.55f}, Reddish), 0.0f);
+    EXPECT_GT(Share(img, {0.42f, 0.45f, 0.58f, 0.55f}, Bluish), 0.9f);
+}
+
 }  // namespace
 
 namespace {

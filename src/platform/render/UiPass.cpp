@@ -6,6 +6,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/LabelFit.h"
+#include "platform/render/ScreenBox.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
@@ -320,15 +322,82 @@ void UiPass::BeginFrame(const CameraView& view) {
             (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // One hint at a time, on the screen or in the world.
+    std::vector<Canvas*> hints;
+    std::vector<int> priorities;
+    for (auto* list : {&screenCanvases_, &worldCanvases_})
+        for (Canvas* c : *list)
+            if (c->fit == CanvasFit::Hint) {
+                hints.push_back(c);
+                priorities.push_back(c->sortOrder);
+            }
+    const int shown = ShownHint(priorities);
+    for (size_t i = 0; i < hints.size(); ++i)
+        if (int(i) != shown)
+            for (auto* list : {&screenCanvases_, &worldCanvases_})
+                list->erase(std::remove(list->begin(), list->end(), hints[i]), list->end());
 }
 
 int UiPass::DrawWorld(int width, int height) {
     vertices_.clear();
     quads_ = 0;
     target_ = glm::vec2(float(width), float(height));
-    for (Canvas* c : worldCanvases_) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    std::vector<size_t> starts;
+    for (Canvas* c : worldCanvases_) {
+        starts.push_back(vertices_.size());
+        DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    }
+    starts.push_back(vertices_.size());
+    FitWorldLabels(starts);
     Submit(true);
     return quads_;
+}
+
+void UiPass::FitWorldLabels(const std::vector<size_t>& starts) {
+    std::vector<LabelOnScreen> labels;
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        LabelOnScreen& label = labels.emplace_back();
+        const Canvas& canvas = *worldCanvases_[i];
+        label.fit = canvas.fit;
+        label.priority = canvas.sortOrder;
+        label.depth = (viewProjection_ * glm::vec4(canvas.transform().position(), 1.0f)).w;
+        if (starts[i] == starts[i + 1]) continue;
+        label.box = {glm::vec2(1e30f), glm::vec2(-1e30f)};
+        for (size_t v = starts[i]; v < starts[i + 1]; v += kFloatsPerVertex) {
+            const glm::vec2 p(vertices_[v], vertices_[v + 1]);
+            label.box.min = glm::min(label.box.min, p);
+            label.box.max = glm::max(label.box.max, p);
+        }
+    }
+    std::optional<Rect> player;
+    if (const std::vector<GameObject*> tagged = Engine::Get().FindWithTag("Player");
+        !tagged.empty())
+        player = ScreenBoxOf(*tagged.front(), viewProjection_, target_);
+    std::vector<Rect> hazards;
+    if (std::any_of(labels.begin(), labels.end(),
+                    [](const LabelOnScreen& l) { return l.fit == CanvasFit::Hint; }))
+        hazards = HazardScreenBoxes(viewProjection_, target_);
+    const std::vector<LabelPlacement> places = FitLabels(
+        labels, target_, player ? &*player : nullptr, LabelFitRules::ForScreen(target_), hazards);
+    // Moved, scaled and faded in place; what is not shown leaves the batch.
+    size_t kept = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const LabelPlacement& place = places[i];
+        if (place.alpha <= 0.0f) continue;
+        const glm::vec2 c = labels[i].box.center();
+        for (size_t v = starts[i]; v < starts[i + 1];
+             v += kFloatsPerVertex, kept += kFloatsPerVertex) {
+            float* out = &vertices_[kept];
+            if (kept != v) std::copy_n(&vertices_[v], kFloatsPerVertex, out);
+            const glm::vec2 p = c + (glm::vec2(out[0], out[1]) - c) * place.scale + place.offset;
+            out[0] = p.x;
+            out[1] = p.y;
+            if (labels[i].fit == CanvasFit::Hint) out[2] = -0.999f;  // a hint reads over the scene
+            out[8] *= place.alpha;
+            if (KindOf(out[kModeOffset]) == 1) out[10] *= place.alpha;  // a glyph's outline too
+        }
+    }
+    vertices_.resize(kept);
 }
 
 int UiPass::DrawScreen(int width, int height) {

@@ -72,6 +72,9 @@ class UiPass {
                   float mode);
     void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);
 
+    // Fits the world canvases drawn into vertices_ (canvas i's from starts[i] to starts[i + 1])
+    // among each other, on the screen and off the player (LabelFit.h).
+    void FitWorldLabels(const std::vector<size_t>& starts);
     // Uploads the atlas if it changed and draws vertices_ with blending.
     void Submit(bool depthTested);
     // The label's layout, laid out again only when its text, size, box,
