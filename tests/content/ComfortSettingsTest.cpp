@@ -1,19 +1,24 @@
 // The comfort settings on the real game scene: the settings panel's switches
 // for reduce motion, steering sensitivity and larger texts are stored, survive
 // a restart and go with the cheat panel's reset; reduce motion follows the
-// device's wish until the player sets it, hides the confetti's falling pieces
-// and leaves the game itself as it was.
+// device's wish until the player sets it, shakes no camera, hides the
+// confetti's falling pieces and leaves the game itself as it was.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "ContentFixture.h"
 #include "framework/EX_GameManager.h"
+#include "platform/media/DisplayPose.h"
 #include "platform/services/MotionPreference.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/ui/InterfaceTextScale.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "player/PlayerController.h"
 #include "tools/AutoplayDriver.h"
+#include "track/Obstacle.h"
 #include "ui/CheatManager.h"
 #include "ui/GameSettings.h"
 
@@ -143,6 +148,33 @@ TEST_F(ComfortSettings, UnderReducedMotionTheConfettiPiecesStayHidden) {
             EXPECT_EQ(shown, 0);
         else
             EXPECT_EQ(shown, int(confetti->transform().childCount()));
+    }
+}
+
+TEST_F(ComfortSettings, UnderReducedMotionAKnockBackShakesNoCamera) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full motion");
+        if (started_) sudsrun::StopGame();
+        started_ = false;
+        std::filesystem::remove(folder_ / "save.db");
+        ASSERT_TRUE(StartOn(4, reduced));
+        sudsrun::AttachAutoplay(sudsrun::AutoplayBot::Mode::Play, 1.0f / 60.0f);
+        Ticks(120);
+        PlayerController* player = EX_GameManager::Instance()->PlayerController.Get();
+        auto obstacles = eng::Engine::Get().FindAllActive<Obstacle>();
+        ASSERT_FALSE(obstacles.empty());
+        obstacles.front()->Interact(player);
+        ASSERT_TRUE(player->Run().KnockedBack());
+        float shake = 0.0f;
+        for (int i = 0; i < 40; ++i) {
+            Ticks(1);
+            eng::DisplayPose::Advance(1.0f / 60.0f);  // as the renderer would, each frame
+            shake = std::max(shake, glm::length(eng::DisplayPose::cameraJolt()));
+        }
+        if (reduced)
+            EXPECT_EQ(shake, 0.0f);
+        else
+            EXPECT_GT(shake, 0.02f);
     }
 }
 

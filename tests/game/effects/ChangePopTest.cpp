@@ -5,6 +5,7 @@
 #include "effects/ChangePop.h"
 #include "framework/GameEvents.h"
 #include "game/player/PlayerFixture.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -39,6 +40,27 @@ TEST_F(ChangePopTest, AGateOrAPourPopsWhatItChangedAndThePopGoes) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "尺寸 +5"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "力量 +5"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "力量 -10"), texts.end());
+}
+
+// Under reduced motion a pop rises a third as far, in the same time.
+TEST_F(ChangePopTest, UnderReducedMotionAPopRisesAThirdAsFar) {
+    ASSERT_NE(MakePlayer({0, 0, 10}), nullptr);
+    EX_GameManager::Instance()->PlayerController = player;
+    Frame();
+    float rise[2] = {};
+    for (bool reduced : {false, true}) {
+        GameSettings::SetReduceMotion(reduced);
+        GameEvents::Raise(GatePassed{GateSkills::Size, 20, 0.2f, {0, 0, 12}});
+        ASSERT_EQ(Pops().size(), 1u);
+        const float startY = Pops()[0]->transform().position().y;
+        Frame(int(ChangePop::kSeconds * 60.0f) - 2);
+        ASSERT_EQ(Pops().size(), 1u);
+        rise[reduced ? 1 : 0] = Pops()[0]->transform().position().y - startY;
+        Frame(10);
+        ASSERT_TRUE(Pops().empty());
+    }
+    EXPECT_NEAR(rise[0], ChangePop::kRise, 0.05f);
+    EXPECT_NEAR(rise[1], ChangePop::kRise / 3.0f, 0.05f);
 }
 
 }  // namespace
