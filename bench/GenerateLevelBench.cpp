@@ -31,8 +31,7 @@ void BM_GenerateLevel(benchmark::State& state) {
     double tries = 0.0, gameSeconds = 0.0;
     for (auto _ : state) {
         sudsrun::GeneratedLevel g;
-        std::string error;
-        if (!sudsrun::GenerateLevel(seed, difficulty, g, error)) {
+        if (const eng::Error error = sudsrun::GenerateLevel(seed, difficulty, g); !error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }

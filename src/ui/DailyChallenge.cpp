@@ -6,6 +6,7 @@
 #include "framework/MoneyFormat.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
 void DailyChallenge::Describe(eng::Fields<DailyChallenge>& f) {
@@ -33,7 +34,7 @@ void DailyChallenge::DailyButton() {
     // The scene is rebuilt afterwards whether or not a level was made: the
     // generator's plays have replaced it.
     eng::Engine::Get().RunBetweenFrames([] {
-        DailyRun::Begin();
+        if (eng::Error err = DailyRun::Begin(); !err.empty()) eng::Log::Warning(err);
         eng::Engine::Get().LoadSceneNow(0);
     });
 }
