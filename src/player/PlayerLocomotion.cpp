@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "track/SoapGround.h"
 #include "ui/CheatManager.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -93,7 +94,9 @@ void PlayerController::OnFrame() {
         drag_.Stop();  // the keys let go
     }
     if (pointerSteers || keyDrag != 0.0f) {
-        const float d = drag_.Delta().x;
+        // A finger's drag counts by the player's sensitivity (1 for the bot); a key's is steady.
+        const float d =
+            pointerSteers ? drag_.Delta().x * GameSettings::FingerSensitivity() : drag_.Delta().x;
         if (!phase_.OnWall()) {
             glm::vec3 pos = root.position();
             pos.x += SteerStep(d, SidewaysSpeed(), dt);

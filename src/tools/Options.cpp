@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "framework/SkinCatalogue.h"
 #include "platform/services/Calendar.h"
 
 namespace sudsrun {
@@ -10,7 +11,7 @@ namespace sudsrun {
 const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
-    "               [--date YYYY-MM-DD] [--daily] [--lang CODE]\n"
+    "               [--date YYYY-MM-DD] [--daily] [--link ADDRESS] [--lang CODE] [--skin ID]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
     "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
@@ -58,6 +59,11 @@ std::optional<eng::Error> ParseToolOption(int argc, char** argv, int& i, Options
             return "--date needs a date YYYY-MM-DD from 2000-01-01 to 2999-12-31";
     } else if (a == "--daily") {
         o.daily = true;
+    } else if (a == "--skin") {
+        if (!values.Text(o.skin) || !SkinCatalogue::IsIdText(o.skin))
+            return "--skin needs a skin's id (a file name of assets/skins, without .json)";
+    } else if (a == "--link") {
+        if (!values.Text(o.link)) return "--link needs an address with #level=";
     } else if (a == "--difficulty") {
         if (!values.Long(n, 1, 10)) return "--difficulty needs a whole number from 1 to 10";
         o.difficulty = int(n);
@@ -118,6 +124,7 @@ eng::Error ParseOptions(int argc, char** argv, Options& o) {
         return "--difficulty and --map go with --generate-level";
     if (o.generateSeed && o.generateOut.empty())
         return "--generate-level needs an output file (or - for standard output)";
+    if (o.daily && !o.link.empty()) return "give --daily or --link, not both";
     if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";
     if (o.levelsFrom && !o.autoplay && !o.noSteer)
         return "--levels plays with --autoplay or --no-steer";
