@@ -3,36 +3,21 @@
 // bot and the no-steer baseline. Per accepted level; the goal is under 1 s.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "platform/core/Engine.h"
+#include "BenchGame.h"
 #include "platform/core/Log.h"
-#include "platform/services/Input.h"
 #include "tools/LevelProof.h"
 #include "tools/StartGame.h"
 
 namespace {
 
 void BM_GenerateLevel(benchmark::State& state) {
-    eng::Log::SetEcho(false);
-    sudsrun::Options o;
-    o.headless = true;
-    if (const char* dir = std::getenv("SUDSRUN_CONTENT_ASSETS"); dir && *dir) o.assetsDir = dir;
-    o.savePath = ":memory:";
-    o.seed = 1;
-    eng::Engine::Get().Clear();
-    eng::Input::Reset();
-    if (!sudsrun::StartGame(o).empty()) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
+    if (!bench::StartGame(state, bench::GameOptions())) return;
     const int difficulty = int(state.range(0));
     uint32_t seed = 1000;
     double tries = 0.0, gameSeconds = 0.0;
     for (auto _ : state) {
         sudsrun::GeneratedLevel g;
-        std::string error;
-        if (!sudsrun::GenerateLevel(seed, difficulty, g, error)) {
+        if (const eng::Error error = sudsrun::GenerateLevel(seed, difficulty, g); !error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }

@@ -7,14 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 
-#include "platform/core/Engine.h"
+#include "BenchGame.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
-#include "platform/services/Input.h"
 #include "tools/PlayLevels.h"
 #include "tools/StartGame.h"
 
@@ -27,24 +25,14 @@ double ThreadSeconds() {
 }
 
 void BM_WholeLevel(benchmark::State& state) {
-    eng::Log::SetEcho(false);
-    sudsrun::Options o;
-    o.headless = true;
-    if (const char* dir = std::getenv("SUDSRUN_CONTENT_ASSETS"); dir && *dir) o.assetsDir = dir;
-    o.savePath = ":memory:";
-    o.seed = 1;
+    sudsrun::Options o = bench::GameOptions();
     o.level = int(state.range(0));
     double playSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0;
     bool won = true;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadSeconds();
-        eng::Engine::Get().Clear();
-        eng::Input::Reset();
-        if (!sudsrun::StartGame(o).empty()) {
-            state.SkipWithError("the game does not start");
-            return;
-        }
+        if (!bench::StartGame(state, o)) return;
         sudsrun::LevelPlayer player(sudsrun::AutoplayBot::Mode::Play, 1.0f / 60.0f, 180.0);
         const sudsrun::LevelResult r = player.PlayOne(false);
         sudsrun::StopGame();

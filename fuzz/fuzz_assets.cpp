@@ -43,7 +43,7 @@ std::string Setup() {
     eng::Log::SetEcho(false);
     eng::RegisterPlatformComponents();
     RegisterGameComponents();
-    eng::Prefs::OpenInMemory();
+    if (!eng::Prefs::OpenInMemory().empty()) __builtin_trap();
     // Removed at exit: a campaign's runs would otherwise leave a copy each.
     const fs::path dir = fs::path(fuzzscratch::Make("assets")) / "assets";
     fs::copy(std::string(SUDSRUN_SOURCE_DIR) + "/assets", dir, fs::copy_options::recursive);

@@ -22,7 +22,7 @@ inline void ResetEngineState() {
     eng::Input::StopTrace();
     eng::Input::SetPlayerKeys(false);
     eng::Input::SetScreenSize(1080, 1920);
-    eng::Prefs::OpenInMemory();
+    if (const eng::Error err = eng::Prefs::OpenInMemory(); !err.empty()) ADD_FAILURE() << err;
     eng::MotionPreference::SetDeviceReduced(false);
     // Chinese, as every run that asks for no language.
     eng::TextTable::SetRequested({});

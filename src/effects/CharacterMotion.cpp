@@ -187,8 +187,8 @@ void Animate(Figure& f, float dt) {
     f.measured = true;
     const bool playing = gm->state == STATE::Play;
     if (!playing) in.forwardSpeed = in.sideSpeed = 0.0f;
-    in.sliding = player->_secondPhase;
-    if (player->_secondPhase) in.forwardSpeed = 0.0f;
+    in.sliding = player->Phase().OnWall();
+    if (player->Phase().OnWall()) in.forwardSpeed = 0.0f;
     in.knocked = player->Run().KnockedBack();
     in.won = gm->state == STATE::Win;
     // A gate, a tier or the shop restarts the root's animation; a pour starts filling.

@@ -150,10 +150,11 @@ void Animate(SoapLookState& s) {
         s.trail.Clear();
     }
     // On a wall the stack is emptied and the wall's hints stand where the columns would.
-    if (!player->_secondPhase) DrawColumns(*player);
+    if (!player->Phase().OnWall()) DrawColumns(*player);
 
     // The blade's foot on the patch under it: where the ground ray looks.
-    bool onSoap = player->_onSoap && !player->_onDirt && !player->_secondPhase;
+    bool onSoap =
+        player->Ground().OnSoap() && !player->Ground().OnDirt() && !player->Phase().OnWall();
     glm::vec3 at(0.0f);
     float width = 1.0f;
     eng::GameObject* squeegee = player->CurrentSqueegee().Squeegee.Get();

@@ -69,7 +69,8 @@ bool Text(const nlohmann::json& obj, const char* key, std::string& out, const st
 void AddCueFileCheck() {
     eng::RegisterAssetValidator("cues", [](const std::string& path, eng::LoadContext& ctx) {
         SoundCueSet set;
-        ReadSoundCues(path, set, ctx);
+        // A validator's verdict is what it adds to ctx.
+        static_cast<void>(ReadSoundCues(path, set, ctx));
     });
 }
 

@@ -40,7 +40,7 @@ struct SoundCueSet {
 };
 
 // Reads a cue file; errors (file, JSON path, what) go to ctx.
-bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& ctx);
+[[nodiscard]] bool ReadSoundCues(const std::string& path, SoundCueSet& out, eng::LoadContext& ctx);
 // Adds the check of assets/cues to --validate; RegisterGameComponents calls it.
 void AddCueFileCheck();
 

@@ -39,19 +39,16 @@ float DailyRun::BonusFor(int difficulty) {
     return 100.0f + 40.0f * float(difficulty - 1);
 }
 
-bool DailyRun::Begin() {
-    if (!S().maker) return false;
+eng::Error DailyRun::Begin() {
+    if (!S().maker) return "no level generator to make the daily level with";
     const int date = eng::Calendar::Today();
     const int difficulty = DifficultyFor(eng::Prefs::GetInt(StoreKeys::kLevel, 0));
     std::shared_ptr<EX_Level> level = S().maker(SeedFor(date), difficulty);
-    if (!level) {
-        eng::Log::Warning("no daily level could be made for " + std::to_string(date));
-        return false;
-    }
+    if (!level) return "no daily level could be made for " + std::to_string(date);
     S().date = date;
     S().difficulty = difficulty;
     EX_LevelManager::SetStandIn(std::move(level));
-    return true;
+    return {};
 }
 
 void DailyRun::End() {

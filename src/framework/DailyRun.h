@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Error.h"
+
 class EX_Level;
 
 class DailyRun {
@@ -28,8 +30,9 @@ class DailyRun {
 
     // Makes today's level at the difficulty of the stored level and plays it from
     // the next scene load on. Runs the generator, which plays the level through:
-    // call it between frames (Engine::RunBetweenFrames). False if none was made.
-    static bool Begin();
+    // call it between frames (Engine::RunBetweenFrames). The error text when
+    // none was made.
+    [[nodiscard]] static eng::Error Begin();
     // Back to the catalogue's level from the next scene load on.
     static void End();
     static bool Active();

@@ -72,7 +72,7 @@ void Finish::FillFinishBucket(const glm::vec4& col, float soapAmount) {
 void Finish::Interact(PlayerController* player) {
     if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(false);
     eng::LiquidVolume* liquid = Liquid();
-    if (player) player->FinishSoapAmount = (liquid ? liquid->level() : 0.0f) * 100.0f;
+    if (player) player->TakeFinishSoap((liquid ? liquid->level() : 0.0f) * 100.0f);
     EmptyBucket();
 }
 

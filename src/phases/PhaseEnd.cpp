@@ -4,7 +4,7 @@
 #include "player/PlayerController.h"
 
 void PhaseEnd::Interact(PlayerController* player) {
-    if (!player || !player->_secondPhase) return;
+    if (!player || !player->Phase().OnWall()) return;
     if (auto* wall = gameObject().GetComponentInParent<SecondPhaseController>())
         player->ExitPhase(&wall->transform());
 }

@@ -50,25 +50,23 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void PlayerController::TakeSoapDebris(eng::GameObject& debris) {
-    _finish = true;
-    _finishFrame = eng::Time::frameCount();
+    phase_.BeginRunOut(eng::Time::frameCount());
     DisableCollider(debris);
     eng::Tweens::Scale(debris.transform(), 0.0f, 1.0f);
     glm::vec4 colour(1.0f);
     if (auto* r = debris.GetComponent<eng::Renderer>(); r && r->sharedMaterial())
         colour = r->material()->color();
     GrowSoaps(colour);
-    _currentSoapAmount = FinishSoapAmount;
+    runOut_.Begin();
 }
 
 void PlayerController::TakeDirtSnapshot(SoapGround& ground) {
     if (ground.SoapAmountCalculated) return;  // each dirt ground is measured once
     ground.SoapAmountCalculated = true;
-    _currentSoapAmount = CalculateSoapAmount();
     dirt_.Take(_soaps[0].SideSoaps[0]->transform().localScale,
                _soaps[1].SideSoaps[0]->transform().localScale,
                _soaps[0].MidSoap->transform().localScale, _soaps[1].MidSoap->transform().localScale,
-               _currentSoapAmount);
+               CalculateSoapAmount());
 }
 
 void PlayerController::OnCollisionEnter(const eng::Collision& collision) {
@@ -89,8 +87,7 @@ void PlayerController::HitWall(eng::Transform* wall) {
 void PlayerController::KickBack(eng::GameObject* obstacle) {
     if (!run_.BeginKnock()) return;
     GameEvents::Raise(KnockBack{run_.Knocks()});
-    if (_rb) _rb->velocity = glm::vec3(0.0f);
-    _delta = glm::vec3(0.0f);
+    Halt();
 
     eng::Transform* camera = MainCamera();
     if (camera) {
@@ -125,11 +122,9 @@ void PlayerController::ObstaclePass(eng::GameObject* obstacle) {
 }
 
 void PlayerController::PassSecondPhase(int tier) {
-    if (_secondPhase) return;
-    _secondPhase = true;
+    if (!phase_.EnterWall()) return;
     ShrinkCollectedSoaps();
-    if (_rb) _rb->velocity = glm::vec3(0.0f);
-    _delta = glm::vec3(0.0f);
+    Halt();
     if (tier >= 1 && tier <= int(_squeegees.size()))
         SetSqueegee(_squeegees[tier - 1]);
     else
@@ -148,16 +143,16 @@ void PlayerController::PassSecondPhase(int tier) {
 }
 
 void PlayerController::StartSecondPhase() {
-    if (_rb) _rb->constraints = eng::RigidbodyConstraints::FreezeRotation;
-    _wallSlide = _secondPhase;
+    if (eng::Rigidbody* rb = rb_.Get()) rb->constraints = eng::RigidbodyConstraints::FreezeRotation;
+    phase_.StartSlide();
     const glm::vec3 root = transform().position();
     StartSparkleRoutine({0.5f, root.y, root.z}, {0.0f, 90.0f, 0.0f}, 0.5f);
 }
 
 void PlayerController::ExitPhase(eng::Transform* phase) {
-    _wallSlide = false;  // the height is frozen again: the slide is over
-    if (_rb)
-        _rb->constraints =
+    phase_.EndSlide();  // the height is frozen again: the slide is over
+    if (eng::Rigidbody* rb = rb_.Get())
+        rb->constraints =
             eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY;
     // The wall section stays where it is: its z now is its z then.
     const float exitZ = (phase ? phase->position().z : transform().position().z) +
@@ -165,8 +160,7 @@ void PlayerController::ExitPhase(eng::Transform* phase) {
     eng::Ref<PlayerController> self = this;
     EX_TimeManager::Instance()->Delay(0.5f, [self, exitZ] {
         PlayerController* p = self.Get();
-        if (!p || !p->_secondPhase) return;
-        p->_secondPhase = false;
+        if (!p || !p->phase_.LeaveWall()) return;
         GameEvents::Raise(WallLeft{});
         if (p->_foamParticle) p->_foamParticle->gameObject().SetActive(false);
         eng::Transform& root = p->transform();
@@ -187,6 +181,10 @@ void PlayerController::ExitPhase(eng::Transform* phase) {
 
 void PlayerController::FinishGame() {
     if (EX_GameManager* gm = EX_GameManager::Instance()) gm->state = STATE::Pause;
-    if (_rb) _rb->velocity = glm::vec3(0.0f);
-    _delta = glm::vec3(0.0f);
+    Halt();
+}
+
+void PlayerController::Halt() {
+    if (eng::Rigidbody* rb = rb_.Get()) rb->velocity = glm::vec3(0.0f);
+    drag_.Stop();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The player character's controller: the one component on the player's root.
 // It holds the whole player record (movement values, references to the
-// character's parts, the active squeegee tier and the run-time flags) that the
-// player's operations, spread over the player/ files by concern, share.
+// character's parts and tiers, all set by the designer) that the player's
+// operations, spread over the player/ files by concern, share. Its run-time
+// state lives in small classes below, each changed only by those operations.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DirtSnapshot.h"
+#include "player/DragState.h"
+#include "player/GroundContact.h"
+#include "player/PlayerPhase.h"
+#include "player/RoutineSlot.h"
+#include "player/RunOutSoap.h"
 #include "player/RunState.h"
 #include "player/Soaps.h"
 #include "player/SqueegeeTier.h"
@@ -57,24 +63,6 @@ class PlayerController : public eng::Component {
     eng::TemplateRef _soapExplosionParticle;
     eng::Ref<eng::ParticleSystem> _soapSparkleParticle;
     eng::Ref<eng::ParticleSystem> _dirtParticle;
-    // Run-time state (not designer-set).
-    glm::vec4 CurrentSoapColor{0.0f};
-    float SecondPhasePosZ = 0.0f;
-    float FinishSoapAmount = 0.0f;
-    eng::Ref<eng::Rigidbody> _rb;
-    glm::vec3 _pos1{0.0f};   // pointer last frame, screen fractions
-    glm::vec3 _pos2{0.0f};   // pointer this frame
-    glm::vec3 _delta{0.0f};  // this frame's drag; x clamped to +-0.05
-    eng::RoutineHandle _sparkleCoroutine;
-    eng::RoutineHandle _moneyCoroutine;
-    float _currentSoapAmount = 0.0f;
-    bool _onSoap = false;
-    bool _onDirt = false;
-    bool _secondPhase = false;
-    bool _finish = false;
-    // The descent of a wall has begun (the tap on its hint) and its bottom is not yet
-    // reached: the only time the wall pays out.
-    bool _wallSlide = false;
 
     // --- Locomotion --------------------------------------------------------------
     void OnCreate() override;
@@ -86,14 +74,15 @@ class PlayerController : public eng::Component {
 
     // --- Steering (the bot steers by the same rules) -------------------------------
     // Forward and sideways speed on the ground under the player: soap has its own.
-    float ForwardSpeed() const { return _onSoap ? _onSoapSpeedForward : _speedForward; }
-    float SidewaysSpeed() const { return _onSoap ? _onSoapSpeedSideways : _speedSideways; }
+    float ForwardSpeed() const { return ground_.OnSoap() ? _onSoapSpeedForward : _speedForward; }
+    float SidewaysSpeed() const { return ground_.OnSoap() ? _onSoapSpeedSideways : _speedSideways; }
     // What one frame's drag gives, in metres (or degrees): `drag` is the pointer's
     // last position minus this one in screen widths (within 0.05 either way),
     // `rate` a sideways speed or the rotation sensitivity, `dt` the frame time.
     static float SteerStep(float drag, float rate, float dt) { return drag * rate * dt * -1000.0f; }
     // A wall's stand point: on the wall the player slides within 8 m of its z.
-    void TakeWallStand(float z) { SecondPhasePosZ = z; }
+    void TakeWallStand(float z) { phase_.StandAt(z); }
+    float SecondPhasePosZ() const { return phase_.WallStandZ(); }
 
     // --- Soap stack ----------------------------------------------------------------
     // The column that takes soap of this kind (and now holds that kind).
@@ -174,7 +163,7 @@ class PlayerController : public eng::Component {
     void ClearDirt(eng::PaintableTexture* ground);
     // The soap amount against the dirt snapshot; 0 when the snapshot held no soap.
     float DirtRatio() const;
-    // The stack pouring, or out of soap on dirt.
+    // The stack pouring, or out of soap on dirt, and its soap's colour.
     const StackState& Stack() const { return stack_; }
     StackState& Stack() { return stack_; }
     // The run, the held drag and the knock-backs.
@@ -182,6 +171,29 @@ class PlayerController : public eng::Component {
     // The stack as it stood at the last dirt ground met.
     const DirtSnapshot& Dirt() const { return dirt_; }
     DirtSnapshot& Dirt() { return dirt_; }
+    // The colour of the soap the stack last took.
+    const glm::vec4& CurrentSoapColor() const { return stack_.Color(); }
+    // Track, wall or run-out.
+    const PlayerPhase& Phase() const { return phase_; }
+    PlayerPhase& Phase() { return phase_; }
+    // Soap, dirt or neither under the squeegee.
+    const GroundContact& Ground() const { return ground_; }
+    GroundContact& Ground() { return ground_; }
+    // This frame's drag.
+    const DragState& Drag() const { return drag_; }
+    // The finish's soap and what the run-out has left of it.
+    const RunOutSoap& RunOut() const { return runOut_; }
+    RunOutSoap& RunOut() { return runOut_; }
+    float FinishSoapAmount() const { return runOut_.Recorded(); }
+    // The finish records what its bucket held (its liquid level times 100).
+    void TakeFinishSoap(float amount) { runOut_.Record(amount); }
+    // The chained money ticks and sparkles.
+    const RoutineSlot& MoneyRoutine() const { return money_; }
+    RoutineSlot& MoneyRoutine() { return money_; }
+    const RoutineSlot& SparkleRoutine() const { return sparkle_; }
+    RoutineSlot& SparkleRoutine() { return sparkle_; }
+    // The player's rigid body (found at start), or null.
+    eng::Rigidbody* Body() const { return rb_.Get(); }
     // =================================================================================
 
     // Index of the active tier in `_squeegees` (found by equality), -1 if none.
@@ -197,6 +209,8 @@ class PlayerController : public eng::Component {
 
   private:
     void RestoreSqueegee();
+    // Standing still: no velocity and no drag (a knock-back, a wall, the finish).
+    void Halt();
     void GroundRay();
     void WallStep();
     void ShowUpLabel(const eng::TemplateRef& label, const glm::vec3& offset);
@@ -211,6 +225,13 @@ class PlayerController : public eng::Component {
     RunState run_;
     StackState stack_;
     DirtSnapshot dirt_;
+    PlayerPhase phase_;
+    GroundContact ground_;
+    DragState drag_;
+    RunOutSoap runOut_;
+    RoutineSlot money_;
+    RoutineSlot sparkle_;
+    eng::Ref<eng::Rigidbody> rb_;
 
     // The size the last size animation heads for, and the shop punch's share
     // of the local scale (zero while no punch runs).
@@ -227,7 +248,4 @@ class PlayerController : public eng::Component {
     // Starts the chained routines where none runs, keeping their handles.
     void StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time, bool parent);
     void StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time);
-    // Frame in which the soap debris was touched: the run-out's first step waits
-    // for the next frame, after the regrow has been applied once.
-    long _finishFrame = -1;
 };

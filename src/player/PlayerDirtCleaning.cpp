@@ -17,7 +17,7 @@ float PlayerController::DirtRatio() const {
 
 void PlayerController::ClearDirt(eng::PaintableTexture* ground) {
     EX_GameManager* gm = EX_GameManager::Instance();
-    _onDirt = true;
+    ground_.EnterDirt();
 
     bool empty = true;
     for (const Soaps& soap : _soaps)

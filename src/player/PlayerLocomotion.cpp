@@ -62,11 +62,11 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-    _rb = GetComponent<eng::Rigidbody>();
+    rb_ = GetComponent<eng::Rigidbody>();
 }
 
 void PlayerController::StartRun() {
-    _pos1 = PointerFraction();
+    drag_.Press(PointerFraction());
     run_.Press();
 }
 
@@ -78,7 +78,7 @@ void PlayerController::OnFrame() {
     eng::Time::SetTimeScale(cheat && cheat->speedMode ? 3.0f : 1.0f);
 
     if (eng::Input::PointerDown()) {
-        _pos1 = PointerFraction();
+        drag_.Press(PointerFraction());
         run_.Press();
     }
 
@@ -87,19 +87,17 @@ void PlayerController::OnFrame() {
     const bool pointerSteers = eng::Input::PointerHeld() && run_.Holding();
     const float keyDrag = pointerSteers ? 0.0f : KeyDrag();
     if (pointerSteers) {
-        const glm::vec3 p = PointerFraction();
-        _pos2 = p;
-        _delta = {std::clamp(_pos1.x - p.x, -0.05f, 0.05f), _pos1.y - p.y, 0.0f};
-        _pos1 = p;
+        drag_.Follow(PointerFraction());
     } else if (keyDrag != 0.0f) {
-        _delta = {keyDrag, 0.0f, 0.0f};
+        drag_.Keys(keyDrag);
     } else if (eng::Input::PlayerKeys() && !eng::Input::PointerHeld()) {
-        _delta = glm::vec3(0.0f);  // the keys let go
+        drag_.Stop();  // the keys let go
     }
     if (pointerSteers || keyDrag != 0.0f) {
         // A finger's drag counts by the player's sensitivity (1 for the bot); a key's is steady.
-        const float d = pointerSteers ? _delta.x * GameSettings::FingerSensitivity() : _delta.x;
-        if (!_secondPhase) {
+        const float d =
+            pointerSteers ? drag_.Delta().x * GameSettings::FingerSensitivity() : drag_.Delta().x;
+        if (!phase_.OnWall()) {
             glm::vec3 pos = root.position();
             pos.x += SteerStep(d, SidewaysSpeed(), dt);
             root.SetPosition(pos);
@@ -121,7 +119,7 @@ void PlayerController::OnFrame() {
         }
     }
 
-    if (_secondPhase) {
+    if (phase_.OnWall()) {
         WallStep();
     } else {
         GroundRay();
@@ -131,18 +129,18 @@ void PlayerController::OnFrame() {
         EaseYawToZero(root);
     }
 
-    if (_finish) ClearFinish();
+    if (phase_.InRunOut()) ClearFinish();
 
     if (eng::Input::PointerUp()) {
         run_.Release();
-        _delta = glm::vec3(0.0f);
+        drag_.Stop();
     }
 }
 
 void PlayerController::WallStep() {
     eng::Transform& root = transform();
     glm::vec3 pos = root.position();
-    pos.z = std::clamp(pos.z, SecondPhasePosZ - 8.0f, SecondPhasePosZ + 8.0f);
+    pos.z = std::clamp(pos.z, phase_.WallStandZ() - 8.0f, phase_.WallStandZ() + 8.0f);
     root.SetPosition(pos);
     if (root.childCount() > 0) EaseYawToZero(*root.GetChild(0));
 
@@ -152,16 +150,13 @@ void PlayerController::WallStep() {
     // it pays only while the player slides, or waiting there would earn for ever.
     eng::RaycastHit hit;
     const bool onWall =
-        _wallSlide && eng::Physics::Raycast(squeegee->transform().position(), {-1.0f, 0.0f, 0.0f},
-                                            10.0f, SoapGroundLayer, hit);
-    if (onWall && !_moneyCoroutine) {
+        phase_.Sliding() && eng::Physics::Raycast(squeegee->transform().position(),
+                                                  {-1.0f, 0.0f, 0.0f}, 10.0f, SoapGroundLayer, hit);
+    if (onWall && !money_.Running()) {
         const glm::vec3 r = root.position();
         StartMoneyRoutine({1.0f, r.y, r.z}, {0.0f, -90.0f, 0.0f}, 0.5f, false);
     }
-    if (!onWall && _moneyCoroutine) {
-        StopRoutine(_moneyCoroutine);
-        _moneyCoroutine = {};
-    }
+    if (!onWall && money_.Running()) money_.Stop(*this);
 }
 
 void PlayerController::GroundRay() {
@@ -183,8 +178,7 @@ void PlayerController::GroundRay() {
             ClearDirt(hit.gameObject->GetComponent<eng::PaintableTexture>());
             return;
         }
-        _onDirt = false;
-        _onSoap = true;
+        ground_.EnterSoap();
         CollectSoap(FindSoap(ground->Type));
         glm::vec4 colour(1.0f);
         if (auto* r = hit.gameObject->GetComponent<eng::Renderer>(); r && r->sharedMaterial())
@@ -195,8 +189,7 @@ void PlayerController::GroundRay() {
         return;
     }
 
-    if (_onDirt) {
-        _onDirt = false;
+    if (ground_.LeaveDirt()) {
         gm->DoParticleRate(_dirtParticle, 0.0f, 0.5f, "DirtParticleRate");
         eng::Ref<eng::ParticleSystem> dirt = _dirtParticle;
         EX_TimeManager::Instance()->Delay(1.0f, [dirt] {
@@ -205,26 +198,25 @@ void PlayerController::GroundRay() {
             dirt->emission.rateOverTime.SetConstant(30.0f);
         });
     }
-    _onSoap = false;
+    ground_.LeaveSoap();
     if (stack_.NeedsSoap()) {
         stack_.SetNeedsSoap(false);
         NeedSoap();
     }
-    if (_sparkleCoroutine) StopRoutine(_sparkleCoroutine);
-    if (_moneyCoroutine) StopRoutine(_moneyCoroutine);
-    _sparkleCoroutine = {};
-    _moneyCoroutine = {};
+    sparkle_.Stop(*this);
+    money_.Stop(*this);
     gm->LerpParticleRate(_soapSparkleParticle, 0.0f, eng::Time::deltaTime() * 5.0f);
 }
 
 void PlayerController::OnFixedStep() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    if (!gm || gm->state != STATE::Play || !run_.Running() || !_rb) return;
+    eng::Rigidbody* rb = rb_.Get();
+    if (!gm || gm->state != STATE::Play || !run_.Running() || !rb) return;
     const glm::vec3 forward = transform().forward();
-    if (_secondPhase)
-        _rb->velocity = -forward * _secondPhaseSpeedDown;
+    if (phase_.OnWall())
+        rb->velocity = -forward * _secondPhaseSpeedDown;
     else
-        _rb->velocity = forward * ForwardSpeed();
+        rb->velocity = forward * ForwardSpeed();
 }
 
 void PlayerController::Describe(eng::Fields<PlayerController>& f) {

@@ -16,13 +16,13 @@
 
 void PlayerController::StartMoneyRoutine(const glm::vec3& pos, const glm::vec3& rot, float time,
                                          bool parent) {
-    if (_moneyCoroutine) return;
-    _moneyCoroutine = StartRoutine(EarnMoneyCoroutine(pos, rot, time, parent));
+    if (money_.Running()) return;
+    money_.Keep(StartRoutine(EarnMoneyCoroutine(pos, rot, time, parent)));
 }
 
 void PlayerController::StartSparkleRoutine(const glm::vec3& pos, const glm::vec3& rot, float time) {
-    if (_sparkleCoroutine) return;
-    _sparkleCoroutine = StartRoutine(InstSparkleCoroutine(pos, rot, time));
+    if (sparkle_.Running()) return;
+    sparkle_.Keep(StartRoutine(InstSparkleCoroutine(pos, rot, time)));
 }
 
 eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, float time,
@@ -62,8 +62,8 @@ eng::Routine PlayerController::EarnMoneyCoroutine(glm::vec3 pos, glm::vec3 rot, 
     co_await eng::WaitRealSeconds(time);
 
     const glm::vec3 root = transform().position();
-    _moneyCoroutine = {};
-    if (_secondPhase)
+    money_.Forget();
+    if (phase_.OnWall())
         StartMoneyRoutine({1.0f, root.y, root.z}, {0.0f, -90.0f, 0.0f}, time, false);
     else
         StartMoneyRoutine({root.x, 2.0f, root.z + 3.0f}, glm::vec3(0.0f), time, true);
@@ -81,8 +81,8 @@ eng::Routine PlayerController::InstSparkleCoroutine(glm::vec3 pos, glm::vec3 rot
     }
 
     const glm::vec3 root = transform().position();
-    _sparkleCoroutine = {};
-    if (_secondPhase)
+    sparkle_.Forget();
+    if (phase_.OnWall())
         StartSparkleRoutine({0.5f, root.y, root.z}, {0.0f, 90.0f, 0.0f}, time);
     else
         StartSparkleRoutine({root.x, 0.65f, root.z}, glm::vec3(0.0f), time);
@@ -94,9 +94,9 @@ void PlayerController::ClearFinish() {
     // The debris contact comes in a physics step and the regrow animation takes
     // its first step after this frame's hooks: a player arriving with an empty
     // stack would otherwise end the level before the run-out began.
-    if (eng::Time::frameCount() == _finishFrame) return;
-    _currentSoapAmount -= eng::Time::deltaTime() / 3.0f;
-    const float r = FinishSoapAmount == 0.0f ? 0.0f : _currentSoapAmount / FinishSoapAmount;
+    if (eng::Time::frameCount() == phase_.RunOutFrame()) return;
+    runOut_.Melt(eng::Time::deltaTime() / 3.0f);
+    const float r = runOut_.Ratio();
     for (Soaps& soap : _soaps) {
         eng::Transform& mid = soap.MidSoap->transform();
         mid.localScale *= r;

@@ -134,7 +134,7 @@ void PlayerController::SetSoapColor(Soaps& soap, const glm::vec4& col) {
     if (soap.MidSoap) mix(OwnMaterial(*soap.MidSoap));
     for (auto& side : soap.SideSoaps)
         if (side) mix(FirstOwnMaterialInHierarchy(*side));
-    CurrentSoapColor = col;
+    stack_.TakeColor(col);
 }
 
 void PlayerController::GrowSoaps(const glm::vec4& col) {
@@ -195,8 +195,6 @@ void PlayerController::NeedSoap() {
                 .SetLoops(-1, eng::LoopType::Yoyo);
         }
     }
-    if (_moneyCoroutine) StopRoutine(_moneyCoroutine);
-    if (_sparkleCoroutine) StopRoutine(_sparkleCoroutine);
-    _moneyCoroutine = {};
-    _sparkleCoroutine = {};
+    money_.Stop(*this);
+    sparkle_.Stop(*this);
 }

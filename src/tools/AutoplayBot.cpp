@@ -119,7 +119,7 @@ void AutoplayBot::BeforeFrame() {
             if (gm->state != STATE::Play || mode_ == Mode::NoSteer) break;
             PlayerController* player = gm->PlayerController.Get();
             if (!player) break;
-            if (player->_secondPhase)
+            if (player->Phase().OnWall())
                 ScrubWall();
             else
                 Steer();
@@ -287,8 +287,8 @@ void AutoplayBot::ScrubWall() {
     // Side to side along the wall, as the hint asks, within the stand point's reach.
     PlayerController* player = EX_GameManager::Instance()->PlayerController.Get();
     wallClock_ += dt_;
-    const float target =
-        player->SecondPhasePosZ + 4.0f * float(std::sin(wallClock_ * 2.0 * 3.14159265358979 / 3.0));
+    const float target = player->SecondPhasePosZ() +
+                         4.0f * float(std::sin(wallClock_ * 2.0 * 3.14159265358979 / 3.0));
     const float z = player->transform().position().z;
     const float dt = dt_ * eng::Engine::Get().time.timeScale;
     const float gain = -PlayerController::SteerStep(1.0f, player->_secondPhaseSpeedSideways, dt);

@@ -11,8 +11,7 @@ namespace sudsrun {
 void OfferDailyLevels() {
     DailyRun::SetMaker([](uint32_t seed, int difficulty) -> std::shared_ptr<EX_Level> {
         GeneratedLevel g;
-        std::string error;
-        if (!GenerateLevel(seed, difficulty, g, error)) {
+        if (eng::Error error = GenerateLevel(seed, difficulty, g); !error.empty()) {
             eng::Log::Warning("daily level: " + error);
             return nullptr;
         }
@@ -22,10 +21,10 @@ void OfferDailyLevels() {
 
 std::string StartDailyLevel() {
     if (!DailyRun::CanMake()) OfferDailyLevels();
-    const bool made = DailyRun::Begin();
+    eng::Error made = DailyRun::Begin();
     // The generator's plays replaced the scene: build it again either way.
     if (!eng::Engine::Get().LoadSceneNow(0)) return "cannot load scene 0";
-    return made ? std::string() : "no daily level could be made";
+    return made;
 }
 
 }  // namespace sudsrun

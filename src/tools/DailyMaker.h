@@ -3,6 +3,8 @@
 // daily level; the programs that run the game call it at start-up.
 #include <string>
 
+#include "platform/core/Error.h"
+
 namespace sudsrun {
 
 void OfferDailyLevels();
@@ -10,6 +12,6 @@ void OfferDailyLevels();
 // --daily: makes today's level and loads it in place of the stored level's, as
 // the start screen's button does; call it between frames, after StartGame. An
 // error text, empty on success.
-std::string StartDailyLevel();
+[[nodiscard]] eng::Error StartDailyLevel();
 
 }  // namespace sudsrun

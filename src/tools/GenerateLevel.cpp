@@ -36,12 +36,11 @@ int RunGenerateLevel(const Options& given) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     GeneratedLevel g;
-    std::string error;
-    const bool found = GenerateLevel(*o.generateSeed, difficulty, g, error);
+    const eng::Error error = GenerateLevel(*o.generateSeed, difficulty, g);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     StopGame();
-    if (!found) {
+    if (!error.empty()) {
         std::cerr << "sudsrun: " << error << "\n";
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "tools/LevelSource.h"
 
 namespace sudsrun {
@@ -21,8 +22,9 @@ std::string BuildLevelAsset(const LevelSource& source);
 
 // Reads and builds the source at `sourcePath` (a file path); false with the
 // reasons in `errors`, each naming the file and, where it applies, the segment.
-bool BuildLevelFile(const std::string& sourcePath, std::string& templateText,
-                    std::vector<std::string>& errors, std::string* levelAssetText = nullptr);
+[[nodiscard]] bool BuildLevelFile(const std::string& sourcePath, std::string& templateText,
+                                  std::vector<eng::Error>& errors,
+                                  std::string* levelAssetText = nullptr);
 
 // Where a source's track template and level asset live, relative to the asset
 // root: "levels/src/level_05.json" gives "templates/tracks/level_05.json" and

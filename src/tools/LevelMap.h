@@ -6,6 +6,7 @@
 // starting levels, money values and wall tiers, and a ruler every 50 metres.
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/render/PngFile.h"
 #include "tools/MapPainter.h"
 #include "tools/Options.h"
@@ -37,8 +38,8 @@ std::string DrawLoadedLevelMap(const LevelMapOptions& map, eng::Pixels& image,
 // Loads the game at the level headless, draws its track and writes the PNG.
 // Returns an error text, empty on success; `frame` (if given) tells where
 // the road landed.
-std::string DrawLevelMap(const Options& game, const LevelMapOptions& map,
-                         LevelMapFrame* frame = nullptr);
+[[nodiscard]] eng::Error DrawLevelMap(const Options& game, const LevelMapOptions& map,
+                                      LevelMapFrame* frame = nullptr);
 
 // sudsrun --level-map N FILE [--map-scale PX]: the exit code.
 int RunLevelMap(const Options& game, const LevelMapOptions& map);

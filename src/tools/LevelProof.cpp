@@ -142,11 +142,9 @@ Proof ProveLevel(const std::shared_ptr<EX_Level>& level, float frameSeconds) {
     return p;
 }
 
-bool GenerateLevel(uint32_t seed, int difficulty, GeneratedLevel& out, std::string& error) {
-    if (difficulty < kLeastDifficulty || difficulty > kMostDifficulty) {
-        error = "the difficulty is a whole number from 1 to 10";
-        return false;
-    }
+eng::Error GenerateLevel(uint32_t seed, int difficulty, GeneratedLevel& out) {
+    if (difficulty < kLeastDifficulty || difficulty > kMostDifficulty)
+        return "the difficulty is a whole number from 1 to 10";
     std::string last;
     for (int i = 0; i < kMostTries; ++i) {
         const uint32_t s = seed + uint32_t(i);  // wraps past the largest seed
@@ -169,11 +167,10 @@ bool GenerateLevel(uint32_t seed, int difficulty, GeneratedLevel& out, std::stri
             continue;
         }
         out = std::move(g);
-        return true;
+        return {};
     }
-    error = "no level passed in " + std::to_string(kMostTries) + " seeds from " +
-            std::to_string(seed) + " (the last: " + last + ")";
-    return false;
+    return "no level passed in " + std::to_string(kMostTries) + " seeds from " +
+           std::to_string(seed) + " (the last: " + last + ")";
 }
 
 }  // namespace sudsrun

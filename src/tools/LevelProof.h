@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "tools/LevelSource.h"
 #include "tools/PlayLevels.h"
 
@@ -22,7 +23,8 @@ constexpr double kLongestLevelSeconds = 60.0;
 // The level a parsed source makes: its track template built in memory (never
 // written to a file) and its theme. Null with the reasons in `errors`, which
 // include every fault the template's validation finds.
-std::shared_ptr<EX_Level> MakeLevel(const LevelSource& source, std::vector<std::string>& errors);
+[[nodiscard]] std::shared_ptr<EX_Level> MakeLevel(const LevelSource& source,
+                                                  std::vector<eng::Error>& errors);
 
 struct Proof {
     bool passed = false;
@@ -53,6 +55,6 @@ constexpr int kMostTries = 64;
 // Draws the level of `seed` at `difficulty` and proves it; a level that fails
 // is dropped and the next seed drawn. False, with the reason, when none of
 // kMostTries seeds passes. Needs the engine started, as ProveLevel does.
-bool GenerateLevel(uint32_t seed, int difficulty, GeneratedLevel& out, std::string& error);
+[[nodiscard]] eng::Error GenerateLevel(uint32_t seed, int difficulty, GeneratedLevel& out);
 
 }  // namespace sudsrun

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
+
 namespace sudsrun {
 
 // One thing placed across the road: its lane (x in metres) and, by kind, a
@@ -63,8 +65,8 @@ struct LevelSource {
 
 // Reads a level source from its text. Errors name `path` and, where it is at
 // fault, the segment ("levels/src/level_03.json: segment 4 (gates): ...").
-bool ParseLevelSource(const std::string& path, const std::string& text, LevelSource& out,
-                      std::vector<std::string>& errors);
+[[nodiscard]] bool ParseLevelSource(const std::string& path, const std::string& text,
+                                    LevelSource& out, std::vector<eng::Error>& errors);
 
 // The lane names' x for each kind of thing, and a thing's x from its lane.
 bool LaneX(const std::string& what, const std::string& lane, double& x);

@@ -14,22 +14,17 @@ namespace {
 
 // What the check compares is a few kilobytes: anything past a megabyte is no
 // file of ours and is not read.
-std::string ReadAll(const std::string& file, bool& ok) {
-    std::string text;
-    ok = eng::ReadWholeFile(file, 1 << 20, text).empty();
-    return text;
-}
+constexpr size_t kMostBytes = 1 << 20;
 
 void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
     eng::AssetDatabase& db = eng::AssetDatabase::Get();
-    bool ok = false;
-    const std::string text = ReadAll(db.FullPath(path), ok);
-    if (!ok) {
+    std::string text;
+    if (!eng::ReadWholeFile(db.FullPath(path), kMostBytes, text).empty()) {
         ctx.FailAt(path, "/", "cannot be read");
         return;
     }
     LevelSource source;
-    std::vector<std::string> errors;
+    std::vector<eng::Error> errors;
     if (!ParseLevelSource(path, text, source, errors)) {
         // "path: segment N (kind): what" reads as the JSON path /track/N-1.
         const std::string prefix = path + ": ";
@@ -43,14 +38,15 @@ void CheckLevelSource(const std::string& path, eng::LoadContext& ctx) {
         return;
     }
     const std::string theme = "themes/" + source.theme + ".json";
-    ReadAll(db.FullPath(theme), ok);
-    if (!ok) ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
+    std::string themeText;
+    if (!eng::ReadWholeFile(db.FullPath(theme), kMostBytes, themeText).empty())
+        ctx.FailAt(path, "/theme", "no theme \"" + source.theme + "\" (" + theme + ")");
     const std::pair<std::string, std::string> built[] = {
         {TrackTemplatePathFor(path), BuildTrackTemplate(source)},
         {LevelAssetPathFor(path), BuildLevelAsset(source)}};
     for (const auto& [file, text] : built) {
-        const std::string committed = ReadAll(db.FullPath(file), ok);
-        if (!ok)
+        std::string committed;
+        if (!eng::ReadWholeFile(db.FullPath(file), kMostBytes, committed).empty())
             ctx.FailAt(file, "/", "missing: build it from " + path + " (scripts/levels)");
         else if (committed != text)
             ctx.FailAt(file, "/",

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/Error.h"
+
 namespace sudsrun {
 
 inline constexpr size_t kMostSourceBytes = size_t{256} * 1024;
@@ -18,10 +20,10 @@ inline constexpr size_t kMostRunoutValues = 100;     // pickups of the run-out
 inline constexpr double kMostMoneyValue = 1e6;       // one pickup's money
 
 // Size and nesting, checked on the text before it is parsed: "" when within.
-std::string SourceTextBeyondLimits(const std::string& text);
+[[nodiscard]] eng::Error SourceTextBeyondLimits(const std::string& text);
 // Segments, things per segment, pickups and run-out values, checked on the
 // parsed source before it is read: "" when within, else what is beyond,
 // naming the segment as the reader's errors do ("segment 4 (obstacles): ...").
-std::string SourceTreeBeyondLimits(const nlohmann::ordered_json& root);
+[[nodiscard]] eng::Error SourceTreeBeyondLimits(const nlohmann::ordered_json& root);
 
 }  // namespace sudsrun

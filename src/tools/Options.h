@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/shell/Options.h"
 
 namespace sudsrun {
@@ -52,7 +53,7 @@ struct Options : ShellOptions {
 
 // Parses argv; returns an error text on bad arguments. Options no parser here
 // knows are left in `rest` for the drawing shells.
-std::string ParseOptions(int argc, char** argv, Options& out);
+[[nodiscard]] eng::Error ParseOptions(int argc, char** argv, Options& out);
 
 extern const char* kUsage;
 

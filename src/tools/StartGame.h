@@ -3,6 +3,7 @@
 // the level to play stored first, and the bot when it is asked for.
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "tools/Options.h"
 
@@ -11,7 +12,7 @@ namespace sudsrun {
 // Starts the engine (StartEngine) with --level or the first of --levels stored
 // under "level" before scene 0 is built, the date of --date, and with --daily
 // the daily level; an error text on failure.
-std::string StartGame(const Options& o);
+[[nodiscard]] eng::Error StartGame(const Options& o);
 
 // The starter the shells call for `o`: StartGame with the shell's options as the
 // shell holds them, then the bot for --autoplay / --no-steer (and its shop) and

@@ -85,7 +85,7 @@ void Bucket::Interact(PlayerController* player) {
     if (!player) return;
     const float amount = player->CalculateSoapAmount();
     if (amount <= 0.0f) return;
-    Fill(amount, player->CurrentSoapColor);
+    Fill(amount, player->CurrentSoapColor());
     player->FillBucket(&transform());
 }
 

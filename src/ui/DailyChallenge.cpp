@@ -7,6 +7,7 @@
 #include "framework/SharedRun.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "ui/TextKeys.h"
 
@@ -36,7 +37,7 @@ void DailyChallenge::DailyButton() {
     // The scene is rebuilt afterwards whether or not a level was made: the
     // generator's plays have replaced it.
     eng::Engine::Get().RunBetweenFrames([] {
-        DailyRun::Begin();
+        if (eng::Error err = DailyRun::Begin(); !err.empty()) eng::Log::Warning(err);
         eng::Engine::Get().LoadSceneNow(0);
     });
 }

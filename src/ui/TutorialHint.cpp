@@ -7,5 +7,5 @@
 void TutorialHint::OnFrame() {
     EX_GameManager* gm = EX_GameManager::Instance();
     PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;
-    if (!player || !player->_secondPhase) gameObject().SetActive(false);
+    if (!player || !player->Phase().OnWall()) gameObject().SetActive(false);
 }

@@ -95,7 +95,7 @@ TEST_F(DailyLevelTest, BonusPaysOncePerDateWhicheverWayTheClockMoves) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.date);
         eng::Calendar::SetToday(s.date);
-        ASSERT_TRUE(DailyRun::Begin());
+        ASSERT_EQ(DailyRun::Begin(), "");
         EXPECT_EQ(DailyRun::Date(), s.date);
         const float before = gm->Money();
         const float paid = DailyRun::PayWin();
@@ -149,7 +149,7 @@ TEST_F(DailyLevelTest, TheButtonPlaysTodaysLevelWithoutMovingTheStoredLevel) {
 
     // The same date makes the same level again; the next-level button goes back
     // to the stored level.
-    ASSERT_TRUE(DailyRun::Begin());
+    ASSERT_EQ(DailyRun::Begin(), "");
     EXPECT_EQ(TrackText(), track);
     Press("NextLevelButton");
     EXPECT_FALSE(DailyRun::Active());

@@ -74,9 +74,9 @@ TEST_F(LevelGeneratorTest, AcceptedLevelsBuildValidateAndAreWon) {
     for (const Case& c : cases) {
         SCOPED_TRACE("difficulty " + std::to_string(c.difficulty));
         sudsrun::GeneratedLevel g;
-        std::string error;
-        ASSERT_TRUE(sudsrun::GenerateLevel(20 + unsigned(c.difficulty), c.difficulty, g, error))
-            << error;
+        const eng::Error error =
+            sudsrun::GenerateLevel(20 + unsigned(c.difficulty), c.difficulty, g);
+        ASSERT_TRUE(error.empty()) << error;
         EXPECT_TRUE(g.proof.passed);
         EXPECT_GE(g.proof.bot.seconds, sudsrun::kShortestLevelSeconds);
         EXPECT_LE(g.proof.bot.seconds, sudsrun::kLongestLevelSeconds);
@@ -113,9 +113,8 @@ TEST_F(LevelGeneratorTest, SameSeedSameAcceptedLevelAndTheSaveIsUntouched) {
     eng::Prefs::SetInt("level", 4);
     eng::Prefs::SetFloat("Money", 123.0f);
     sudsrun::GeneratedLevel a, b;
-    std::string error;
-    ASSERT_TRUE(sudsrun::GenerateLevel(7, 8, a, error)) << error;
-    ASSERT_TRUE(sudsrun::GenerateLevel(7, 8, b, error)) << error;
+    ASSERT_EQ(sudsrun::GenerateLevel(7, 8, a), "");
+    ASSERT_EQ(sudsrun::GenerateLevel(7, 8, b), "");
     EXPECT_EQ(a.source, b.source);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.proof.bot.frames, b.proof.bot.frames);
@@ -149,9 +148,8 @@ TEST_F(LevelGeneratorTest, ProofRefusesWhatCannotPass) {
 TEST_F(LevelGeneratorTest, BadDifficultyIsAClearError) {
     ASSERT_TRUE(Start(0));
     sudsrun::GeneratedLevel g;
-    std::string error;
     for (int d : {0, 11, -3}) {
-        EXPECT_FALSE(sudsrun::GenerateLevel(1, d, g, error));
+        const eng::Error error = sudsrun::GenerateLevel(1, d, g);
         EXPECT_NE(error.find("1 to 10"), std::string::npos) << error;
     }
 }

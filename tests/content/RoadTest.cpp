@@ -233,8 +233,9 @@ TEST_F(Road, BaselineOnlyStartsAndTapsNeverSteers) {
         bot.BeforeFrame();
         e.Tick(kDt);
         PlayerController* p = EX_GameManager::Instance()->PlayerController.Get();
-        steered = steered || p->_delta.x != 0.0f;
-        if (!p->_secondPhase) maxAbsX = std::max(maxAbsX, std::abs(p->transform().position().x));
+        steered = steered || p->Drag().Delta().x != 0.0f;
+        if (!p->Phase().OnWall())
+            maxAbsX = std::max(maxAbsX, std::abs(p->transform().position().x));
     }
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
     EXPECT_FALSE(steered);
@@ -256,7 +257,7 @@ TEST_F(Road, BotStartsWithThePointerAndSteers) {
         e.Tick(kDt);
         if (!before && EX_GameManager::Instance()->state == STATE::Play)
             startedOnPress = eng::Input::PointerDown();
-        steered = steered || EX_GameManager::Instance()->PlayerController->_delta.x != 0.0f;
+        steered = steered || EX_GameManager::Instance()->PlayerController->Drag().Delta().x != 0.0f;
     }
     EXPECT_TRUE(startedOnPress) << "the run starts on the frame the finger comes down";
     EXPECT_TRUE(steered);

@@ -79,11 +79,11 @@ class RoadWatch {
             eng::GameObject* shop = e.FindObject("Shop");
             if (!shop || !shop->activeInHierarchy()) Note("shop closed", f);
         }
-        if (gm->state == STATE::Play && p->_rb && p->_rb->velocity.z > 0.1f) Note("run", f);
+        if (gm->state == STATE::Play && p->Body() && p->Body()->velocity.z > 0.1f) Note("run", f);
 
         for (int c = 0; c < 2; ++c) {
             const float a = p->_soaps[size_t(c)].SoapAmount;
-            if (p->_onSoap && a > lastSoap_[c] + 1e-6f) Note("soap", f);
+            if (p->Ground().OnSoap() && a > lastSoap_[c] + 1e-6f) Note("soap", f);
             lastSoap_[c] = a;
         }
         for (auto& g : gateColliders_)
@@ -94,12 +94,12 @@ class RoadWatch {
             constantVibrations = int(eng::Haptics::ConstantVibrations().size()) - vibrations_;
         }
         const float earned = gm->LevelEarnedMoney();
-        if (p->_onDirt && earned > lastEarned_) Note("dirt money", f);
+        if (p->Ground().OnDirt() && earned > lastEarned_) Note("dirt money", f);
         for (size_t i = 0; i < buckets_.size(); ++i) {
             if (bucketColliders_[i] && !bucketColliders_[i]->enabled()) Note("bucket", f);
         }
         if (Seen("bucket") && !e.FindWithTag("SoapPiece").empty()) Note("soap piece", f);
-        if (p->_secondPhase && !onWall_) {
+        if (p->Phase().OnWall() && !onWall_) {
             // Onto a wall: the one just taken hands over its tier.
             Note("wall", f);
             ++wallsTaken;
@@ -110,29 +110,30 @@ class RoadWatch {
                 if (p->CurrentSqueegeeIndex() != w->_currentSqueegee.Tier - 1) ++wrongTiers;
             }
         }
-        onWall_ = p->_secondPhase;
-        if (p->_secondPhase) {
+        onWall_ = p->Phase().OnWall();
+        if (p->Phase().OnWall()) {
             minSoapOnWall = std::min(minSoapOnWall, p->CalculateSoapAmount());
             if (earned > lastEarned_) Note("wall money", f);
         }
-        if (Seen("wall") && !p->_secondPhase) Note("off the wall", f);
+        if (Seen("wall") && !p->Phase().OnWall()) Note("off the wall", f);
         // The finish registers itself at its start, in the level's first frame.
         if (!finish_ && gm->Finish) {
             finish_ = gm->Finish;
             finishCollider_ = finish_->GetComponent<eng::Collider>();
         }
         if (finish_ && finishCollider_ && !finishCollider_->enabled()) {
-            if (!Seen("finish bucket")) finishSoapAmount = p->FinishSoapAmount;
+            if (!Seen("finish bucket")) finishSoapAmount = p->FinishSoapAmount();
             Note("finish bucket", f);
         }
-        if (p->_finish && !Seen("debris")) {
+        if (p->Phase().InRunOut() && !Seen("debris")) {
             Note("debris", f);
             soapAfterDebris = p->CalculateSoapAmount();
-            runOutSoap = p->_currentSoapAmount;
+            runOutSoap = p->RunOut().Left();
         }
-        if (p->_finish && earned > lastEarned_ && gm->state != STATE::Win) Note("run-out money", f);
+        if (p->Phase().InRunOut() && earned > lastEarned_ && gm->state != STATE::Win)
+            Note("run-out money", f);
         // The player stops (Pause) and, in the same frame or later, the level is won.
-        if (p->_finish && gm->state != STATE::Play) Note("stopped", f);
+        if (p->Phase().InRunOut() && gm->state != STATE::Play) Note("stopped", f);
         if (gm->state == STATE::Win && !Seen("win")) {
             Note("win", f);
             moneyAtWin = gm->Money();

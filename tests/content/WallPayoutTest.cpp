@@ -39,8 +39,8 @@ class WallPayout : public ContentTest, public ::testing::WithParamInterface<Wall
         auto parsed = eng::InputTrace::Parse(GetParam().trace);
         ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
         eng::Input::PlayTrace(parsed.trace);
-        for (int i = 0; i < 60 * 60 && !Player()->_secondPhase; ++i) Ticks(1);
-        ASSERT_TRUE(Player()->_secondPhase) << "the road never reached its wall";
+        for (int i = 0; i < 60 * 60 && !Player()->Phase().OnWall(); ++i) Ticks(1);
+        ASSERT_TRUE(Player()->Phase().OnWall()) << "the road never reached its wall";
     }
 };
 
@@ -51,29 +51,29 @@ TEST_P(WallPayout, StandingAtTheTopEarnsNothingAndTheSlidePays) {
     const float atTake = Earned();
     Ticks(46);  // moved onto the stand point in 0.75 s
     const float top = Height();
-    EXPECT_FALSE(Player()->_wallSlide);
+    EXPECT_FALSE(Player()->Phase().Sliding());
 
     // Standing at the top until the slide begins: the armed wall (1 s after the
     // take) starts it for a held finger; an idle finger stands until it taps.
     const int wait = c.held ? 30 : 60 * 20;
-    for (int i = 0; i < wait && !Player()->_wallSlide; ++i) {
+    for (int i = 0; i < wait && !Player()->Phase().Sliding(); ++i) {
         Ticks(1);
         ASSERT_EQ(Earned(), atTake) << "paid for standing, " << i << " frames after arriving";
     }
-    EXPECT_EQ(Player()->_wallSlide, c.held);
+    EXPECT_EQ(Player()->Phase().Sliding(), c.held);
     if (!c.held) {
         EXPECT_NEAR(Height(), top, 1e-3f);
         eng::Input::QueuePointerDown({540.0f, 960.0f});
         Ticks(1);
         eng::Input::QueuePointerUp({540.0f, 960.0f});
         Ticks(1);
-        EXPECT_TRUE(Player()->_wallSlide);
+        EXPECT_TRUE(Player()->Phase().Sliding());
     }
     Ticks(30);
     EXPECT_LT(Height(), top - 1.0f);
     // The slide pays on the way down.
-    for (int i = 0; i < 60 * 30 && Player()->_secondPhase; ++i) Ticks(1);
-    EXPECT_FALSE(Player()->_secondPhase) << "the slide never reached the bottom";
+    for (int i = 0; i < 60 * 30 && Player()->Phase().OnWall(); ++i) Ticks(1);
+    EXPECT_FALSE(Player()->Phase().OnWall()) << "the slide never reached the bottom";
     EXPECT_GT(Earned(), atTake);
 }
 
@@ -83,11 +83,11 @@ TEST_P(WallPayout, OneHintAtATimeTheTapHintThenTheSwipeHint) {
     eng::GameObject* swipe = EX_UIManager::Instance()->SecondPhaseTutorial.Get();
     ASSERT_NE(swipe, nullptr);
     eng::GameObject* tap = nullptr;
-    for (int i = 0; i < 60 * 3 && !Player()->_wallSlide; ++i) {
+    for (int i = 0; i < 60 * 3 && !Player()->Phase().Sliding(); ++i) {
         Ticks(1);
         if (!tap) tap = eng::Engine::Get().FindObject("SecondPhaseHint");
         ASSERT_NE(tap, nullptr);
-        if (Player()->_wallSlide) break;  // started this frame
+        if (Player()->Phase().Sliding()) break;  // started this frame
         EXPECT_TRUE(tap->activeInHierarchy());
         ASSERT_FALSE(swipe->activeInHierarchy()) << "both hints show, " << i << " frames in";
     }

@@ -7,6 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "platform/core/Error.h"
+
 namespace eng {
 
 class LoadContext;
@@ -20,7 +22,7 @@ class AssetDatabase {
     const std::string& Root() const { return root_; }
 
     // Checks a relative asset path; returns an error text or "".
-    std::string CheckPath(const std::string& path) const;
+    [[nodiscard]] Error CheckPath(const std::string& path) const;
     // Full file-system path of a checked asset path.
     std::string FullPath(const std::string& path) const;
     // True when the path passes CheckPath and names a file (a symlink to one counts).

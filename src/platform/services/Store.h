@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/services/StoreBackend.h"
 #include "platform/services/StoreValue.h"
 
@@ -37,8 +38,8 @@ class Store {
     // An unusable file is moved aside and the store starts empty. Returns an
     // empty string on success, else the error, naming the path; the store is
     // then closed.
-    std::string Open(const std::string& path);
-    std::string OpenInMemory() { return Open(":memory:"); }
+    [[nodiscard]] Error Open(const std::string& path);
+    [[nodiscard]] Error OpenInMemory() { return Open(":memory:"); }
     // Closes the store and keeps its rows in `backend` from the next Open on
     // (the web build's browser storage, a test's recorder).
     void SetBackend(std::unique_ptr<StoreBackend> backend);

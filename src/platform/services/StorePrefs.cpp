@@ -24,7 +24,7 @@ Store& Ready() {
     if (!store.IsOpen()) {
         Log::Warning(
             "the key-value store was used before it was opened; keeping values in memory only");
-        store.OpenInMemory();
+        if (Error err = store.OpenInMemory(); !err.empty()) Log::Error(err);
     }
     return store;
 }
@@ -87,7 +87,7 @@ Prefs::Aside::Aside()
     : store_(std::make_unique<Store>(
           std::make_unique<StoreBrowser>(std::make_unique<MemoryTextStorage>()))),
       before_(Current()) {
-    store_->OpenInMemory();
+    if (Error err = store_->OpenInMemory(); !err.empty()) Log::Error(err);
     Current() = store_.get();
 }
 Prefs::Aside::~Aside() {

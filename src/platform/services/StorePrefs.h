@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/services/Store.h"
 
 namespace eng {
@@ -20,9 +21,9 @@ class Prefs {
   public:
     // Opens the save file (see StorePath for where the shell finds it). Returns
     // an empty string on success, else an error naming the path.
-    static std::string Open(const std::string& path);
+    [[nodiscard]] static Error Open(const std::string& path);
     // A fresh, empty store that lives in memory only (tests, tools).
-    static std::string OpenInMemory();
+    [[nodiscard]] static Error OpenInMemory();
     // Where the store keeps its rows from the next Open on (SQLite file by default).
     static void SetBackend(std::unique_ptr<StoreBackend> backend);
     static void Close();

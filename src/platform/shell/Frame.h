@@ -5,6 +5,7 @@
 // No sleeping and no event polling in here: each shell does that around it.
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/render/GameRenderer.h"
 
 namespace sudsrun {
@@ -21,7 +22,7 @@ inline constexpr Antialias kWindowAntialias{};
 class GameFrame {
   public:
     // Needs a current GL context; an error text on failure.
-    std::string Init();
+    [[nodiscard]] eng::Error Init();
     void Shutdown();
     // Steps the game by `dt` real seconds and draws it at width × height pixels.
     void Frame(float dt, int width, int height);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/shell/Options.h"
 
 namespace sudsrun {
@@ -14,7 +15,8 @@ std::string DefaultAssetsDir(const ShellOptions& o);
 // Sets up the services (assets, save, events, seed), calls `beforeFirstScene`
 // (the game stores what its first scene reads) and loads scene 0; an error text
 // on failure. Every game start goes through here.
-std::string StartEngine(const ShellOptions& o, const std::function<void()>& beforeFirstScene);
+[[nodiscard]] eng::Error StartEngine(const ShellOptions& o,
+                                     const std::function<void()>& beforeFirstScene);
 // Quits the game, closes the services.
 void StopGame();
 

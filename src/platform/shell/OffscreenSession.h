@@ -3,6 +3,7 @@
 // context, the renderer, a target of exactly the asked size, and the game started.
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/shell/Screenshot.h"
@@ -13,7 +14,8 @@ namespace sudsrun {
 class OffscreenSession {
   public:
     // Everything up and the game started; an error text on failure (then Close is not needed).
-    std::string Open(const ShellOptions& o, const RenderOptions& r, const GameStarter& start);
+    [[nodiscard]] eng::Error Open(const ShellOptions& o, const RenderOptions& r,
+                                  const GameStarter& start);
     // Releases the target and the renderer, and stops the game.
     void Close();
 

@@ -25,19 +25,35 @@ bool ParseDouble(const std::string& s, double& out) {
     return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-bool ParseShellOption(int argc, char** argv, int& i, ShellOptions& o, std::string& error) {
-    const std::string a = argv[i];
-    // An option's value; an empty one is no value (it would mean "the default" by accident).
-    auto value = [&](std::string& out) -> bool {
-        if (i + 1 >= argc) return false;
-        out = argv[++i];
-        return !out.empty();
-    };
-    auto fail = [&](std::string text) {
-        error = std::move(text);
-        return true;
-    };
+bool OptionValues::Text(std::string& out) {
+    if (i_ + 1 >= argc_) return false;
+    out = argv_[++i_];
+    return !out.empty();
+}
+
+bool OptionValues::Long(long& out, long long lo, long long hi) {
     std::string v;
+    long n = 0;
+    if (!Text(v) || !ParseLong(v, n) || static_cast<long long>(n) < lo ||
+        static_cast<long long>(n) > hi)
+        return false;
+    out = n;
+    return true;
+}
+
+bool OptionValues::Double(double& out, double lo, double hi) {
+    std::string v;
+    double d = 0.0;
+    if (!Text(v) || !ParseDouble(v, d) || d < lo || d > hi) return false;
+    out = d;
+    return true;
+}
+
+std::optional<eng::Error> ParseShellOption(int argc, char** argv, int& i, ShellOptions& o) {
+    const std::string a = argv[i];
+    OptionValues values(argc, argv, i);
+    long n = 0;
+    double s = 0.0;
     if (a == "--headless") {
         o.headless = true;
     } else if (a == "--help" || a == "-h") {
@@ -45,48 +61,42 @@ bool ParseShellOption(int argc, char** argv, int& i, ShellOptions& o, std::strin
     } else if (a == "--verbose") {
         o.verbose = true;
     } else if (a == "--frames") {
-        long n;
-        if (!value(v) || !ParseLong(v, n) || n < 0 || n > kMostFrames)
-            return fail("--frames needs a whole number of frames up to " +
-                        std::to_string(kMostFrames));
+        if (!values.Long(n, 0, kMostFrames))
+            return "--frames needs a whole number of frames up to " + std::to_string(kMostFrames);
         o.frames = n;
     } else if (a == "--seconds") {
-        double s;
-        if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMostSeconds)
-            return fail("--seconds needs a number of seconds up to " +
-                        std::to_string(long(kMostSeconds)));
+        if (!values.Double(s, 0.0, kMostSeconds))
+            return "--seconds needs a number of seconds up to " +
+                   std::to_string(long(kMostSeconds));
         o.seconds = s;
     } else if (a == "--dt") {
-        double s;
-        if (!value(v) || !ParseDouble(v, s) || s < kLeastDt || s > 1)
-            return fail("--dt needs a frame time in seconds (0.0001 <= dt <= 1)");
+        if (!values.Double(s, kLeastDt, 1.0))
+            return "--dt needs a frame time in seconds (0.0001 <= dt <= 1)";
         o.dt = s;
     } else if (a == "--input") {
-        if (!value(o.inputTrace)) return fail("--input needs a trace file");
+        if (!values.Text(o.inputTrace)) return "--input needs a trace file";
     } else if (a == "--save") {
-        if (!value(o.savePath)) return fail("--save needs a path");
+        if (!values.Text(o.savePath)) return "--save needs a path";
     } else if (a == "--events") {
-        if (!value(o.eventsPath)) return fail("--events needs a path");
+        if (!values.Text(o.eventsPath)) return "--events needs a path";
     } else if (a == "--assets") {
-        if (!value(o.assetsDir)) return fail("--assets needs a folder");
+        if (!values.Text(o.assetsDir)) return "--assets needs a folder";
     } else if (a == "--seed") {
-        long n;
-        if (!value(v) || !ParseLong(v, n) || n < 0 || n > 0xffffffffL)
-            return fail("--seed needs a whole number");
+        if (!values.Long(n, 0, 0xffffffffL)) return "--seed needs a whole number";
         o.seed = unsigned(n);
     } else if (a == "--dump-state") {
-        if (!value(o.dumpState)) return fail("--dump-state needs a file or -");
+        if (!values.Text(o.dumpState)) return "--dump-state needs a file or -";
     } else if (a == "--lang") {
-        if (!value(o.lang) || o.lang.size() > 8 ||
+        if (!values.Text(o.lang) || o.lang.size() > 8 ||
             o.lang.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
-            return fail("--lang needs a language code such as zh or en");
+            return "--lang needs a language code such as zh or en";
     } else {
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return eng::Error();
 }
 
-std::string KeepForLater(int argc, char** argv, int& i, ShellOptions& o) {
+eng::Error KeepForLater(int argc, char** argv, int& i, ShellOptions& o) {
     const std::string a = argv[i];
     if (a.rfind("--", 0) != 0) return "unexpected argument \"" + a + "\"";
     o.rest.push_back(a);
@@ -95,7 +105,7 @@ std::string KeepForLater(int argc, char** argv, int& i, ShellOptions& o) {
     return {};
 }
 
-std::string CheckShellOptions(const ShellOptions& o) {
+eng::Error CheckShellOptions(const ShellOptions& o) {
     if (o.frames && o.seconds) return "give --frames or --seconds, not both";
     if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > double(kMostFrames))
         return "--seconds at this --dt is more than " + std::to_string(kMostFrames) + " frames";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
+
 namespace sudsrun {
 
 struct ShellOptions {
@@ -41,14 +43,35 @@ struct ShellOptions {
     std::vector<std::string> rest;
 };
 
-// Reads the shell option at argv[i] (and its value, moving i past it) into `out`.
-// False when argv[i] is not one; `error` tells what is wrong with its value.
-bool ParseShellOption(int argc, char** argv, int& i, ShellOptions& out, std::string& error);
+// Reads the shell option at argv[i] (and its value, moving i past it) into `out`:
+// nothing when argv[i] is not one, else the error text of its value (empty when
+// it was good).
+[[nodiscard]] std::optional<eng::Error> ParseShellOption(int argc, char** argv, int& i,
+                                                         ShellOptions& out);
 // What is wrong with the options taken together; empty if nothing.
-std::string CheckShellOptions(const ShellOptions& o);
+[[nodiscard]] eng::Error CheckShellOptions(const ShellOptions& o);
 // An option no parser took: "--name" and at most one value that does not start with "--"
 // go to `rest` for the later parsers; anything else is an error text.
-std::string KeepForLater(int argc, char** argv, int& i, ShellOptions& out);
+[[nodiscard]] eng::Error KeepForLater(int argc, char** argv, int& i, ShellOptions& out);
+
+// The values of the option at argv[i], each taken from the arguments after it
+// (moving i past it). An empty argument is no value: it would mean "the default"
+// by accident.
+class OptionValues {
+  public:
+    OptionValues(int argc, char** argv, int& i) : argc_(argc), argv_(argv), i_(i) {}
+    // The next argument, false when there is none or it is empty.
+    bool Text(std::string& out);
+    // The next argument as a whole number / a finite number from lo to hi (the
+    // bounds are wider than a long where it has 32 bits, as on the web).
+    bool Long(long& out, long long lo, long long hi);
+    bool Double(double& out, double lo, double hi);
+
+  private:
+    int argc_;
+    char** argv_;
+    int& i_;
+};
 
 // A whole number / a finite number that is all of `s`.
 bool ParseLong(const std::string& s, long& out);

@@ -8,6 +8,7 @@
 // memory is the set-up's alone.
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/UpscalePass.h"
@@ -18,7 +19,7 @@ namespace sudsrun {
 class RenderFloor {
   public:
     // A texture of sceneWidth x sceneHeight and the pass; an error text on failure.
-    std::string Init(int sceneWidth, int sceneHeight);
+    [[nodiscard]] eng::Error Init(int sceneWidth, int sceneHeight);
     // One frame into `target` (bound after), finished on the GPU; its seconds.
     double Draw(const eng::RenderTarget& target);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/render/RenderScale.h"
 #include "platform/shell/HeadlessRunner.h"
 
@@ -31,7 +32,7 @@ struct RenderOptions {
 
 // Takes the drawing shells' options out of `rest` (Options::rest), leaving the
 // others there; an error text on a bad value.
-std::string ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& out);
+[[nodiscard]] eng::Error ParseRenderOptions(std::vector<std::string>& rest, RenderOptions& out);
 
 extern const char* kRenderUsage;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/render/RenderScale.h"
 #include "platform/shell/Frame.h"
 #include "platform/shell/HeadlessRunner.h"
@@ -21,7 +22,7 @@ class GlWindow {
     GlWindow& operator=(const GlWindow&) = delete;
 
     // Opens the window and makes its context current; an error text on failure.
-    std::string Open(const char* title, int width, int height, bool offscreen);
+    [[nodiscard]] eng::Error Open(const char* title, int width, int height, bool offscreen);
     void Close();
     void Swap();
     // Pixels of the framebuffer (may differ from the window size on high-DPI screens).
@@ -53,9 +54,9 @@ class WindowedGame {
     // Opens the window, the renderer and the game (started by `start`); an error
     // text on failure. The 3D pass is drawn at `scale` (its pixel ratio the
     // window's own) with its edges smoothed as `antialias` says.
-    std::string Open(const ShellOptions& o, const GameStarter& start, int width, int height,
-                     const eng::RenderScale& scale = kWindowScale,
-                     const Antialias& antialias = kWindowAntialias);
+    [[nodiscard]] eng::Error Open(const ShellOptions& o, const GameStarter& start, int width,
+                                  int height, const eng::RenderScale& scale = kWindowScale,
+                                  const Antialias& antialias = kWindowAntialias);
     // One frame; false once the window was closed (nothing more is drawn then).
     bool RunFrame();
     void Close();

@@ -58,7 +58,7 @@ TEST_P(FinishArrive, RecordsTheLevelTimesAHundredAndEmpties) {
     const glm::vec4 green{0.2f, 0.9f, 0.3f, 1};
     finish->Liquid()->SetLiquidColor(green);
     finish->Interact(player);
-    EXPECT_NEAR(player->FinishSoapAmount, GetParam().soap, 1e-3);
+    EXPECT_NEAR(player->FinishSoapAmount(), GetParam().soap, 1e-3);
     EXPECT_FALSE(finish->GetComponent<eng::Collider>()->enabled());
     RunFor(1.02f);
     ExpectVec(Bucket().localPosition, {-4, 5, -50});
@@ -98,11 +98,11 @@ TEST_F(FinishTest, AfterEmptyingPiecesPassByAndARelayStillRaisesTheLevel) {
     eng::GameObject* piece = Spawn("templates/track/soap_piece.json", {-7.5f, 0, 101});
     RunFor(0.7f);
     EXPECT_TRUE(piece->GetComponent<eng::Collider>()->enabled());
-    const float recorded = player->FinishSoapAmount;
+    const float recorded = player->FinishSoapAmount();
     finish->FillFinishBucket({1, 1, 1, 1}, 0.4f);
     RunFor(1.05f);
     EXPECT_NEAR(finish->Liquid()->level(), 0.4f, 1e-5);
-    EXPECT_EQ(player->FinishSoapAmount, recorded);
+    EXPECT_EQ(player->FinishSoapAmount(), recorded);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(WallTest, TakenWallHandsOverItsTierAndIsLeftAtTheTrackCentre) {
     EXPECT_FALSE(w->GetComponent<eng::Collider>()->enabled());
     EXPECT_EQ(player->CurrentSqueegeeIndex(), 1);
     const eng::Transform& stand = w->_playerPos->transform();
-    EXPECT_EQ(player->SecondPhasePosZ, stand.position().z);
+    EXPECT_EQ(player->SecondPhasePosZ(), stand.position().z);
     EXPECT_FALSE(w->_squeegeesList[1].Squeegee->activeSelf());
     EXPECT_FALSE(w->_expFill->transform().parent()->parent()->gameObject().activeSelf());
     eng::GameObject* hint = &w->transform().Find("Hint")->gameObject();
@@ -156,8 +156,8 @@ TEST_F(WallTest, TakenWallHandsOverItsTierAndIsLeftAtTheTrackCentre) {
     RunFor(1.0f);
     EXPECT_LT(player->transform().position().y, stand.position().y - 2.0f);
     // Down at the PhaseEnd trigger, then 0.5 s + 0.75 s back to the middle of the track.
-    for (int i = 0; i < 60 * 8 && player->_secondPhase; ++i) Frame();
-    EXPECT_FALSE(player->_secondPhase);
+    for (int i = 0; i < 60 * 8 && player->Phase().OnWall(); ++i) Frame();
+    EXPECT_FALSE(player->Phase().OnWall());
     RunFor(0.76f);
     // At the track centre, 35 past the wall's origin; the run has already carried it a little on.
     const glm::vec3 back = player->transform().position();

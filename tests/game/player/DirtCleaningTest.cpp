@@ -37,11 +37,11 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     Frame();
     EXPECT_TRUE(ground->SoapAmountCalculated);
     EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
-    EXPECT_TRUE(player->_onDirt);
+    EXPECT_TRUE(player->Ground().OnDirt());
     EXPECT_FALSE(player->Stack().NeedsSoap());
     EXPECT_TRUE(texture->enabled());
     EXPECT_TRUE(player->_dirtParticle->gameObject().activeSelf());
-    EXPECT_TRUE(player->_sparkleCoroutine);
+    EXPECT_TRUE(player->SparkleRoutine().Running());
     EXPECT_FLOAT_EQ(Earned(), 1.0f);  // the first tick pays at once
 
     RunFor(1.0f);
@@ -68,8 +68,8 @@ TEST_F(DirtCleaning, AFullColumnCleansForUnderFiveSecondsThenTheHintShows) {
     EXPECT_TRUE(player->_needSoapUi->activeSelf());
     EXPECT_FALSE(texture->enabled());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::MediumImpact), medium + 10);
-    EXPECT_FALSE(player->_moneyCoroutine);
-    EXPECT_FALSE(player->_sparkleCoroutine);
+    EXPECT_FALSE(player->MoneyRoutine().Running());
+    EXPECT_FALSE(player->SparkleRoutine().Running());
     EXPECT_FLOAT_EQ(player->_dirtParticle->emission.rateOverTime.AsConstant(), 0.0f);
     RunFor(1.0f);
     EXPECT_FLOAT_EQ(Earned(), earned);
@@ -80,8 +80,8 @@ TEST_F(DirtCleaning, WithoutSoapNothingIsEarnedAndTheDirtTakesNoPaint) {
     EXPECT_TRUE(player->Stack().NeedsSoap());
     EXPECT_FALSE(texture->enabled());
     EXPECT_TRUE(player->_needSoapUi->activeSelf());
-    EXPECT_FALSE(player->_moneyCoroutine);
-    EXPECT_FALSE(player->_sparkleCoroutine);
+    EXPECT_FALSE(player->MoneyRoutine().Running());
+    EXPECT_FALSE(player->SparkleRoutine().Running());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::MediumImpact), 1);
     RunFor(1.0f);
     EXPECT_EQ(Earned(), 0.0f);
@@ -113,7 +113,7 @@ TEST_F(DirtCleaning, TheSnapshotComesBeforeAnyCleaningWhenTheRayArrivesFirst) {
     player->transform().SetPosition(
         {0.0f, 0.0f, -10.7f});  // squeegee over the edge, collider short of it
     Frame(5);
-    EXPECT_TRUE(player->_onDirt);
+    EXPECT_TRUE(player->Ground().OnDirt());
     EXPECT_TRUE(ground->SoapAmountCalculated);
     EXPECT_FLOAT_EQ(player->Dirt().Amount(), 1.0f);
     EXPECT_GT(SideX(0), 0.9f * side);

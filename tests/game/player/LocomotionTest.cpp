@@ -54,8 +54,8 @@ TEST_F(Locomotion, DragMovesSidewaysByMovementTimesGainTimesFrameTime) {
     EXPECT_TRUE(player->Run().Holding());
     EXPECT_TRUE(player->Run().Running());
     DragTo(0.52f, 0.45f);  // right and down
-    EXPECT_NEAR(player->_delta.x, -0.02f, 1e-5);
-    EXPECT_NEAR(player->_delta.y, 0.05f, 1e-5);  // kept, moves nothing
+    EXPECT_NEAR(player->Drag().Delta().x, -0.02f, 1e-5);
+    EXPECT_NEAR(player->Drag().Delta().y, 0.05f, 1e-5);  // kept, moves nothing
     EXPECT_NEAR(X(), 0.02f * 1.0f * kDt * 1000.0f, 1e-4);
     EXPECT_NEAR(player->transform().position().y, 0.0f, 1e-6);
     // Yaw turned right, then eased back a tenth in the same frame.
@@ -66,7 +66,7 @@ TEST_F(Locomotion, AFrameDragOverFiveHundredthsCountsAsFiveHundredths) {
     player->_rotationSens = 100.0f;
     Press(0.5f, 0.5f);
     DragTo(0.3f, 0.5f);  // left, a fifth of the screen
-    EXPECT_FLOAT_EQ(player->_delta.x, 0.05f);
+    EXPECT_FLOAT_EQ(player->Drag().Delta().x, 0.05f);
     EXPECT_NEAR(X(), -0.05f * kDt * 1000.0f, 1e-4);
     // The yaw is clamped to the limit before easing back.
     EXPECT_NEAR(SignedYaw(player->transform()), -30.0f * 0.9f, 1e-3);
@@ -76,7 +76,7 @@ TEST_F(Locomotion, PressAndMoveInOneFrameGiveNoDrag) {
     eng::Input::QueuePointerDown(Px(0.5f, 0.5f));
     eng::Input::QueuePointerMove(Px(0.6f, 0.5f));
     Frame();
-    EXPECT_EQ(player->_delta, glm::vec3(0.0f));
+    EXPECT_EQ(player->Drag().Delta(), glm::vec3(0.0f));
     EXPECT_EQ(X(), 0.0f);
 }
 
@@ -85,7 +85,7 @@ TEST_F(Locomotion, AfterReleaseTheYawEasesBackATenthAFrameAndThePositionStays) {
     DragTo(0.49f, 0.5f);
     Release();
     EXPECT_FALSE(player->Run().Holding());
-    EXPECT_EQ(player->_delta, glm::vec3(0.0f));
+    EXPECT_EQ(player->Drag().Delta(), glm::vec3(0.0f));
     const float x = X();
     const float yaw = SignedYaw(player->transform());
     ASSERT_LT(yaw, -1.0f);
@@ -106,11 +106,11 @@ TEST_F(Locomotion, NothingMovesOrSteersWhilePaused) {
     Press(0.5f, 0.5f);
     gm->state = STATE::Pause;
     player->_speedForward = 5.0f;
-    player->_rb->velocity = glm::vec3(0, 0, 3);
+    player->Body()->velocity = glm::vec3(0, 0, 3);
     DragTo(0.55f, 0.5f);
     Frame(3);
     EXPECT_EQ(X(), 0.0f);
-    EXPECT_EQ(player->_rb->velocity, glm::vec3(0, 0, 3));
+    EXPECT_EQ(player->Body()->velocity, glm::vec3(0, 0, 3));
 }
 
 // The player's steering sensitivity scales a finger's drag and nothing else:
@@ -136,7 +136,7 @@ TEST_P(Sensitivity, ScalesAFingersDragButNotTheBots) {
     std::optional<GameSettings::BotSteering> bot;
     if (c.bot) bot.emplace();
     SteerOnce();
-    const float d = player->_delta.x;
+    const float d = player->Drag().Delta().x;
     EXPECT_NEAR(d, -0.02f, 1e-5f);  // the drag itself is the finger's own
     const float step = PlayerController::SteerStep(d, player->_speedSideways, kDt);
     const float turn = PlayerController::SteerStep(d, player->_rotationSens, kDt);
@@ -162,26 +162,26 @@ TEST_F(Locomotion, VelocityFollowsTheGroundAndTheWall) {
     player->_onSoapSpeedForward = 5.0f;
     player->_secondPhaseSpeedDown = 3.0f;
     Frame(2);
-    EXPECT_EQ(player->_rb->velocity, glm::vec3(0.0f));  // no run yet
+    EXPECT_EQ(player->Body()->velocity, glm::vec3(0.0f));  // no run yet
     player->StartRun();
     Frame(2);
-    EXPECT_NEAR(player->_rb->velocity.z, 8.0f, 1e-5);
-    player->_onSoap = true;
+    EXPECT_NEAR(player->Body()->velocity.z, 8.0f, 1e-5);
+    player->Ground().EnterSoap();
     player->transform().SetPosition({0, 0, 100});  // away from any ground
-    player->_onSoap = true;
+    player->Ground().EnterSoap();
     eng::Engine::Get().time.fixedAccumulator = 0.0;
     player->OnFixedStep();
-    EXPECT_NEAR(player->_rb->velocity.z, 5.0f, 1e-5);
-    player->_secondPhase = true;
+    EXPECT_NEAR(player->Body()->velocity.z, 5.0f, 1e-5);
+    player->Phase().EnterWall();
     player->OnFixedStep();
-    EXPECT_NEAR(player->_rb->velocity.z, -3.0f, 1e-5);
+    EXPECT_NEAR(player->Body()->velocity.z, -3.0f, 1e-5);
 }
 
 TEST_F(Locomotion, WallSteeringMovesAlongZTurnsTheBodyAndClampsAroundTheStandPoint) {
-    player->_secondPhase = true;
+    player->Phase().EnterWall();
     player->_secondPhaseSpeedSideways = 1.0f;
     player->_secondPhaseSpeedDown = 0.0f;
-    player->SecondPhasePosZ = 0.0f;
+    player->TakeWallStand(0.0f);
     Press(0.5f, 0.5f);
     DragTo(0.51f, 0.5f);
     EXPECT_NEAR(player->transform().position().z, 0.01f * kDt * 1000.0f, 1e-4);
@@ -209,10 +209,10 @@ class GroundRay : public Locomotion {
 TEST_F(GroundRay, OnSoapTheMatchingColumnFillsAndTakesTheGroundColour) {
     OnGround("templates/soap_ground_strength.json");
     Frame();
-    EXPECT_TRUE(player->_onSoap);
+    EXPECT_TRUE(player->Ground().OnSoap());
     EXPECT_EQ(player->_soaps[0].SoapType, SoapGroundType::Strength);
     EXPECT_NEAR(player->_soaps[0].SoapAmount, kDt / 10.0f, 1e-6);
-    EXPECT_EQ(player->CurrentSoapColor,
+    EXPECT_EQ(player->CurrentSoapColor(),
               ground->GetComponent<eng::Renderer>()->sharedMaterial()->color());
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::SoftImpact), 1);
     EXPECT_FLOAT_EQ(SparkleRate(), 3.0f);
@@ -221,9 +221,9 @@ TEST_F(GroundRay, OnSoapTheMatchingColumnFillsAndTakesTheGroundColour) {
 TEST_F(GroundRay, OnDirtNothingIsCollectedAndTheSoapFlagStays) {
     OnGround("templates/soap_ground_size.json");
     ground->GetComponent<SoapGround>()->Type = SoapGroundType::Dirt;
-    player->_onSoap = true;
+    player->Ground().EnterSoap();
     Frame();
-    EXPECT_TRUE(player->_onSoap);
+    EXPECT_TRUE(player->Ground().OnSoap());
     EXPECT_EQ(player->_soaps[0].SoapAmount, 0.0f);
     EXPECT_EQ(player->_soaps[0].SoapType, SoapGroundType::Null);
 }
@@ -231,23 +231,23 @@ TEST_F(GroundRay, OnDirtNothingIsCollectedAndTheSoapFlagStays) {
 TEST_F(GroundRay, OffTheGroundSoapEndsSparklesFadeAndTheHintHides) {
     OnGround("templates/soap_ground_size.json");
     Frame();
-    ASSERT_TRUE(player->_onSoap);
+    ASSERT_TRUE(player->Ground().OnSoap());
     player->Stack().SetNeedsSoap(true);
     player->transform().SetPosition({0, 0, 50});
     Frame();
-    EXPECT_FALSE(player->_onSoap);
+    EXPECT_FALSE(player->Ground().OnSoap());
     EXPECT_FALSE(player->Stack().NeedsSoap());
     EXPECT_NEAR(SparkleRate(), 3.0f - 3.0f * kDt * 5.0f, 1e-4);
 }
 
 TEST_F(GroundRay, LeavingDirtFadesTheSprayThenParksItASecondLater) {
     player->StartRun();
-    player->_onDirt = true;
+    player->Ground().EnterDirt();
     eng::ParticleSystem& dirt = *player->_dirtParticle;
     dirt.gameObject().SetActive(true);
     dirt.emission.rateOverTime.SetConstant(12.0f);
     Frame();
-    EXPECT_FALSE(player->_onDirt);
+    EXPECT_FALSE(player->Ground().OnDirt());
     Frame(31);
     EXPECT_NEAR(dirt.emission.rateOverTime.AsConstant(), 0.0f, 1e-5);
     EXPECT_TRUE(dirt.gameObject().activeSelf());

@@ -32,17 +32,17 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
     auto material = std::make_shared<eng::Material>();
     material->SetColor(colour);
     debris->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
-    player->FinishSoapAmount = 37.0f;
+    player->TakeFinishSoap(37.0f);
     Grow(0, 0.3f);  // arriving with some soap: the stack is not at scale 0 when the run-out starts
     Grow(1, 0.3f);
     player->StartRun();
 
-    for (int i = 0; i < 120 && !player->_finish; ++i) Frame();
-    ASSERT_TRUE(player->_finish);
+    for (int i = 0; i < 120 && !player->Phase().InRunOut(); ++i) Frame();
+    ASSERT_TRUE(player->Phase().InRunOut());
     EXPECT_FALSE(debris->GetComponent<eng::Collider>()->enabled());
     RunFor(0.5f);
-    EXPECT_GT(player->_currentSoapAmount, 36.5f);  // from 37, a third per second
-    EXPECT_LT(player->_currentSoapAmount, 37.0f);
+    EXPECT_GT(player->RunOut().Left(), 36.5f);  // from 37, a third per second
+    EXPECT_LT(player->RunOut().Left(), 37.0f);
     EXPECT_LT(debris->transform().localScale.x, 1.0f);
     const glm::vec4 mid = Column(0).MidSoap->GetComponent<eng::Renderer>()->material()->color();
     EXPECT_GT(mid.b, 0.5f);  // turning towards the debris colour
@@ -51,7 +51,7 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
     EXPECT_GT(frames, 30);
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win);
     EXPECT_LE(Column(0).MidSoap->transform().localScale.x, 0.01f);
-    EXPECT_EQ(player->_rb->velocity, glm::vec3(0.0f));
+    EXPECT_EQ(player->Body()->velocity, glm::vec3(0.0f));
     Frame(120);  // nothing more happens once stopped
     EXPECT_EQ(eng::Haptics::Count(eng::HapticPreset::Success), 1);
     EXPECT_EQ(eng::Prefs::GetInt("level", 0), 1);
@@ -63,9 +63,9 @@ TEST_F(RunOut, TheSoapDebrisRegrowsTheStackAndTheRunOutEndsInOneWin) {
 TEST_F(RunOut, AnEmptyStackAtTheDebrisIsRegrownBeforeTheRunOut) {
     MakeBox("SoapDebris", {0.0f, 1.0f, 0.0f}, {10.0f, 2.0f, 2.0f}, "SoapDebris")
         ->AddComponent<SoapDebris>();
-    player->FinishSoapAmount = 50.0f;
+    player->TakeFinishSoap(50.0f);
     Frame();
-    EXPECT_TRUE(player->_finish);
+    EXPECT_TRUE(player->Phase().InRunOut());
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Play);
     Frame(10);
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Play);
@@ -84,9 +84,9 @@ TEST_F(RunOut, LastsLongerTheMoreSoapTheFinishHeld) {
         EX_GameManager::Instance()->state = STATE::Play;
         Grow(0, 1.0f);
         Grow(1, 1.0f);
-        player->FinishSoapAmount = amount;
-        player->_currentSoapAmount = amount;
-        player->_finish = true;
+        player->TakeFinishSoap(amount);
+        player->RunOut().SetLeft(amount);
+        player->Phase().BeginRunOut(-1);
         const int frames = FramesUntilStopped();
         EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Win) << amount;
         if (amount == 0.0f)
@@ -95,7 +95,6 @@ TEST_F(RunOut, LastsLongerTheMoreSoapTheFinishHeld) {
             EXPECT_GT(frames, previous) << amount;
         previous = frames;
         EX_GameManager::Instance()->state = STATE::Pause;
-        player->_finish = false;
     }
 }
 
@@ -119,8 +118,8 @@ class MoneyRoutine : public ContactsFixture {
 
 TEST_F(MoneyRoutine, PaysAtOnceThenEveryPeriodOfRealTimeUntilStopped) {
     eng::Time::SetTimeScale(3.0f);  // the waits count real seconds
-    player->_moneyCoroutine =
-        player->StartRoutine(player->EarnMoneyCoroutine({0, 2, 3}, glm::vec3(0), 0.75f, true));
+    player->MoneyRoutine().Keep(
+        player->StartRoutine(player->EarnMoneyCoroutine({0, 2, 3}, glm::vec3(0), 0.75f, true)));
     EXPECT_FLOAT_EQ(Earned(), 2.5f);
     ASSERT_EQ(Labels().size(), 1u);
     EXPECT_EQ(Labels()[0]->text, "2.5");
@@ -135,19 +134,18 @@ TEST_F(MoneyRoutine, PaysAtOnceThenEveryPeriodOfRealTimeUntilStopped) {
     EXPECT_FLOAT_EQ(Earned(), 5.0f);
     Frame(45);
     EXPECT_FLOAT_EQ(Earned(), 7.5f);
-    ASSERT_TRUE(player->_moneyCoroutine);
+    ASSERT_TRUE(player->MoneyRoutine().Running());
 
-    player->StopRoutine(player->_moneyCoroutine);
-    player->_moneyCoroutine = {};
+    player->MoneyRoutine().Stop(*player);
     Frame(120);
     EXPECT_FLOAT_EQ(Earned(), 7.5f);
     EXPECT_TRUE(Labels().empty());  // each faded out over a second and went
 }
 
 TEST_F(MoneyRoutine, OnAWallTheLabelsStayInTheWorldAndTheChainKeepsTheWallPose) {
-    player->_secondPhase = true;
-    player->_moneyCoroutine =
-        player->StartRoutine(player->EarnMoneyCoroutine({1, 0, 0}, {0, -90, 0}, 0.5f, false));
+    player->Phase().EnterWall();
+    player->MoneyRoutine().Keep(
+        player->StartRoutine(player->EarnMoneyCoroutine({1, 0, 0}, {0, -90, 0}, 0.5f, false)));
     Frame(31);
     ASSERT_EQ(Labels().size(), 2u);
     for (eng::Text* t : Labels()) {
@@ -159,8 +157,8 @@ TEST_F(MoneyRoutine, OnAWallTheLabelsStayInTheWorldAndTheChainKeepsTheWallPose) 
 }
 
 TEST_F(MoneyRoutine, SparklesWaitFirstAndLastFiveSeconds) {
-    player->_sparkleCoroutine =
-        player->StartRoutine(player->InstSparkleCoroutine({0, 0.65f, 0}, glm::vec3(0), 0.2f));
+    player->SparkleRoutine().Keep(
+        player->StartRoutine(player->InstSparkleCoroutine({0, 0.65f, 0}, glm::vec3(0), 0.2f)));
     auto patches = [] {
         std::vector<eng::GameObject*> out;
         for (const auto& go : eng::Engine::Get().AllObjects())
@@ -173,8 +171,7 @@ TEST_F(MoneyRoutine, SparklesWaitFirstAndLastFiveSeconds) {
     const auto* effect = patches()[0]->GetComponent<eng::ParticleSystem>();
     EXPECT_EQ(effect->shape.scale,
               glm::vec3(player->CurrentSqueegee().FoamParticleScale, 0.25f, 0.25f));
-    player->StopRoutine(player->_sparkleCoroutine);
-    player->_sparkleCoroutine = {};
+    player->SparkleRoutine().Stop(*player);
     Frame(300);
     EXPECT_TRUE(patches().empty());
 }

@@ -33,8 +33,8 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     Frame();  // the wall starts at its level: tier 2
     Grow(0, 0.6f);
     player->StartRun();
-    for (int i = 0; i < 300 && !player->_secondPhase; ++i) Frame();
-    ASSERT_TRUE(player->_secondPhase);
+    for (int i = 0; i < 300 && !player->Phase().OnWall(); ++i) Frame();
+    ASSERT_TRUE(player->Phase().OnWall());
 
     // Taken: the wall's tier (not stored), the stack poured away, foam on.
     EXPECT_EQ(player->CurrentSqueegee(), player->_squeegees[1]);
@@ -47,35 +47,35 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
                     player->_squeegees[1].FoamParticleBurst);
     EXPECT_EQ(player->_foamParticle->shape.scale,
               glm::vec3(player->_squeegees[1].FoamParticleScale, 0.1f, 0.1f));
-    EXPECT_FLOAT_EQ(player->SecondPhasePosZ, wall->_playerPos->transform().position().z);
+    EXPECT_FLOAT_EQ(player->SecondPhasePosZ(), wall->_playerPos->transform().position().z);
 
     RunFor(1.0f);  // moved onto the stand point, the camera swung to the side; waiting
     const glm::vec3 stand = wall->_playerPos->transform().position();
     ExpectNear(player->transform().position(), stand, 1e-3f);
     ExpectNear(camera->transform().localPosition, {12.0f, 0.3f, 0.0f}, 1e-4f);
-    EXPECT_EQ(player->_rb->constraints,
+    EXPECT_EQ(player->Body()->constraints,
               RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
-    EXPECT_FALSE(player->_sparkleCoroutine);
+    EXPECT_FALSE(player->SparkleRoutine().Running());
     EXPECT_EQ(Column(0).SoapAmount, 0.0f);
 
     // The tap on the wall's hint starts the descent.
     wall->GetComponent<SecondPhaseHint>()->StartSecondPhaseButton();
-    EXPECT_EQ(player->_rb->constraints, RigidbodyConstraints::FreezeRotation);
-    EXPECT_TRUE(player->_sparkleCoroutine);
+    EXPECT_EQ(player->Body()->constraints, RigidbodyConstraints::FreezeRotation);
+    EXPECT_TRUE(player->SparkleRoutine().Running());
     RunFor(1.0f);
     EXPECT_LT(player->transform().position().y, stand.y - 2.0f);
-    EXPECT_TRUE(player->_moneyCoroutine);  // scrubbing the wall pays
+    EXPECT_TRUE(player->MoneyRoutine().Running());  // scrubbing the wall pays
     EXPECT_GT(EX_GameManager::Instance()->LevelEarnedMoney(), 0.0f);
 
     // Down to the armed "PhaseEnd": height frozen at once, back on the track 0.5 s later.
-    for (int i = 0; i < 900 && player->_rb->constraints == RigidbodyConstraints::FreezeRotation;
+    for (int i = 0; i < 900 && player->Body()->constraints == RigidbodyConstraints::FreezeRotation;
          ++i)
         Frame();
-    ASSERT_EQ(player->_rb->constraints,
+    ASSERT_EQ(player->Body()->constraints,
               RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
-    EXPECT_TRUE(player->_secondPhase);
+    EXPECT_TRUE(player->Phase().OnWall());
     RunFor(0.52f);
-    EXPECT_FALSE(player->_secondPhase);
+    EXPECT_FALSE(player->Phase().OnWall());
     EXPECT_FALSE(player->_foamParticle->gameObject().activeSelf());
     RunFor(0.74f);
     // At the track centre 35 units past the wall section (less a frame's run since).
@@ -84,8 +84,8 @@ TEST_F(SecondPhase, AWallIsTakenDescendedAndLeftToTheTrackCentre) {
     EXPECT_EQ(player->transform().GetChild(0)->localEulerAngles(), glm::vec3(0.0f));
     ExpectNear(camera->transform().localPosition, {2.03f, 7.65f, -6.14f}, 1e-4f);
     ExpectNear(camera->transform().localEulerAngles(), {32.884f, 360.0f - 11.108f, 0.0f}, 1e-3f);
-    EXPECT_FALSE(player->_moneyCoroutine);  // no ground here: both routines stopped
-    EXPECT_FALSE(player->_sparkleCoroutine);
+    EXPECT_FALSE(player->MoneyRoutine().Running());  // no ground here: both routines stopped
+    EXPECT_FALSE(player->SparkleRoutine().Running());
 }
 
 TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothing) {
@@ -93,13 +93,13 @@ TEST_F(SecondPhase, ASecondWallCannotReplaceTheFirstAndPhaseEndOffAWallDoesNothi
     player->PassSecondPhase(3);
     EXPECT_EQ(player->CurrentSqueegee(), player->_squeegees[0]);
 
-    player->_secondPhase = false;
-    const RigidbodyConstraints before = player->_rb->constraints;
+    player->Phase().LeaveWall();
+    const RigidbodyConstraints before = player->Body()->constraints;
     MakeBox("PhaseEnd", player->transform().position() + glm::vec3(0, 1, 0), glm::vec3(4.0f),
             "PhaseEnd")
         ->AddComponent<PhaseEnd>();
     Frame(40);
-    EXPECT_EQ(player->_rb->constraints, before);
+    EXPECT_EQ(player->Body()->constraints, before);
 }
 
 struct PushCase {

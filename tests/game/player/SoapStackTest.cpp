@@ -97,7 +97,7 @@ TEST_F(Collection, NothingIsCollectedWithoutStrengthOrWhilePouring) {
     EXPECT_EQ(s.MidSoap->transform().localScale, midBefore);
     // Colour still mixes while pouring.
     player->SetSoapColor(s, {0, 0, 1, 1});
-    EXPECT_EQ(player->CurrentSoapColor, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(player->CurrentSoapColor(), glm::vec4(0, 0, 1, 1));
 }
 
 TEST_F(Collection, BlocksApproachTheTierLayoutAndBothAnchorsMove) {
@@ -157,7 +157,7 @@ TEST_F(Collection, ColourMovesAnEighthAFrameOnEveryBlock) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(m1[i], m[i] + (col[i] - m[i]) * 0.125f, 1e-6);
     const glm::vec4 side1 = MaterialColour(*s.SideSoaps[1]);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(side1[i], side[i] + (col[i] - side[i]) * 0.125f, 1e-6);
-    EXPECT_EQ(player->CurrentSoapColor, col);
+    EXPECT_EQ(player->CurrentSoapColor(), col);
     EXPECT_NE(MaterialColour(*Column(0).MidSoap), m1);  // the other column is untouched
 }
 

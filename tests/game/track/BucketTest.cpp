@@ -29,7 +29,7 @@ class BucketTest : public TrackFixture {
     void Carry(SoapGroundType type, float amount) {
         player->_soaps[0].SoapType = type;
         player->_soaps[0].SoapAmount = amount;
-        player->CurrentSoapColor = {1, 0.2f, 0.2f, 1};
+        player->Stack().TakeColor({1, 0.2f, 0.2f, 1});
     }
     Bucket* MakeBucket(const glm::vec3& at) {
         eng::GameObject* track = eng::Engine::Get().CreateObject("Track");

@@ -143,7 +143,7 @@ TEST_F(GameUiPlayerTest, TheSecondPhaseTutorialShowsOnTheWallAndHidesAfterIt) {
     player->PassSecondPhase(1);
     Frames(2);
     EXPECT_TRUE(Shown("SecondPhaseTutorial"));
-    player->_secondPhase = false;  // what leaving the wall does
+    player->Phase().LeaveWall();  // what leaving the wall does
     Frames(1);
     EXPECT_FALSE(Shown("SecondPhaseTutorial"));
 }

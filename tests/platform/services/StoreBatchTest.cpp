@@ -77,7 +77,7 @@ struct Recorded {
         auto b = std::make_unique<RecordingBackend>(&calls);
         backend = b.get();
         store = std::make_unique<Store>(std::move(b));
-        store->Open("test");
+        EXPECT_EQ(store->Open("test"), "");
     }
 };
 

@@ -75,7 +75,7 @@ TEST_F(TextTableTest, TheLanguageIsAskedForElseStoredElseTheDevicesElseChinese) 
                                            {"", "aa", "bb", "aa"},
                                            {"", "xx", "bb", "bb"},
                                            {"bb", "aa", "zh", "bb"}}) {
-        eng::Prefs::OpenInMemory();
+        ASSERT_EQ(eng::Prefs::OpenInMemory(), "");
         if (!c.stored.empty()) eng::Prefs::SetString("Language", c.stored);
         eng::TextTable::SetRequested(c.requested);
         eng::TextTable::SetDevice(c.device);
