@@ -68,7 +68,7 @@ void Columns(std::vector<KindIcon>& out) {
     EX_GameManager* gm = eng::Engine::Get().FindFirstActive<EX_GameManager>();
     PlayerController* player = gm ? gm->PlayerController.Get() : nullptr;
     // On a wall the stack is emptied and the columns are not drawn.
-    if (!player || player->_secondPhase) return;
+    if (!player || player->Phase().OnWall()) return;
     eng::GameObject* parent = player->_soapParent.Get();
     if (!parent) return;
     const auto& layouts = player->CurrentSqueegee().CollectingSoaps;
