@@ -67,6 +67,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Button.cpp
   Canvas.cpp
   Image.cpp
+  InterfaceTextScale.cpp
   KeyFocus.cpp
   Slider.cpp
   Text.cpp
@@ -84,6 +85,7 @@ sudsrun_sources(SUDSRUN_SERVICES platform/services
   Haptics.cpp
   Input.cpp
   InputTrace.cpp
+  MotionPreference.cpp
   Pause.cpp
   Random.cpp
   StateDump.cpp
@@ -166,9 +168,12 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GameManager.cpp
   GroundScaler.cpp
   MoneyFormat.cpp
+  SharedRun.cpp
   Singleton.cpp
+  SkinCatalogue.cpp
   StoredNumbers.cpp
   Wallet.cpp
+  Wardrobe.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -222,6 +227,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SkinLook.cpp
   SoapLook.cpp
   SoundCues.cpp
 )
@@ -242,19 +248,25 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   DailyMaker.cpp
   GenerateLevel.cpp
   HostEvents.cpp
+  Inflate.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
+  LevelLink.cpp
   LevelMap.cpp
   LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  MapPainter.cpp
   Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SharedMaker.cpp
+  SourceReader.cpp
   StartGame.cpp
+  TrackWriter.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceTextScale.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -140,6 +141,59 @@ TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
     // Without its text, nothing.
     text->text = "";
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+}
+
+// The rows (from the top) between the first and the last that hold a reddish pixel.
+int InkHeight(const Pixels& img) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (Reddish(glm::vec3(p[0], p[1], p[2]) / 255.0f)) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Larger texts draw screen labels 1.25 times their size where their box holds
+// them (halfway larger where only that fits, as they were where nothing more
+// fits); world-space labels keep their size.
+TEST_F(UiRenderTest, LargerTextsGrowScreenLabelsAsFarAsTheirBoxHoldsThem) {
+    struct Case {
+        const char* what;
+        CanvasRenderMode mode;
+        float boxHeight;  // canvas units, for a label of size 100
+        float grows;
+    };
+    for (const Case c : {Case{"roomy screen label", CanvasRenderMode::ScreenSpace, 300.0f, 1.25f},
+                         Case{"half the room", CanvasRenderMode::ScreenSpace, 118.0f, 1.125f},
+                         Case{"snug screen label", CanvasRenderMode::ScreenSpace, 104.0f, 1.0f},
+                         Case{"world label", CanvasRenderMode::WorldSpace, 300.0f, 1.0f}}) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Clear();
+        AddCamera({0, 0, -5}, {0, 0, 0});
+        GameObject* canvas = AddCanvas(c.mode);
+        if (c.mode == CanvasRenderMode::WorldSpace) {
+            canvas->AddComponent<UIRect>()->sizeDelta = {1080, 1920};
+            canvas->transform().localScale = glm::vec3(0.002f);
+        }
+        GameObject* label = AddElement(canvas, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0, 0}, {900, c.boxHeight});
+        auto* text = label->AddComponent<Text>();
+        text->text = "关卡";
+        text->fontSize = 100;
+        text->color = glm::vec4(0.95f, 0.1f, 0.1f, 1.0f);
+        InterfaceTextScale::Set(1.0f);
+        const int plain = InkHeight(Draw(270, 480));
+        InterfaceTextScale::Set(1.25f);
+        const int larger = InkHeight(Draw(270, 480));
+        InterfaceTextScale::Set(1.0f);
+        ASSERT_GT(plain, 8);
+        EXPECT_NEAR(float(larger) / float(plain), c.grows, 0.06f);
+    }
 }
 
 TEST_F(UiRenderTest, PressedButtonLooksDarkerAndSmallerUntilReleased) {

@@ -108,6 +108,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
             if (!mat->mainTexture.empty()) d.texture = BuiltinTextureNamed(mat->mainTexture);
         }
+        if (const glm::vec4* tint = DisplayPose::TintOf(go)) d.color = *tint;
         d.transparent = shader->transparent;
         if (mat && mat->HasFloat("_NearFade")) {
             const glm::vec3 centre(model * glm::vec4(filter->sharedMesh()->bounds.center, 1.0f));

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceTextScale.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
@@ -251,7 +252,8 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (const Text* text = go.GetComponent<Text>();
             text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
-                const TextLayoutResult& layout = LayoutOf(*text, f.size);
+                const TextLayoutResult& layout =
+                    LayoutOf(*text, f.size, world ? 1.0f : InterfaceTextScale::Get());
                 // The outline is one grey (its mean) with the label's own fading on top.
                 const glm::vec4& o = text->outlineColor;
                 const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
@@ -264,18 +266,33 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         DrawTree(child->gameObject(), world, pressScale, pressCentre);
 }
 
-const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float grow) {
     LaidOutText& t = texts_[&text];
     t.seen = true;
     const float size = float(text.fontSize);
-    if (t.text != text.text || t.fontSize != size || t.box != box ||
+    if (t.text != text.text || t.fontSize != size || t.grow != grow || t.box != box ||
         t.alignment != int(text.alignment) || t.generation != font_.generation()) {
         // Laying out may start a full atlas over, leaving the first glyphs stale:
         // kept under the generation it began in, such a layout is made again next time.
         t.generation = font_.generation();
         t.layout = LayoutText(font_, text.text, size, box, text.alignment);
+        if (grow > 1.0f && !text.text.empty()) {
+            // Larger, then halfway larger, as long as the box holds the text as
+            // well as it does at its own size: no new overflow, no new line.
+            const glm::vec2 room = glm::max(box, t.layout.extent) + glm::vec2(0.5f);
+            for (float k : {grow, 0.5f * (1.0f + grow)}) {
+                TextLayoutResult larger =
+                    LayoutText(font_, text.text, size * k, box, text.alignment);
+                if (larger.lines <= t.layout.lines && larger.extent.x <= room.x &&
+                    larger.extent.y <= room.y) {
+                    t.layout = std::move(larger);
+                    break;
+                }
+            }
+        }
         t.text = text.text;
         t.fontSize = size;
+        t.grow = grow;
         t.box = box;
         t.alignment = int(text.alignment);
     }
