@@ -67,6 +67,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Button.cpp
   Canvas.cpp
   Image.cpp
+  InterfaceTextScale.cpp
   KeyFocus.cpp
   Slider.cpp
   Text.cpp
@@ -84,6 +85,7 @@ sudsrun_sources(SUDSRUN_SERVICES platform/services
   Haptics.cpp
   Input.cpp
   InputTrace.cpp
+  MotionPreference.cpp
   Pause.cpp
   Random.cpp
   StateDump.cpp
@@ -119,6 +121,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  LabelFit.cpp
   MeshPass.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
@@ -128,6 +131,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   RenderTarget.cpp
   SceneCollector.cpp
   SceneryLayout.cpp
+  ScreenBox.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp
@@ -166,8 +170,10 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   MoneyFormat.cpp
   SharedRun.cpp
   Singleton.cpp
+  SkinCatalogue.cpp
   StoredNumbers.cpp
   Wallet.cpp
+  Wardrobe.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -221,6 +227,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SkinLook.cpp
   SoapLook.cpp
   SoundCues.cpp
 )
@@ -251,13 +258,16 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  MapPainter.cpp
   Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
   SharedMaker.cpp
+  SourceReader.cpp
   StartGame.cpp
   Studio.cpp
+  TrackWriter.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)

@@ -14,7 +14,7 @@ list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # page makes, with the level generator.
 set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView DailyMaker
   HostEvents Inflate LevelBuilder LevelGenerator LevelLink LevelProof LevelSource LevelSourceLimits
-  PlayLevels SegmentKinds SharedMaker LevelMap MapCanvas Studio)
+  LevelMap MapCanvas MapPainter PlayLevels SegmentKinds SharedMaker SourceReader Studio TrackWriter)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})

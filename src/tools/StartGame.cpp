@@ -1,5 +1,8 @@
 #include "tools/StartGame.h"
 
+#include <filesystem>
+
+#include "framework/Wardrobe.h"
 #include "platform/services/Calendar.h"
 #include "platform/services/StorePrefs.h"
 #include "tools/AutoplayDriver.h"
@@ -11,6 +14,12 @@ namespace sudsrun {
 
 std::string StartGame(const Options& o) {
     eng::Calendar::SetToday(o.date);
+    // Checked before anything is written, as every input is.
+    std::error_code ec;
+    if (!o.skin.empty() &&
+        !std::filesystem::is_regular_file(DefaultAssetsDir(o) + "/skins/" + o.skin + ".json", ec))
+        return "no skin \"" + o.skin + "\" (assets/skins/" + o.skin + ".json)";
+    Wardrobe::WearForRun(o.skin);
     std::string err = StartEngine(o, [&o] {
         // The level manager reads "level" when the scene is built.
         if (o.level) eng::Prefs::SetInt("level", *o.level);

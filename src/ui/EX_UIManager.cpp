@@ -22,6 +22,7 @@
 #include "platform/ui/UITweens.h"
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
+#include "ui/GameSettings.h"
 #include "ui/StartControl.h"
 #include "ui/TextKeys.h"
 
@@ -197,7 +198,8 @@ void EX_UIManager::IncButton(const std::string& id) {
     if (inc->IncButton) {
         eng::Transform& button = inc->IncButton->transform();
         eng::Tweens::Rewind(button);
-        eng::Tweens::PunchScale(button, glm::vec3(0.1f), 0.5f, 10, 1.0f);
+        eng::Tweens::PunchScale(button, glm::vec3(0.1f * GameSettings::MotionSwing()), 0.5f, 10,
+                                1.0f);
     }
     if (PlayerController* player = gm->PlayerController.Get()) {
         gm->InstParticle(UpgradeParticle, player->transform().position());
@@ -213,7 +215,8 @@ void EX_UIManager::IncButton(const std::string& id) {
 
 void EX_UIManager::NeedMoney(eng::Transform& button) {
     eng::Tweens::Rewind(button);
-    eng::Tweens::PunchRotation(button, {0.0f, 0.0f, 5.0f}, 1.0f, 10, 1.0f);
+    eng::Tweens::PunchRotation(button, {0.0f, 0.0f, 5.0f * GameSettings::MotionSwing()}, 1.0f, 10,
+                               1.0f);
     if (eng::Text* text = MoneyText.Get()) {
         RestartAuthoredAnimation(&text->gameObject());
         eng::Ref<eng::Text> ref = text;

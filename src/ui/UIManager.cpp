@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/TextKeys.h"
 
 namespace {
@@ -183,7 +184,7 @@ void UIManager<T>::SetLevelNumber() {
         if (!text) continue;
         // The daily and shared levels have no number of their own.
         if (DailyRun::Active())
-            text->SetText("每日挑战");
+            text->SetKeyed(TextKeys::kDailyTitle);
         else if (SharedRun::Active())
             text->SetKeyed(TextKeys::kSharedLabel);
         else
@@ -194,6 +195,10 @@ void UIManager<T>::SetLevelNumber() {
 template <class T>
 void UIManager<T>::ConfettiEnable() {
     Show(confetti, true);
+    // Under reduced motion no pieces fall: the confetti is there, its pieces hidden.
+    if (confetti && GameSettings::ReduceMotion())
+        for (eng::Transform* piece : confetti->transform().children())
+            piece->gameObject().SetActive(false);
 }
 
 template <class T>

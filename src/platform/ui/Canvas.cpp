@@ -14,7 +14,8 @@ void Canvas::Describe(Fields<Canvas>& f) {
         .Add("referenceResolution", &Canvas::referenceResolution)
         .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Add("sortOrder", &Canvas::sortOrder)
-        .Add("safeMargin", &Canvas::safeMargin);
+        .Add("safeMargin", &Canvas::safeMargin)
+        .Add("fit", &Canvas::fit);
 }
 
 float Canvas::ScaleFactor() const {
