@@ -50,6 +50,6 @@ void BM_WholeLevel(benchmark::State& state) {
     // Simulation cost as a share of the play time it covers, in per cent.
     state.counters["cost_pct"] = playSeconds > 0.0 ? 100.0 * wallSeconds / playSeconds : 0.0;
 }
-BENCHMARK(BM_WholeLevel)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevel)->DenseRange(0, 29)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -67,6 +67,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Button.cpp
   Canvas.cpp
   Image.cpp
+  InterfaceTextScale.cpp
   KeyFocus.cpp
   Slider.cpp
   Text.cpp
@@ -85,6 +86,7 @@ sudsrun_sources(SUDSRUN_SERVICES platform/services
   Haptics.cpp
   Input.cpp
   InputTrace.cpp
+  MotionPreference.cpp
   Pause.cpp
   Random.cpp
   StateDump.cpp
@@ -120,6 +122,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  LabelFit.cpp
   MeshPass.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
@@ -129,6 +132,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   RenderTarget.cpp
   SceneCollector.cpp
   SceneryLayout.cpp
+  ScreenBox.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp
@@ -165,9 +169,12 @@ sudsrun_sources(SUDSRUN_FRAMEWORK framework
   GameManager.cpp
   GroundScaler.cpp
   MoneyFormat.cpp
+  SharedRun.cpp
   Singleton.cpp
+  SkinCatalogue.cpp
   StoredNumbers.cpp
   Wallet.cpp
+  Wardrobe.cpp
 )
 sudsrun_sources(SUDSRUN_PLAYER player
   PaintSpheres.cpp
@@ -221,6 +228,7 @@ sudsrun_sources(SUDSRUN_EFFECTS effects
   GameHaptics.cpp
   ParticleTweens.cpp
   Ragdoll.cpp
+  SkinLook.cpp
   SoapLook.cpp
   SoundCues.cpp
 )
@@ -241,19 +249,25 @@ sudsrun_sources(SUDSRUN_TOOLS tools
   DailyMaker.cpp
   GenerateLevel.cpp
   HostEvents.cpp
+  Inflate.cpp
   LevelBuilder.cpp
   LevelGenerator.cpp
+  LevelLink.cpp
   LevelMap.cpp
   LevelProof.cpp
   LevelSource.cpp
   LevelSourceCheck.cpp
   LevelSourceLimits.cpp
   MapCanvas.cpp
+  MapPainter.cpp
   Options.cpp
   PlayLevels.cpp
   SegmentKinds.cpp
   SetGround.cpp
+  SharedMaker.cpp
+  SourceReader.cpp
   StartGame.cpp
+  TrackWriter.cpp
 )
 # The programs' entry points (native and web).
 set(SUDSRUN_MAIN src/tools/main.cpp)

@@ -13,8 +13,8 @@ list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # too (?autoplay), through the same pointer input, and proves the daily level the
 # page makes, with the level generator.
 set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView DailyMaker
-  HostEvents LevelBuilder LevelGenerator LevelProof LevelSource LevelSourceLimits PlayLevels
-  SegmentKinds)
+  HostEvents Inflate LevelBuilder LevelGenerator LevelLink LevelProof LevelSource LevelSourceLimits
+  MapCanvas MapPainter PlayLevels SegmentKinds SharedMaker SourceReader TrackWriter)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)
 list(TRANSFORM WEB_TOOLS APPEND .cpp)
 list(APPEND WEB_TOOLS ${SUDSRUN_WEB_MAIN})

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
+#include "platform/services/MotionPreference.h"
 #include "platform/services/StorePrefs.h"
 #include "platform/ui/TextTable.h"
 
@@ -22,6 +23,7 @@ inline void ResetEngineState() {
     eng::Input::SetPlayerKeys(false);
     eng::Input::SetScreenSize(1080, 1920);
     eng::Prefs::OpenInMemory();
+    eng::MotionPreference::SetDeviceReduced(false);
     // Chinese, as every run that asks for no language.
     eng::TextTable::SetRequested({});
     eng::TextTable::SetDevice({});

@@ -1,8 +1,12 @@
 #include "analytics/DesignEvents.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
+#include "framework/DailyRun.h"
 #include "framework/GameEvents.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
@@ -18,6 +22,9 @@ struct Session {
     int attempt = 0;
     double runStart = -1;  // game time the run started at; -1 before it does
     float levelEarned = 0.0f;
+    // Tries at each shared level (by its id) in this process: a shared level
+    // plays on a copy of the store, which keeps no counter.
+    std::map<std::string, int> sharedAttempts;
 };
 
 Session& Current() {
@@ -47,14 +54,34 @@ int Count(std::string_view key) {
 void OnLevelStarted(const LevelStarted& e) {
     Session& s = Current();
     if (s.number == 0) {
-        s.number = Count(StoreKeys::kSessions);
+        // Sessions count on the player's own store, even when the first level
+        // played is a shared one (on a copy of the store, which is dropped).
+        SharedRun::OnOwnStore([&s] { s.number = Count(StoreKeys::kSessions); });
         Send("session_start", eng::AnalyticsParams::object());
     }
     s.level = e.level;
-    s.attempt = Count(StoreKeys::Attempts(e.level));
     s.runStart = -1;
     s.levelEarned = 0.0f;
     eng::AnalyticsParams f = eng::AnalyticsParams::object();
+    // The daily and shared levels are played in place of the stored level: they
+    // count as tries of their own, not of the level whose number they carry.
+    if (SharedRun::Active()) {
+        s.attempt = ++s.sharedAttempts[SharedRun::Id()];
+        f["link"] = SharedRun::Id();
+        f["name"] = SharedRun::Name();
+        f["attempt"] = s.attempt;
+        Send("shared_attempt", std::move(f));
+        return;
+    }
+    if (DailyRun::Active()) {
+        s.attempt = Count(StoreKeys::DailyAttempts(DailyRun::Date()));
+        f["date"] = DailyRun::Date();
+        f["difficulty"] = DailyRun::Difficulty();
+        f["attempt"] = s.attempt;
+        Send("daily_attempt", std::move(f));
+        return;
+    }
+    s.attempt = Count(StoreKeys::Attempts(e.level));
     f["level"] = e.level;
     f["attempt"] = s.attempt;
     Send("level_attempt", std::move(f));
@@ -64,11 +91,30 @@ void OnLevelWon(const LevelWon& e) {
     const Session& s = Current();
     const double now = eng::Engine::Get().time.time;
     eng::AnalyticsParams f = eng::AnalyticsParams::object();
-    f["level"] = e.level;
+    const char* name = "level_won";
+    if (SharedRun::Active()) {
+        name = "shared_won";
+        f["link"] = SharedRun::Id();
+        f["name"] = SharedRun::Name();
+    } else if (DailyRun::Active()) {
+        name = "daily_won";
+        f["date"] = DailyRun::Date();
+        f["difficulty"] = DailyRun::Difficulty();
+    } else {
+        f["level"] = e.level;
+    }
     f["attempt"] = s.level == e.level ? s.attempt : 0;
     f["seconds"] = s.runStart < 0 ? 0.0 : Seconds(now - s.runStart);
     f["earned"] = s.levelEarned;
-    Send("level_won", std::move(f));
+    Send(name, std::move(f));
+}
+
+void OnLinkRefused(const LinkRefused& e) {
+    // The reason's start is enough to tell links apart; the lines stay short.
+    constexpr size_t kMostWhy = 200;
+    eng::AnalyticsParams f = eng::AnalyticsParams::object();
+    f["why"] = e.why.substr(0, kMostWhy);
+    Send("shared_refused", std::move(f));
 }
 
 void OnPurchase(const Purchase& e) {
@@ -98,6 +144,7 @@ void Install() {
             [](const MoneyChanged& e) { Current().levelEarned = e.levelEarned; }),
         GameEvents::Listen<LevelWon>(OnLevelWon),
         GameEvents::Listen<Purchase>(OnPurchase),
+        GameEvents::Listen<LinkRefused>(OnLinkRefused),
     };
 }
 

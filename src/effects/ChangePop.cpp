@@ -12,6 +12,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/TextTable.h"
 #include "player/PlayerController.h"
+#include "ui/GameSettings.h"
 
 void ChangePop::Describe(eng::Fields<ChangePop>& f) {
     f.Add("sizeWord", &ChangePop::sizeWord)
@@ -34,7 +35,9 @@ void ChangePop::Show(GateSkills kind, int value) {
     const glm::vec4 colour =
         value >= 0 ? glm::vec4(0.55f, 1.0f, 0.45f, 1.0f) : glm::vec4(1.0f, 0.42f, 0.36f, 1.0f);
     text->color = colour;
-    eng::Tweens::LocalMoveAxis(transform(), 1, kRise, kSeconds).SetRelative();
+    // Under reduced motion it rises a third as far.
+    eng::Tweens::LocalMoveAxis(transform(), 1, kRise * GameSettings::MotionSwing(), kSeconds)
+        .SetRelative();
     eng::Ref<eng::Text> ref = text;
     eng::Ref<eng::GameObject> owner = &gameObject();
     eng::Tweens::To<float>(

@@ -9,6 +9,7 @@
 #include "platform/media/Animation.h"
 #include "platform/media/DisplayPose.h"
 #include "player/PlayerController.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void CharacterMotion::Step(const MotionInput& in, float dt) {
     cheerAge_ = in.won ? std::max(cheerAge_, 0.0f) + dt : -1.0f;
     scrub_ = Ease(scrub_, in.sliding ? 1.0f : 0.0f, 8.0f, dt);
     scrubPhase_ += dt * 11.0f;
+    reduced_ = in.reduced;
 }
 
 CharacterPose CharacterMotion::Pose() const {
@@ -81,21 +83,22 @@ CharacterPose CharacterMotion::Pose() const {
     p.upper = p.upper * RotateAbout(kWaist, -6.0f * stroke, kZ);
 
     glm::mat4 body(1.0f);
+    const float swing = reduced_ ? GameSettings::kReducedSwing : 1.0f;
     // Squash and stretch about the feet: down and wide first, then up and thin.
     if (squashAge_ < 0.8f) {
-        const float k = 0.22f * std::exp(-6.5f * squashAge_) * std::cos(16.0f * squashAge_);
+        const float k = 0.22f * swing * std::exp(-6.5f * squashAge_) * std::cos(16.0f * squashAge_);
         body = ScaleAbout(glm::vec3(0.0f), glm::vec3(1.0f + 0.5f * k, 1.0f - k, 1.0f + 0.5f * k));
     }
     // The stumble: thrown back from the feet, arms up, then caught.
     if (knockAge_ < kKnockSeconds) {
         const float u = knockAge_ / kKnockSeconds;
-        const float e = std::sin(kPi * u) * std::sqrt(1.0f - u);
+        const float e = swing * std::sin(kPi * u) * std::sqrt(1.0f - u);
         body = body * RotateAbout(glm::vec3(0.0f), -24.0f * e, kX) *
                RotateAbout(glm::vec3(0.0f), 6.0f * e * std::sin(30.0f * knockAge_), kZ);
         p.armLeft = p.armLeft * RotateAbout(kShoulderLeft, -70.0f * e, kX);
         p.armRight = p.armRight * RotateAbout(kShoulderRight, -70.0f * e, kX);
     }
-    if (knockAge_ < kShakeSeconds) {
+    if (knockAge_ < kShakeSeconds && !reduced_) {
         const float fade = 1.0f - knockAge_ / kShakeSeconds;
         const float a = 0.2f * fade * fade;
         p.cameraJolt =
@@ -105,7 +108,7 @@ CharacterPose CharacterMotion::Pose() const {
     // The cheer: hops on the spot with both arms up, waving.
     if (cheerAge_ >= 0.0f) {
         const float in = std::min(cheerAge_ * 4.0f, 1.0f);
-        const float hop = 0.32f * in * std::abs(std::sin(cheerAge_ * 7.0f));
+        const float hop = 0.32f * swing * in * std::abs(std::sin(cheerAge_ * 7.0f));
         body = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, hop, 0.0f)) * body;
         const float wave = 14.0f * std::sin(cheerAge_ * 9.0f);
         p.armLeft = RotateAbout(kShoulderLeft, -125.0f * in, kX) *
@@ -198,6 +201,7 @@ void Animate(Figure& f, float dt) {
     }
     if (player->Stack().Pouring() && !f.wasPouring) in.squash = true;
     f.wasPouring = player->Stack().Pouring();
+    in.reduced = GameSettings::ReduceMotion();
 
     f.motion.Step(in, dt);
     const CharacterPose p = f.motion.Pose();

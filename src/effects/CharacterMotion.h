@@ -14,6 +14,9 @@ struct MotionInput {
     bool knocked = false;       // a knock-back is under way
     bool won = false;
     bool squash = false;  // a gate or a pour has just changed the figure
+    // The player asked for reduced motion: no camera shake, and the squash,
+    // stumble and cheer at GameSettings::kReducedSwing of their swing.
+    bool reduced = false;
 };
 
 // The pose of each moving part, each a matrix in its parent's space (the root's
@@ -51,6 +54,7 @@ class CharacterMotion {
     float scrub_ = 0.0f;       // 0 .. 1, eased in and out
     float clock_ = 0.0f;       // seconds, for the idle breath and the shake's noise
     bool wasKnocked_ = false;
+    bool reduced_ = false;
 };
 
 // Installs the animator that drives the player's figure (once per program).

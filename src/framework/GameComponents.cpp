@@ -6,6 +6,7 @@
 #include "effects/ChangePop.h"
 #include "effects/CharacterMotion.h"
 #include "effects/GameHaptics.h"
+#include "effects/SkinLook.h"
 #include "effects/SoapLook.h"
 #include "effects/SoundCues.h"
 #include "framework/CameraFollow.h"
@@ -14,6 +15,8 @@
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
 #include "framework/GroundScaler.h"
+#include "framework/SkinCatalogue.h"
+#include "framework/Wardrobe.h"
 #include "phases/Finish.h"
 #include "phases/PhaseEnd.h"
 #include "phases/SecondPhaseController.h"
@@ -101,6 +104,8 @@ void RegisterGameComponents() {
     AddUiStateDump();
     AddCueFileCheck();
     AddLevelFileCheck();
+    SkinCatalogue::AddSkinFileCheck();
+    Wardrobe::AddStateDump();
     // Whole-run listeners of the game's events.
     LevelEvents::Install();
     DesignEvents::Install();
@@ -108,5 +113,7 @@ void RegisterGameComponents() {
     ChangePops::Install();
     // Drawn only: runs when a renderer draws the game.
     InstallCharacterMotion();
+    InstallSkinLook();  // after the motion (the hat follows the head), before the trail's colour is
+                        // read
     InstallSoapLook();
 }

@@ -87,6 +87,10 @@ struct MoneyChanged {
     float levelEarned = 0.0f;
     float shown = 0.0f;
 };
+// A level came by link and could not be played (framework/SharedRun.h): why.
+struct LinkRefused {
+    std::string why;
+};
 
 namespace GameEvents {
 

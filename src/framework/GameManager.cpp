@@ -6,6 +6,7 @@
 #include "framework/DailyRun.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/core/Engine.h"
@@ -69,9 +70,10 @@ void GameManagerBase::WriteLevelLabels() {
 void GameManagerBase::WinLevel(STATE& state) {
     EX_UIManager* ui = EX_UIManager::Instance();
     if (ui) ui->ConfettiEnable();
-    // The daily level leaves the stored level where it is; its first win of a day pays.
+    // The daily and shared levels leave the stored level where it is; the
+    // daily level's first win of a day pays.
     const float bonus = DailyRun::Active() ? DailyRun::PayWin() : 0.0f;
-    if (!DailyRun::Active()) StoreNextLevelNumber();
+    if (!DailyRun::Active() && !SharedRun::Active()) StoreNextLevelNumber();
     state = STATE::Win;
     if (ui) ui->ShowLevelCompletePanel(3);
     if (DailyChallenge* daily = eng::Engine::Get().FindFirstActive<DailyChallenge>())

@@ -22,6 +22,12 @@ inline constexpr std::string_view kCheatSpeedBtn = "CheatSpeedBtn";
 inline constexpr std::string_view kSoundOn = "SoundOn";
 inline constexpr std::string_view kHapticsOn = "HapticsOn";
 inline constexpr std::string_view kMusicOn = "MusicOn";
+// The comfort settings: reduce motion (int, 0 or 1; absent: the device's own
+// preference), the finger's steering sensitivity (float, 0.5 to 2; absent: 1)
+// and larger interface texts (int, 0 or 1; absent: 0).
+inline constexpr std::string_view kReduceMotion = "ReduceMotion";
+inline constexpr std::string_view kSteerSensitivity = "SteerSensitivity";
+inline constexpr std::string_view kLargeText = "LargeText";
 // The designers' counters (ints; absent: 0): sessions played, and the attempts at
 // each level (by the level number shown, from 1).
 inline constexpr std::string_view kSessions = "Sessions";
@@ -31,6 +37,17 @@ inline std::string Attempts(int shownLevel) {
 
 // The last date whose daily level paid its bonus, YYYYMMDD (int; absent: 0).
 inline constexpr std::string_view kDailyBonusDate = "DailyBonusDate";
+// The designers' counter of tries at the daily level of a date, YYYYMMDD (int; absent: 0).
+inline std::string DailyAttempts(int date) {
+    return "DailyAttempts_" + std::to_string(date);
+}
+
+// The skin worn (string, a file name of assets/skins; absent: "default") and one
+// flag per skin bought (int 1; absent: not owned).
+inline constexpr std::string_view kSkin = "Skin";
+inline std::string SkinOwned(std::string_view skinId) {
+    return "SkinOwned_" + std::string(skinId);
+}
 
 // A shop entry's level (int; absent: 1): its id ("Income", "力量", "尺寸") then "Level".
 inline std::string ShopLevel(std::string_view entryId) {

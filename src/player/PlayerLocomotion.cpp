@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "track/SoapGround.h"
 #include "ui/CheatManager.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ void PlayerController::OnFrame() {
         _delta = glm::vec3(0.0f);  // the keys let go
     }
     if (pointerSteers || keyDrag != 0.0f) {
-        const float d = _delta.x;
+        // A finger's drag counts by the player's sensitivity (1 for the bot); a key's is steady.
+        const float d = pointerSteers ? _delta.x * GameSettings::FingerSensitivity() : _delta.x;
         if (!_secondPhase) {
             glm::vec3 pos = root.position();
             pos.x += SteerStep(d, SidewaysSpeed(), dt);

@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "tools/BotPlanner.h"
 #include "tools/BotTrackView.h"
+#include "ui/GameSettings.h"
 
 class SecondPhaseHint;
 namespace eng {
@@ -90,6 +91,9 @@ class AutoplayBot {
     BotTrackView view_;
     BotPlanner planner_;
     std::vector<eng::Ref<SecondPhaseHint>> hints_;  // the level's walls' hints
+    // The planner models the unscaled drag: while the bot lives, the player's
+    // steering sensitivity does not scale the pointer it drives.
+    GameSettings::BotSteering steering_;
 };
 
 }  // namespace sudsrun

@@ -148,23 +148,41 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     const int reach = std::max(1, int(std::floor(p.sideSpeed * sliceSeconds / laneWidth_)));
     for (int j = 0; j < kLanes; ++j)
         best_[size_t((kSlices - 1) * kLanes + j)] = cost_[size_t((kSlices - 1) * kLanes + j)];
+    // Each lane keeps its own running best over its neighbours, taken from the
+    // leftmost to the rightmost as before; the loops run offset by offset across
+    // all lanes at once, which the compiler turns into vector code (isless: a
+    // comparison that cannot trap, so that it needs no branch).
+    float bestNext[kLanes];
+    int arg[kLanes];
     for (int k = kSlices - 2; k >= 0; --k) {
-        for (int j = 0; j < kLanes; ++j) {
-            float bestNext = std::numeric_limits<float>::max();
-            int arg = j;
-            const int lo = std::max(0, j - reach), hi = std::min(kLanes - 1, j + reach);
-            for (int n = lo; n <= hi; ++n) {
-                const float c =
-                    best_[size_t((k + 1) * kLanes + n)] + kLaneChange * float(std::abs(n - j));
+        const float* after = &best_[size_t((k + 1) * kLanes)];
+        std::fill(std::begin(bestNext), std::end(bestNext), std::numeric_limits<float>::max());
+        for (int j = 0; j < kLanes; ++j) arg[j] = j;
+        for (int d = -std::min(reach, kLanes - 1); d <= std::min(reach, kLanes - 1); ++d) {
+            const float step = kLaneChange * float(std::abs(d));
+            const int j0 = std::max(0, -d), j1 = std::min(kLanes, kLanes - d);
+            if (d == 0) {
                 // Of equal lines, the one that moves now: steering early leaves
                 // room for the lag of a real drag.
-                if (c < bestNext - 1e-4f || (std::abs(c - bestNext) <= 1e-4f && n == j)) {
-                    bestNext = c;
-                    arg = n;
+                for (int j = j0; j < j1; ++j) {
+                    const float c = after[j] + step;
+                    const bool better = std::isless(c, bestNext[j] - 1e-4f) |
+                                        std::islessequal(std::abs(c - bestNext[j]), 1e-4f);
+                    bestNext[j] = better ? c : bestNext[j];
+                    arg[j] = better ? j : arg[j];
+                }
+            } else {
+                for (int j = j0; j < j1; ++j) {
+                    const float c = after[j + d] + step;
+                    const bool better = std::isless(c, bestNext[j] - 1e-4f);
+                    bestNext[j] = better ? c : bestNext[j];
+                    arg[j] = better ? j + d : arg[j];
                 }
             }
-            best_[size_t(k * kLanes + j)] = cost_[size_t(k * kLanes + j)] + bestNext;
-            next_[size_t(k * kLanes + j)] = arg;
+        }
+        for (int j = 0; j < kLanes; ++j) {
+            best_[size_t(k * kLanes + j)] = cost_[size_t(k * kLanes + j)] + bestNext[j];
+            next_[size_t(k * kLanes + j)] = arg[j];
         }
     }
 

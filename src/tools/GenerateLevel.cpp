@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "framework/EX_LevelManager.h"
+#include "platform/core/WholeFile.h"
 #include "tools/LevelMap.h"
 #include "tools/LevelProof.h"
 #include "tools/StartGame.h"
@@ -23,6 +23,13 @@ int RunGenerateLevel(const Options& given) {
     o.daily = false;
     if (!o.seed) o.seed = 1;
     const int difficulty = o.difficulty.value_or(kDefaultDifficulty);
+    // A target that cannot take the file is found before the seeds are played.
+    if (o.generateOut != "-")
+        if (std::string err = eng::CheckWritableTarget(o.generateOut, "the generated level");
+            !err.empty()) {
+            std::cerr << "sudsrun: " << err << "\n";
+            return 1;
+        }
     if (std::string err = StartGame(o); !err.empty()) {
         std::cerr << "sudsrun: " << err << "\n";
         return 1;
@@ -41,9 +48,9 @@ int RunGenerateLevel(const Options& given) {
     if (o.generateOut == "-") {
         std::cout << g.source;
     } else {
-        std::ofstream out(o.generateOut, std::ios::binary | std::ios::trunc);
-        if (!(out << g.source) || !out.flush()) {
-            std::cerr << "sudsrun: " << o.generateOut << ": cannot be written\n";
+        // Replaced whole, as the other level tools write: a stopped run leaves the old file.
+        if (std::string err = eng::WriteWholeFile(o.generateOut, g.source); !err.empty()) {
+            std::cerr << "sudsrun: " << err << "\n";
             return 1;
         }
     }

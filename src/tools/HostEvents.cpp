@@ -12,6 +12,9 @@ HostEvents::HostEvents(Sink sink) : sink_(std::move(sink)) {
         sink_("levelcomplete", {{"level", e.level}});
         sink_("happy", nlohmann::json::object());
     });
+    refused_ = GameEvents::Listen<LinkRefused>([this](const LinkRefused& e) {
+        sink_("linkrefused", {{"why", e.why}});
+    });
 }
 
 void HostEvents::Step() {

@@ -4,7 +4,8 @@
 // (paused, won, lost), then on a win "levelcomplete" with the level number the
 // player sees and "happy". Step compares the run with the last step (the web
 // shell calls it after every frame and after every pause or resume); the win
-// is heard from the game's LevelWon as it happens.
+// is heard from the game's LevelWon as it happens. A level link that cannot be
+// played raises "linkrefused" with why, for the page to show.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,6 +29,7 @@ class HostEvents {
     Sink sink_;
     bool playing_ = false;
     GameEvents::Subscription won_;
+    GameEvents::Subscription refused_;
 };
 
 }  // namespace sudsrun

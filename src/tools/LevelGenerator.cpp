@@ -65,11 +65,12 @@ struct Mechanics {
 // play; the drawn length aims inside the 25 to 60 s band and the proof checks it.
 constexpr double kSecondsPerMetre = 0.147;
 constexpr double kWallMetres = WallLayout::kReturn;
-constexpr double kWallSeconds = 9.5;    // a wall's road and its descent
-constexpr double kRunOutMetres = 68.0;  // first pickup 44 m past the finish, five 6 m apart
+constexpr double kWallSeconds = 9.5;  // a wall's road and its descent
+// The run-out's five pickups, from the finish to the last.
+constexpr double kRunOutMetres = RunOutLayout::kFirst + 4 * RunOutLayout::kEvery;
 constexpr double kClosingMetres = 30.0;
-constexpr double kStageMetres = 42.0;   // a stage as drawn, on average
-constexpr double kBucketToWall = 14.0;  // the least road from a bucket to a wall
+constexpr double kStageMetres = 42.0;  // a stage as drawn, on average
+constexpr double kBucketToWall = WallLayout::kAfterBucket;
 
 // Compact one-line JSON with a space after each colon and comma, as the
 // hand-written sources are laid out.

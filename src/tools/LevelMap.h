@@ -6,6 +6,7 @@
 // starting levels, money values and wall tiers, and a ruler every 50 metres.
 #include <string>
 
+#include "tools/MapPainter.h"
 #include "tools/Options.h"
 
 namespace sudsrun {
@@ -19,10 +20,10 @@ struct LevelMapOptions {
 
 // Where a point of the road lands on the map, in pixels from the top left.
 struct LevelMapFrame {
-    float left = 0.0f, top = 0.0f;  // pixel of x = -8 m, and of the far end of the road
+    float left = 0.0f, top = 0.0f;  // pixel of x = -kHalfSpan, and of the far end of the road
     float zMax = 0.0f;              // metres at the top edge of the road's area
     float scale = 0.0f;             // pixels per metre
-    float PixelX(float x) const { return left + (x + 8.0f) * scale; }
+    float PixelX(float x) const { return left + (x + MapPainter::kHalfSpan) * scale; }
     float PixelY(float z) const { return top + (zMax - z) * scale; }
 };
 

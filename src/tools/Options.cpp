@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/SkinCatalogue.h"
 #include "platform/services/Calendar.h"
 
 namespace sudsrun {
@@ -9,7 +10,7 @@ namespace sudsrun {
 const char* kUsage =
     "usage: sudsrun [--headless] [--frames N | --seconds S] [--dt SECONDS] [--input TRACE]\n"
     "               [--save PATH] [--events PATH] [--assets DIR] [--seed N] [--dump-state FILE|-]\n"
-    "               [--date YYYY-MM-DD] [--daily] [--lang CODE]\n"
+    "               [--date YYYY-MM-DD] [--daily] [--link ADDRESS] [--lang CODE] [--skin ID]\n"
     "       sudsrun --headless --autoplay|--no-steer [--level N | --levels A-B] [--save PATH]\n"
     "               [--seed N] [--max-seconds S] [--shop cheapest]\n"
     "       sudsrun --validate [DIR]\n"
@@ -66,6 +67,11 @@ bool ParseToolOption(int argc, char** argv, int& i, Options& o, std::string& err
             return fail("--date needs a date YYYY-MM-DD from 2000-01-01 to 2999-12-31");
     } else if (a == "--daily") {
         o.daily = true;
+    } else if (a == "--skin") {
+        if (!value(o.skin) || !SkinCatalogue::IsIdText(o.skin))
+            return fail("--skin needs a skin's id (a file name of assets/skins, without .json)");
+    } else if (a == "--link") {
+        if (!value(o.link)) return fail("--link needs an address with #level=");
     } else if (a == "--difficulty") {
         long n;
         if (!value(v) || !ParseLong(v, n) || n < 1 || n > 10)
@@ -135,6 +141,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         return "--difficulty and --map go with --generate-level";
     if (o.generateSeed && o.generateOut.empty())
         return "--generate-level needs an output file (or - for standard output)";
+    if (o.daily && !o.link.empty()) return "give --daily or --link, not both";
     if (o.shopCheapest && !o.autoplay) return "--shop cheapest plays with --autoplay";
     if (o.levelsFrom && !o.autoplay && !o.noSteer)
         return "--levels plays with --autoplay or --no-steer";

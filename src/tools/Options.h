@@ -43,6 +43,11 @@ struct Options : ShellOptions {
     int date = 0;
     // --daily: starts with the daily level, as its button on the start screen does.
     bool daily = false;
+    // --skin ID: the skin worn for this run (as if bought), stored nowhere.
+    std::string skin;
+    // --link ADDRESS: starts with the level an address carries ("#level=..."), as
+    // opening the link on the web page does.
+    std::string link;
 };
 
 // Parses argv; returns an error text on bad arguments. Options no parser here

@@ -4,9 +4,11 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/SharedRun.h"
 #include "platform/assets/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
+#include "ui/TextKeys.h"
 
 void DailyChallenge::Describe(eng::Fields<DailyChallenge>& f) {
     f.Add("button", &DailyChallenge::button)
@@ -16,7 +18,8 @@ void DailyChallenge::Describe(eng::Fields<DailyChallenge>& f) {
 
 void DailyChallenge::OnStart() {
     if (note) note->gameObject().SetActive(false);
-    if (button) button->SetActive(DailyRun::CanMake() && !DailyRun::Active());
+    if (button)
+        button->SetActive(DailyRun::CanMake() && !DailyRun::Active() && !SharedRun::Active());
 }
 
 void DailyChallenge::OnFrame() {
@@ -38,20 +41,23 @@ void DailyChallenge::DailyButton() {
     });
 }
 
-std::string DailyChallenge::WinNote(float bonus) {
+DailyChallenge::Note DailyChallenge::WinNote(float bonus) {
     if (DailyRun::Active())
-        return bonus > 0.0f ? "每日奖励 +" + MoneyFormat::Compact(bonus)
-                            : "今日奖励已领取，明天再来";
+        return bonus > 0.0f ? Note{TextKeys::kDailyBonus, MoneyFormat::Compact(bonus)}
+                            : Note{TextKeys::kDailyClaimed, {}};
     EX_LevelManager* levels = EX_LevelManager::Instance();
     // The level number passes the last catalogue entry once; after it every
     // level is a random pick and says nothing more.
     if (!levels || levels->currentLevelNumber != levels->LevelCount() - 1) return {};
-    return "全部关卡已完成！每天都有新的每日挑战";
+    return {TextKeys::kDailyAllDone, {}};
 }
 
 void DailyChallenge::ShowWinNote(float bonus) {
-    const std::string text = WinNote(bonus);
+    const Note said = WinNote(bonus);
     if (!note) return;
-    note->SetText(text);
-    note->gameObject().SetActive(!text.empty());
+    if (said.key)
+        note->SetKeyed(said.key, said.arg);
+    else
+        note->SetText("");
+    note->gameObject().SetActive(said.key != nullptr);
 }

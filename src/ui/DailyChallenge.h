@@ -30,8 +30,12 @@ class DailyChallenge : public eng::Component {
     void DailyButton();
     // The win's note; `bonus` is what the daily win paid.
     void ShowWinNote(float bonus);
-    // What the note says after a win, or "" for nothing.
-    static std::string WinNote(float bonus);
+    // What the note says after a win: a text key (null for nothing) and its "{}".
+    struct Note {
+        const char* key = nullptr;
+        std::string arg;
+    };
+    static Note WinNote(float bonus);
 
   private:
     bool asked_ = false;

@@ -5,6 +5,7 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UITweens.h"
 #include "player/PlayerController.h"
 #include "ui/CheatManager.h"
+#include "ui/GameSettings.h"
 #include "ui/StartControl.h"
 #include "ui/TextKeys.h"
 
@@ -128,6 +130,10 @@ void EX_UIManager::OnCreate() {
 
 void EX_UIManager::OnStart() {
     SetIncrementals();
+    // A shared level plays on a copy of the store: nothing bought there would be
+    // kept, so its start screen has no shop.
+    if (SharedRun::Active())
+        if (eng::GameObject* shop = _incrementals.Get()) shop->SetActive(false);
 }
 
 void EX_UIManager::SetIncrementals() {
@@ -192,7 +198,8 @@ void EX_UIManager::IncButton(const std::string& id) {
     if (inc->IncButton) {
         eng::Transform& button = inc->IncButton->transform();
         eng::Tweens::Rewind(button);
-        eng::Tweens::PunchScale(button, glm::vec3(0.1f), 0.5f, 10, 1.0f);
+        eng::Tweens::PunchScale(button, glm::vec3(0.1f * GameSettings::MotionSwing()), 0.5f, 10,
+                                1.0f);
     }
     if (PlayerController* player = gm->PlayerController.Get()) {
         gm->InstParticle(UpgradeParticle, player->transform().position());
@@ -208,7 +215,8 @@ void EX_UIManager::IncButton(const std::string& id) {
 
 void EX_UIManager::NeedMoney(eng::Transform& button) {
     eng::Tweens::Rewind(button);
-    eng::Tweens::PunchRotation(button, {0.0f, 0.0f, 5.0f}, 1.0f, 10, 1.0f);
+    eng::Tweens::PunchRotation(button, {0.0f, 0.0f, 5.0f * GameSettings::MotionSwing()}, 1.0f, 10,
+                               1.0f);
     if (eng::Text* text = MoneyText.Get()) {
         RestartAuthoredAnimation(&text->gameObject());
         eng::Ref<eng::Text> ref = text;

@@ -1,5 +1,7 @@
 #include "ui/SettingsMenu.h"
 
+#include <cstdio>
+
 #include "effects/SoundCues.h"
 #include "platform/core/Engine.h"
 #include "platform/services/StorePrefs.h"
@@ -32,12 +34,20 @@ void SettingsMenu::Describe(eng::Fields<SettingsMenu>& f) {
         .Add("hapticsText", &SettingsMenu::hapticsText)
         .Add("musicText", &SettingsMenu::musicText)
         .Add("languageText", &SettingsMenu::languageText)
+        .Add("reduceMotionImage", &SettingsMenu::reduceMotionImage)
+        .Add("reduceMotionText", &SettingsMenu::reduceMotionText)
+        .Add("sensitivityText", &SettingsMenu::sensitivityText)
+        .Add("largeTextImage", &SettingsMenu::largeTextImage)
+        .Add("largeTextText", &SettingsMenu::largeTextText)
         .Method("OpenButton", &SettingsMenu::OpenButton)
         .Method("CloseButton", &SettingsMenu::CloseButton)
         .Method("SoundButton", &SettingsMenu::SoundButton)
         .Method("VibrationButton", &SettingsMenu::VibrationButton)
         .Method("MusicButton", &SettingsMenu::MusicButton)
-        .Method("LanguageButton", &SettingsMenu::LanguageButton);
+        .Method("LanguageButton", &SettingsMenu::LanguageButton)
+        .Method("ReduceMotionButton", &SettingsMenu::ReduceMotionButton)
+        .Method("SensitivityButton", &SettingsMenu::SensitivityButton)
+        .Method("LargeTextButton", &SettingsMenu::LargeTextButton);
 }
 
 void SettingsMenu::OnCreate() {
@@ -94,11 +104,42 @@ void SettingsMenu::LanguageButton() {
     Refresh();
 }
 
+void SettingsMenu::ReduceMotionButton() {
+    GameSettings::SetReduceMotion(!GameSettings::ReduceMotion());
+    Refresh();
+}
+
+void SettingsMenu::SensitivityButton() {
+    GameSettings::SetSteerSensitivity(
+        GameSettings::NextSensitivity(GameSettings::SteerSensitivity()));
+    Refresh();
+}
+
+void SettingsMenu::LargeTextButton() {
+    GameSettings::SetLargeText(!GameSettings::LargeText());
+    Refresh();
+}
+
+std::string SettingsMenu::FactorText(float factor) {
+    // 0.5, 0.75, 1, 1.25: no more digits than the step has.
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", double(factor));
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
 void SettingsMenu::Refresh() {
     if (languageText)
         languageText->SetText(eng::TextTable::LanguageName(eng::TextTable::Language()));
     ShowSwitch(soundImage, soundText, GameSettings::SoundOn());
     ShowSwitch(hapticsImage, hapticsText, GameSettings::HapticsOn());
     ShowSwitch(musicImage, musicText, GameSettings::MusicOn());
+    ShowSwitch(reduceMotionImage, reduceMotionText, GameSettings::ReduceMotion());
+    ShowSwitch(largeTextImage, largeTextText, GameSettings::LargeText());
+    if (sensitivityText)
+        sensitivityText->SetKeyed(TextKeys::kSensitivityValue,
+                                  FactorText(GameSettings::SteerSensitivity()));
     if (SoundCues* cues = eng::Engine::Get().FindFirstActive<SoundCues>()) cues->UpdateMusic();
 }

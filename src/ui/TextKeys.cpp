@@ -5,9 +5,10 @@
 namespace TextKeys {
 
 void DeclareTextKeys() {
-    eng::TextTable::DeclareCodeKeys({kLevelLabel, kWallLevel, kGroundStrength, kGroundSize,
-                                     kBucketFill, kGateStrength, kGateSize, kShopMax, kSpeedOn,
-                                     kSpeedOff, kSwitchOn, kSwitchOff});
+    eng::TextTable::DeclareCodeKeys(
+        {kLevelLabel, kWallLevel, kGroundStrength, kGroundSize, kBucketFill, kGateStrength,
+         kGateSize, kShopMax, kSpeedOn, kSpeedOff, kSwitchOn, kSwitchOff, kDailyTitle, kDailyBonus,
+         kDailyClaimed, kDailyAllDone, kSensitivityValue, kSharedLabel, kSharedBack});
 }
 
 }  // namespace TextKeys

@@ -6,6 +6,7 @@
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
 #include "framework/EX_TimeManager.h"
+#include "framework/SharedRun.h"
 #include "framework/StoreKeys.h"
 #include "framework/StoredNumbers.h"
 #include "platform/assets/Registry.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
 #include "ui/EX_UIManager.h"
+#include "ui/GameSettings.h"
 #include "ui/TextKeys.h"
 
 namespace {
@@ -34,8 +36,9 @@ int CurrentLevelNumber() {
 }
 
 void StoreLevelAndReload(int level) {
-    // The level-design shortcuts leave the daily level for the level they store.
+    // The level-design shortcuts leave the daily or shared level for the level they store.
     DailyRun::End();
+    SharedRun::End();
     eng::Prefs::SetInt(StoreKeys::kLevel, level);
     eng::Engine::Get().ReloadScene();
 }
@@ -58,6 +61,11 @@ void UIManager<T>::ShowLevelCompletePanel(int value) {
     Show(playUi, false);
     Show(levelCompletePanel, true);
     eng::Ref<eng::GameObject> button = nextLevelButton;
+    // After a shared level the button goes back to the player's own game.
+    if (SharedRun::Active() && button)
+        if (eng::Transform* label = button->transform().Find("Label"))
+            if (auto* text = label->gameObject().GetComponent<eng::Text>())
+                text->SetKeyed(TextKeys::kSharedBack);
     if (EX_TimeManager* time = EX_TimeManager::Instance())
         time->Delay(1.0f, [button] { Show(button, true); });
 }
@@ -120,13 +128,15 @@ void UIManager<T>::SkipButton() {
 template <class T>
 void UIManager<T>::HomeButton() {
     DailyRun::End();
+    SharedRun::End();
     eng::Engine::Get().LoadScene(0);
 }
 
 template <class T>
 void UIManager<T>::NextLevelButton() {
-    // After the daily level, the stored level comes back.
+    // After the daily or a shared level, the stored level comes back.
     DailyRun::End();
+    SharedRun::End();
     eng::Engine::Get().ReloadScene();
 }
 
@@ -139,8 +149,8 @@ void UIManager<T>::ReviveButton() {
 template <class T>
 void UIManager<T>::ReplayButton() {
     EX_GameManager* gm = EX_GameManager::Instance();
-    // The daily level never moved the stored level: it is played again as it is.
-    if (gm && gm->state == STATE::Win && !DailyRun::Active())
+    // The daily and shared levels never moved the stored level: they are played again as they are.
+    if (gm && gm->state == STATE::Win && !DailyRun::Active() && !SharedRun::Active())
         eng::Prefs::SetInt(StoreKeys::kLevel,
                            StoredNumbers::Add(eng::Prefs::GetInt(StoreKeys::kLevel, 0), -1));
     eng::Engine::Get().ReloadScene();
@@ -172,9 +182,11 @@ void UIManager<T>::SetLevelNumber() {
     const std::string number = std::to_string(StoredNumbers::Add(CurrentLevelNumber(), 1));
     for (auto& text : levelTxts) {
         if (!text) continue;
-        // The daily level has no number of its own.
+        // The daily and shared levels have no number of their own.
         if (DailyRun::Active())
-            text->SetText("每日挑战");
+            text->SetKeyed(TextKeys::kDailyTitle);
+        else if (SharedRun::Active())
+            text->SetKeyed(TextKeys::kSharedLabel);
         else
             text->SetKeyed(TextKeys::kLevelLabel, number);
     }
@@ -183,6 +195,10 @@ void UIManager<T>::SetLevelNumber() {
 template <class T>
 void UIManager<T>::ConfettiEnable() {
     Show(confetti, true);
+    // Under reduced motion no pieces fall: the confetti is there, its pieces hidden.
+    if (confetti && GameSettings::ReduceMotion())
+        for (eng::Transform* piece : confetti->transform().children())
+            piece->gameObject().SetActive(false);
 }
 
 template <class T>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "LinkFixture.h"
 
 namespace content {
 namespace {
@@ -164,6 +165,38 @@ TEST_F(AutoplayCommand, DesignEventsCountSessionsAttemptsWinsAndPurchases) {
     EXPECT_EQ(later[1]["name"], "level_attempt");
     EXPECT_EQ(later[1]["fields"]["level"], 1);
     EXPECT_EQ(later[1]["fields"]["attempt"], 2);
+}
+
+// --link plays the level an address carries: the bot wins it on a fresh save,
+// which keeps no level or money from it but counts the session; a link cut short
+// leaves the normal game, which a state dump shows with the reason.
+TEST_F(AutoplayCommand, ALinkPlaysItsLevelAndTheSaveKeepsNoProgressFromIt) {
+    const std::string link = LinkFor(ShippedSource(3));
+    const CommandRun played =
+        Sudsrun("--headless --autoplay --seed 3 --link '" + link + "' --save " + Save("link.db"));
+    ASSERT_EQ(played.status, 0);
+    ASSERT_EQ(played.lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(played.lines[0])["result"], "win") << played.lines[0];
+    const CommandRun after =
+        Sudsrun("--headless --frames 2 --save " + Save("link.db") + " --dump-state -");
+    ASSERT_EQ(after.status, 0);
+    std::string text;
+    for (const auto& l : after.lines) text += l;
+    const auto store = nlohmann::json::parse(text, nullptr, false)["store"];
+    EXPECT_FALSE(store.contains("level")) << store;
+    EXPECT_EQ(store["Money"], 0.0) << store;
+    EXPECT_EQ(store["Sessions"], 2) << "the linked run was the first session: " << store;
+
+    const CommandRun cut = Sudsrun("--headless --frames 2 --save :memory: --dump-state - --link '" +
+                                   link.substr(0, link.size() / 2) + "'");
+    ASSERT_EQ(cut.status, 0);
+    text.clear();
+    for (const auto& l : cut.lines) text += l;
+    const auto dump = nlohmann::json::parse(text, nullptr, false);
+    EXPECT_EQ(dump["shared"]["active"], false);
+    EXPECT_NE(dump["shared"]["refused"].get<std::string>().find("cut short"), std::string::npos)
+        << dump["shared"];
+    EXPECT_EQ(dump["currentLevelNumber"], 0);
 }
 
 TEST_F(AutoplayCommand, LineKeysComeInTheDocumentedOrder) {

@@ -18,6 +18,7 @@
 #include "platform/assets/Validate.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelSource.h"
+#include "tools/SegmentKinds.h"
 
 namespace content {
 namespace {
@@ -193,6 +194,15 @@ TEST(LevelSources, BuilderLaysOutWhereTheSourceSays) {
     EXPECT_NEAR(strips[0].second, 58.0, 1e-6);
     EXPECT_NEAR(strips[1].first, 82.0, 1e-6);
     EXPECT_NEAR(strips[2].second, 112.0 + 94.0, 1e-6);
+}
+
+// A row without one of its steps would crash the reader, the builder or the map
+// on the first level that uses the kind.
+TEST(LevelSources, EveryKindHasAllFourSteps) {
+    for (const sudsrun::SegmentKind& k : sudsrun::SegmentKinds()) {
+        EXPECT_TRUE(k.parse && k.advance && k.build && k.owns && k.draw) << k.name;
+        EXPECT_EQ(sudsrun::FindSegmentKind(k.name), &k) << k.name;
+    }
 }
 
 struct BadSource {

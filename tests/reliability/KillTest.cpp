@@ -3,7 +3,8 @@
 // moments, round after round on the same save. After each kill: the file passes
 // integrity_check and is never set aside, the next game starts on exactly what
 // it holds, no value the game reported as committed is lost, and no purchase
-// is torn (money spent <=> level counted <=> effect applied). Some rounds are
+// is torn (money spent <=> level counted <=> effect applied; for a skin, money
+// spent <=> skin owned and worn). Some rounds are
 // killed while the game starts: from no save at all, or on an older save while
 // it is switched to WAL (both leave a hot rollback journal), and the next game
 // must still start on what the save held.
@@ -102,6 +103,23 @@ std::map<std::string, std::vector<float>> Prices() {
     return prices;
 }
 
+// The skins' prices, from their files (the default is free and always owned).
+std::map<std::string, float> SkinPrices() {
+    std::map<std::string, float> prices;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SUDSRUN_SOURCE_DIR) + "/assets/skins")) {
+        std::istringstream text(storetest::ReadBytes(entry.path().string()));
+        prices[entry.path().stem().string()] = json::parse(text)["price"].get<float>();
+    }
+    return prices;
+}
+
+const std::string kSkinOwned = "SkinOwned_";
+
+bool IsSkinKey(const std::string& key) {
+    return key == "Skin" || key.rfind(kSkinOwned, 0) == 0;
+}
+
 // A purchase's effect after `level - 1` purchases, summed as the game sums it.
 float EffectAt(const Effect& e, int level) {
     float v = 1.0f;
@@ -119,6 +137,13 @@ bool Consistent(const State& s, std::string& why) {
                   std::to_string(FloatOr(s, kEffects[i].key, 1.0f));
             return false;
         }
+    }
+    // The skin worn is owned.
+    if (auto worn = s.find("Skin");
+        worn != s.end() && worn->second != json("default") &&
+        IntOr(s, kSkinOwned + worn->second.get<std::string>(), 0) != 1) {
+        why = "the skin worn, " + worn->second.dump() + ", is not owned";
+        return false;
     }
     return true;
 }
@@ -142,11 +167,21 @@ enum class Verdict { Same, OneAction, Torn, Lost };
 
 // Whether `now` is `last` or what one whole action of the game makes of it.
 Verdict Judge(const State& last, const State& now,
-              const std::map<std::string, std::vector<float>>& prices) {
+              const std::map<std::string, std::vector<float>>& prices,
+              const std::map<std::string, float>& skinPrices) {
     const auto changed = Changed(last, now);
     if (changed.empty()) return Verdict::Same;
     const float money = FloatOr(last, "Money", 0.0f);
     const float income = FloatOr(last, "Income", 1.0f);
+    // A skin bought (paid, owned and worn together) or an owned one worn.
+    for (const auto& [id, price] : skinPrices) {
+        const std::string owned = kSkinOwned + id;
+        if (!last.count(owned) && IntOr(now, owned, 0) == 1 &&
+            FloatOr(now, "Money", 0.0f) == money - price && now.count("Skin") &&
+            now.at("Skin") == json(id) && Within(changed, {"Money", owned, "Skin"}))
+            return Verdict::OneAction;
+    }
+    if (Within(changed, {"Skin"}) && now.count("Skin")) return Verdict::OneAction;
     // A purchase.
     for (int i = 0; i < 3; ++i) {
         const std::string levelKey = std::string(kIds[i]) + "Level";
@@ -189,7 +224,10 @@ Verdict Judge(const State& last, const State& now,
                                        (k == "Income" && now.at(k) == json(1.0f)));
     if (defaults) return Verdict::OneAction;
     // Part of a purchase and not the rest of it: money spent without its level,
-    // a level or an effect without the money.
+    // a level or an effect without the money; a skin owned without its price.
+    bool skinOrMoney = true;
+    for (const auto& k : changed) skinOrMoney &= k == "Money" || IsSkinKey(k);
+    if (skinOrMoney) return Verdict::Torn;
     for (int i = 0; i < 3; ++i)
         if (Within(changed,
                    {"Money", std::string(kIds[i]) + "Level", kEffects[i].key, "CurrentSqueegee"}))
@@ -202,6 +240,7 @@ struct Figures {
     long reports = 0;        // states the game reported as committed
     int killedInFlight = 0;  // the save held one action past the last report
     int killedBeforeStart = 0;
+    int skinsBought = 0;  // skin purchases among the reported states
 };
 
 // When a round is killed. The first start and the switch of an older save to
@@ -243,6 +282,8 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
     const std::string driver = driverEnv && *driverEnv ? driverEnv : RELIABILITY_DRIVER;
     const auto prices = Prices();
     ASSERT_EQ(prices.size(), 3u);
+    const auto skinPrices = SkinPrices();
+    ASSERT_GE(skinPrices.size(), 10u);
     TempFolder folder;
     const std::string save = folder.Path("save.db");
     std::mt19937 rng(20261224);
@@ -344,6 +385,8 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
                 }
             }
             ++fig.reports;
+            for (const auto& [k, v] : s)
+                if (k.rfind(kSkinOwned, 0) == 0 && !last.count(k)) ++fig.skinsBought;
             last = s;
         }
         if (!started) ++fig.killedBeforeStart;
@@ -365,7 +408,7 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
             ++w.torn;
             ADD_FAILURE() << "torn purchase: " << why << " in " << Show(now);
         } else {
-            switch (Judge(last, now, prices)) {
+            switch (Judge(last, now, prices, skinPrices)) {
                 case Verdict::Same:
                     break;
                 case Verdict::OneAction:
@@ -394,7 +437,8 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
               << ", start mismatches " << fig.startMismatch << "; " << fig.reports
               << " committed states reported, " << fig.killedInFlight
               << " kills with an action past the last report, " << fig.killedBeforeStart
-              << " kills before the game had started, " << fig.failedStart << " failed starts\n";
+              << " kills before the game had started, " << fig.failedStart << " failed starts, "
+              << fig.skinsBought << " skins bought\n";
     for (int i = 0; i < 4; ++i)
         std::cout << "  " << kWindowNames[i] << ": " << windows[i].kills << " kills ("
                   << windows[i].journalSeen << " with the journal there); corrupt "
@@ -402,6 +446,7 @@ TEST(KillTest, KilledGamesNeverTearPurchasesLoseValuesOrDamageTheSave) {
                   << windows[i].torn << ", failed starts " << windows[i].failedStart << "\n";
     EXPECT_EQ(fig.corrupt + fig.lost + fig.torn + fig.startMismatch + fig.failedStart, 0);
     EXPECT_GT(fig.reports, long(rounds)) << "the game must get to its actions in most rounds";
+    EXPECT_GT(fig.skinsBought, 0) << "the rounds must buy skins too";
 }
 
 namespace {
@@ -426,7 +471,7 @@ struct ToolKill {
 
 }  // namespace
 
-// The tools that rewrite a file (--set-ground, --build-level) are killed at
+// The tools that rewrite a file (--set-ground, --build-level, --generate-level) are killed at
 // random moments around their write: after every kill the file holds its old
 // text or its new one, whole.
 TEST(KillTest, KilledToolsLeaveTheirFileWhole) {
@@ -439,6 +484,9 @@ TEST(KillTest, KilledToolsLeaveTheirFileWhole) {
     const ToolKill tools[] = {
         {"--set-ground", {"--set-ground", "@"}, GroundsToSet()},
         {"--build-level", {"--build-level", source, "@"}, "{\"an older\": \"template\"}\n"},
+        {"--generate-level",
+         {"--generate-level", "7", "--difficulty", "3", "@"},
+         "{\"an older\": \"source\"}\n"},
     };
     std::mt19937 rng(20261231);
     for (const ToolKill& tool : tools) {
@@ -453,6 +501,7 @@ TEST(KillTest, KilledToolsLeaveTheirFileWhole) {
                 for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
                 argv.push_back(nullptr);
                 if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+                if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
                 ::execv(argv[0], argv.data());
                 ::_exit(127);
             }

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceTextScale.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -142,6 +143,59 @@ TEST_F(UiRenderTest, ChineseLabelsAreDrawnInTheirColourInsideTheirBox) {
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
 }
 
+// The rows (from the top) between the first and the last that hold a reddish pixel.
+int InkHeight(const Pixels& img) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (Reddish(glm::vec3(p[0], p[1], p[2]) / 255.0f)) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Larger texts draw screen labels 1.25 times their size where their box holds
+// them (halfway larger where only that fits, as they were where nothing more
+// fits); world-space labels keep their size.
+TEST_F(UiRenderTest, LargerTextsGrowScreenLabelsAsFarAsTheirBoxHoldsThem) {
+    struct Case {
+        const char* what;
+        CanvasRenderMode mode;
+        float boxHeight;  // canvas units, for a label of size 100
+        float grows;
+    };
+    for (const Case c : {Case{"roomy screen label", CanvasRenderMode::ScreenSpace, 300.0f, 1.25f},
+                         Case{"half the room", CanvasRenderMode::ScreenSpace, 118.0f, 1.125f},
+                         Case{"snug screen label", CanvasRenderMode::ScreenSpace, 104.0f, 1.0f},
+                         Case{"world label", CanvasRenderMode::WorldSpace, 300.0f, 1.0f}}) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Clear();
+        AddCamera({0, 0, -5}, {0, 0, 0});
+        GameObject* canvas = AddCanvas(c.mode);
+        if (c.mode == CanvasRenderMode::WorldSpace) {
+            canvas->AddComponent<UIRect>()->sizeDelta = {1080, 1920};
+            canvas->transform().localScale = glm::vec3(0.002f);
+        }
+        GameObject* label = AddElement(canvas, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0, 0}, {900, c.boxHeight});
+        auto* text = label->AddComponent<Text>();
+        text->text = "关卡";
+        text->fontSize = 100;
+        text->color = glm::vec4(0.95f, 0.1f, 0.1f, 1.0f);
+        InterfaceTextScale::Set(1.0f);
+        const int plain = InkHeight(Draw(270, 480));
+        InterfaceTextScale::Set(1.25f);
+        const int larger = InkHeight(Draw(270, 480));
+        InterfaceTextScale::Set(1.0f);
+        ASSERT_GT(plain, 8);
+        EXPECT_NEAR(float(larger) / float(plain), c.grows, 0.06f);
+    }
+}
+
 TEST_F(UiRenderTest, PressedButtonLooksDarkerAndSmallerUntilReleased) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     GameObject* canvas = AddCanvas();
@@ -209,6 +263,30 @@ TEST_F(UiRenderTest, WorldCanvasLabelsStandWhereTheirObjectIs) {
     // Behind the camera it is not drawn at all.
     canvas->transform().localPosition = {0.8f, 0.0f, -8.0f};
     EXPECT_EQ(Share(Draw(270, 480), {}, Reddish), 0.0f);
+}
+
+TEST_F(UiRenderTest, WorldLabelsAreCappedAndKeepOffThePlayer) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* player = AddMesh("player", "box", {0, 0, 0}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
+    player->tag = "Player";
+    // A plate a unit square four units away, right in front of the player: a fifth of the
+    // screen's height as the scene has it.
+    GameObject* canvas = AddCanvas(CanvasRenderMode::WorldSpace);
+    canvas->transform().localPosition = {0.0f, 0.0f, -1.0f};
+    canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+    canvas->AddComponent<UIRect>()->sizeDelta = {100, 100};
+    GameObject* panel = AddElement(canvas, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    AddImage(panel, kRed);
+    Pixels img = Draw(270, 480);
+    Keep(img, "ui-world-fitted");
+    // Drawn, but no bigger than the cap (170 reference units high: about 42 pixels square here,
+    // under 2 % of the frame, where the plate itself would take 8 %).
+    const float red = Share(img, {}, Reddish);
+    EXPECT_GT(red, 0.005f);
+    EXPECT_LT(red, 0.02f);
+    // Off the player, which shows whole.
+    EXPECT_EQ(Share(img, {0.42f, 0.45f, 0.58f, 0.55f}, Reddish), 0.0f);
+    EXPECT_GT(Share(img, {0.42f, 0.45f, 0.58f, 0.55f}, Bluish), 0.9f);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ async function openPhone(playwright, options = {}) {
     hasTouch: !desktop,
     serviceWorkers: options.serviceWorkers || "block",
     ...(options.locale ? { locale: options.locale } : {}),
+    // options.reducedMotion ("reduce" or "no-preference") emulates prefers-reduced-motion.
+    ...(options.reducedMotion ? { reducedMotion: options.reducedMotion } : {}),
   });
   const page = await context.newPage();
   const errors = [];

@@ -15,9 +15,15 @@ struct Posed {
     glm::mat4 pose{1.0f};
 };
 
+struct Tinted {
+    Ref<GameObject> object;
+    glm::vec4 color{1.0f};
+};
+
 struct State {
     std::vector<std::pair<int, DisplayPose::Animator>> animators;
     std::vector<Posed> posed;
+    std::vector<Tinted> tinted;
     std::vector<DisplayShape> shapes;
     int nextId = 1;
 };
@@ -45,6 +51,7 @@ void DisplayPose::RemoveAnimator(int id) {
 void DisplayPose::Advance(float dt) {
     State& s = S();
     s.posed.clear();
+    s.tinted.clear();
     s.shapes.clear();
     jolt_ = glm::vec3(0.0f);
     for (auto& [id, animator] : s.animators) animator(dt);
@@ -57,6 +64,21 @@ void DisplayPose::Set(GameObject& object, const glm::mat4& pose) {
             return;
         }
     S().posed.push_back({Ref<GameObject>(&object), &object.transform(), pose});
+}
+
+void DisplayPose::Tint(GameObject& object, const glm::vec4& color) {
+    for (Tinted& t : S().tinted)
+        if (t.object.Get() == &object) {
+            t.color = color;
+            return;
+        }
+    S().tinted.push_back({Ref<GameObject>(&object), color});
+}
+
+const glm::vec4* DisplayPose::TintOf(const GameObject& object) {
+    for (const Tinted& t : S().tinted)
+        if (t.object.Get() == &object) return &t.color;
+    return nullptr;
 }
 
 void DisplayPose::Add(DisplayShape shape) {
@@ -95,6 +117,7 @@ glm::mat4 DisplayPose::Apply(const Transform& t, const glm::mat4& model) {
 
 void DisplayPose::Reset() {
     S().posed.clear();
+    S().tinted.clear();
     S().shapes.clear();
     jolt_ = glm::vec3(0.0f);
 }

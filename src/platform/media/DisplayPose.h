@@ -42,6 +42,11 @@ class DisplayPose {
     // For this frame: the camera is drawn moved by `offset` (world units).
     static void SetCameraJolt(const glm::vec3& offset) { jolt_ = offset; }
     static glm::vec3 cameraJolt() { return jolt_; }
+    // For this frame: `object` itself (not what it holds) is drawn in `color`
+    // instead of its material's (a skin's colours).
+    static void Tint(GameObject& object, const glm::vec4& color);
+    // The colour `object` is drawn in this frame, or null for its material's.
+    static const glm::vec4* TintOf(const GameObject& object);
     // For this frame: one more shape to draw.
     static void Add(DisplayShape shape);
     static const std::vector<DisplayShape>& shapes();

@@ -72,6 +72,13 @@ void AddOutline(const MeshDraw& d, float width, DrawList& out) {
     out.meshes.push_back(std::move(o));
 }
 
+// How much of an object with a near fade of `start` metres shows at `distance` from the
+// camera: all of it beyond the start, nothing within half of it (a board over the road
+// fades rather than sweep across the view as the camera passes under it).
+float NearFade(float start, float distance) {
+    return std::clamp((distance - 0.5f * start) / std::max(0.5f * start, 1e-4f), 0.0f, 1.0f);
+}
+
 }  // namespace
 
 SceneCollector::SceneCollector() : blobMesh_(MakeFloorQuad()) {}
@@ -101,7 +108,18 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             d.tiling = glm::vec4(mat->mainTextureScale, mat->mainTextureOffset);
             if (!mat->mainTexture.empty()) d.texture = BuiltinTextureNamed(mat->mainTexture);
         }
+        if (const glm::vec4* tint = DisplayPose::TintOf(go)) d.color = *tint;
         d.transparent = shader->transparent;
+        if (mat && mat->HasFloat("_NearFade")) {
+            const glm::vec3 centre(model * glm::vec4(filter->sharedMesh()->bounds.center, 1.0f));
+            const float shown =
+                NearFade(mat->GetFloat("_NearFade"), glm::distance(centre, view.position));
+            if (shown <= 0.0f) continue;
+            if (shown < 1.0f) {
+                d.color.a *= shown;
+                d.transparent = true;
+            }
+        }
         d.unlit = (shader->model == ShadingModel::Unlit) ? 1.0f : 0.0f;
         if (shader->model == ShadingModel::Toon && mat) {
             // The toon look: its own shadow tint and a stronger rim in its rim colour's brightness.

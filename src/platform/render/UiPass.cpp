@@ -6,6 +6,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/LabelFit.h"
+#include "platform/render/ScreenBox.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceTextScale.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIRect.h"
@@ -249,7 +252,8 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         if (const Text* text = go.GetComponent<Text>();
             text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
-                const TextLayoutResult& layout = LayoutOf(*text, f.size);
+                const TextLayoutResult& layout =
+                    LayoutOf(*text, f.size, world ? 1.0f : InterfaceTextScale::Get());
                 // The outline is one grey (its mean) with the label's own fading on top.
                 const glm::vec4& o = text->outlineColor;
                 const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
@@ -262,18 +266,33 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         DrawTree(child->gameObject(), world, pressScale, pressCentre);
 }
 
-const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box) {
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float grow) {
     LaidOutText& t = texts_[&text];
     t.seen = true;
     const float size = float(text.fontSize);
-    if (t.text != text.text || t.fontSize != size || t.box != box ||
+    if (t.text != text.text || t.fontSize != size || t.grow != grow || t.box != box ||
         t.alignment != int(text.alignment) || t.generation != font_.generation()) {
         // Laying out may start a full atlas over, leaving the first glyphs stale:
         // kept under the generation it began in, such a layout is made again next time.
         t.generation = font_.generation();
         t.layout = LayoutText(font_, text.text, size, box, text.alignment);
+        if (grow > 1.0f && !text.text.empty()) {
+            // Larger, then halfway larger, as long as the box holds the text as
+            // well as it does at its own size: no new overflow, no new line.
+            const glm::vec2 room = glm::max(box, t.layout.extent) + glm::vec2(0.5f);
+            for (float k : {grow, 0.5f * (1.0f + grow)}) {
+                TextLayoutResult larger =
+                    LayoutText(font_, text.text, size * k, box, text.alignment);
+                if (larger.lines <= t.layout.lines && larger.extent.x <= room.x &&
+                    larger.extent.y <= room.y) {
+                    t.layout = std::move(larger);
+                    break;
+                }
+            }
+        }
         t.text = text.text;
         t.fontSize = size;
+        t.grow = grow;
         t.box = box;
         t.alignment = int(text.alignment);
     }
@@ -303,15 +322,82 @@ void UiPass::BeginFrame(const CameraView& view) {
             (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // One hint at a time, on the screen or in the world.
+    std::vector<Canvas*> hints;
+    std::vector<int> priorities;
+    for (auto* list : {&screenCanvases_, &worldCanvases_})
+        for (Canvas* c : *list)
+            if (c->fit == CanvasFit::Hint) {
+                hints.push_back(c);
+                priorities.push_back(c->sortOrder);
+            }
+    const int shown = ShownHint(priorities);
+    for (size_t i = 0; i < hints.size(); ++i)
+        if (int(i) != shown)
+            for (auto* list : {&screenCanvases_, &worldCanvases_})
+                list->erase(std::remove(list->begin(), list->end(), hints[i]), list->end());
 }
 
 int UiPass::DrawWorld(int width, int height) {
     vertices_.clear();
     quads_ = 0;
     target_ = glm::vec2(float(width), float(height));
-    for (Canvas* c : worldCanvases_) DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    std::vector<size_t> starts;
+    for (Canvas* c : worldCanvases_) {
+        starts.push_back(vertices_.size());
+        DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+    }
+    starts.push_back(vertices_.size());
+    FitWorldLabels(starts);
     Submit(true);
     return quads_;
+}
+
+void UiPass::FitWorldLabels(const std::vector<size_t>& starts) {
+    std::vector<LabelOnScreen> labels;
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        LabelOnScreen& label = labels.emplace_back();
+        const Canvas& canvas = *worldCanvases_[i];
+        label.fit = canvas.fit;
+        label.priority = canvas.sortOrder;
+        label.depth = (viewProjection_ * glm::vec4(canvas.transform().position(), 1.0f)).w;
+        if (starts[i] == starts[i + 1]) continue;
+        label.box = {glm::vec2(1e30f), glm::vec2(-1e30f)};
+        for (size_t v = starts[i]; v < starts[i + 1]; v += kFloatsPerVertex) {
+            const glm::vec2 p(vertices_[v], vertices_[v + 1]);
+            label.box.min = glm::min(label.box.min, p);
+            label.box.max = glm::max(label.box.max, p);
+        }
+    }
+    std::optional<Rect> player;
+    if (const std::vector<GameObject*> tagged = Engine::Get().FindWithTag("Player");
+        !tagged.empty())
+        player = ScreenBoxOf(*tagged.front(), viewProjection_, target_);
+    std::vector<Rect> hazards;
+    if (std::any_of(labels.begin(), labels.end(),
+                    [](const LabelOnScreen& l) { return l.fit == CanvasFit::Hint; }))
+        hazards = HazardScreenBoxes(viewProjection_, target_);
+    const std::vector<LabelPlacement> places = FitLabels(
+        labels, target_, player ? &*player : nullptr, LabelFitRules::ForScreen(target_), hazards);
+    // Moved, scaled and faded in place; what is not shown leaves the batch.
+    size_t kept = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const LabelPlacement& place = places[i];
+        if (place.alpha <= 0.0f) continue;
+        const glm::vec2 c = labels[i].box.center();
+        for (size_t v = starts[i]; v < starts[i + 1];
+             v += kFloatsPerVertex, kept += kFloatsPerVertex) {
+            float* out = &vertices_[kept];
+            if (kept != v) std::copy_n(&vertices_[v], kFloatsPerVertex, out);
+            const glm::vec2 p = c + (glm::vec2(out[0], out[1]) - c) * place.scale + place.offset;
+            out[0] = p.x;
+            out[1] = p.y;
+            if (labels[i].fit == CanvasFit::Hint) out[2] = -0.999f;  // a hint reads over the scene
+            out[8] *= place.alpha;
+            if (KindOf(out[kModeOffset]) == 1) out[10] *= place.alpha;  // a glyph's outline too
+        }
+    }
+    vertices_.resize(kept);
 }
 
 int UiPass::DrawScreen(int width, int height) {

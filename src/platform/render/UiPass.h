@@ -72,11 +72,16 @@ class UiPass {
                   float mode);
     void ImageShape(const Frame& f, int type, int method, float fill, glm::vec4 color, float mode);
 
+    // Fits the world canvases drawn into vertices_ (canvas i's from starts[i] to starts[i + 1])
+    // among each other, on the screen and off the player (LabelFit.h).
+    void FitWorldLabels(const std::vector<size_t>& starts);
     // Uploads the atlas if it changed and draws vertices_ with blending.
     void Submit(bool depthTested);
     // The label's layout, laid out again only when its text, size, box,
     // alignment or the atlas's generation changed.
-    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box);
+    // `grow`: how much larger the label may be drawn (screen-space labels under
+    // the larger-texts setting), as far as its box holds it no worse than at its size.
+    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box, float grow = 1.0f);
 
     // One program per kind of element, in this order: plain colour, glyph,
     // rounded box, the other sprite shapes.
@@ -98,6 +103,7 @@ class UiPass {
     struct LaidOutText {
         std::string text;
         float fontSize = 0.0f;
+        float grow = 1.0f;
         glm::vec2 box{0.0f};
         int alignment = -1;
         uint32_t generation = 0;

@@ -27,7 +27,10 @@ void StateDump::Add(const std::string& key, std::function<nlohmann::json()> fill
 
 nlohmann::json StateDump::Collect() {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& p : Parts()) out[p.key] = p.fill();
+    for (auto& p : Parts()) {
+        nlohmann::json part = p.fill();
+        if (!part.is_discarded()) out[p.key] = std::move(part);
+    }
     return out;
 }
 

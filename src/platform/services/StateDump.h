@@ -9,7 +9,8 @@ namespace eng {
 
 class StateDump {
   public:
-    // Adds (or replaces) a part: `key` in the dumped object, filled by `fill`.
+    // Adds (or replaces) a part: `key` in the dumped object, filled by `fill`; a
+    // part that fills a discarded value is left out of that dump.
     static void Add(const std::string& key, std::function<nlohmann::json()> fill);
     // Every part, in the order added.
     static nlohmann::json Collect();

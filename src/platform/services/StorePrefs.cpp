@@ -93,6 +93,12 @@ Prefs::Aside::Aside()
 Prefs::Aside::~Aside() {
     Current() = before_;
 }
+void Prefs::Aside::Beneath(const std::function<void()>& fn) {
+    Store* const now = Current();
+    Current() = before_;
+    fn();
+    Current() = now;
+}
 
 Prefs::Batch::Batch() : batch_(Ready()) {}
 Prefs::Batch::~Batch() = default;

@@ -6,6 +6,7 @@
 // it returns. A key read as a type it does not hold gives the default (see
 // Store.h). Used before Open, the store opens in memory with one warning, so
 // nothing is saved. Main thread only, like all game code.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class Prefs {
         ~Aside();
         Aside(const Aside&) = delete;
         Aside& operator=(const Aside&) = delete;
+        // Runs `fn` with the calls going to the store in use before this Aside
+        // (a counter that must outlive what is played aside).
+        void Beneath(const std::function<void()>& fn);
 
       private:
         std::unique_ptr<Store> store_;

@@ -16,6 +16,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
+#include "platform/services/MotionPreference.h"
 #include "platform/services/Random.h"
 #include "platform/services/StateDump.h"
 #include "platform/services/StorePath.h"
@@ -104,6 +105,7 @@ std::string StartEngine(const ShellOptions& o, const std::function<void()>& befo
     if (std::string err = eng::Prefs::Open(savePath); !err.empty()) return err;
     eng::TextTable::SetRequested(o.lang);
     eng::TextTable::SetDevice(o.deviceLanguage);
+    eng::MotionPreference::SetDeviceReduced(o.deviceReducedMotion);
     eng::TextTable::Choose();
     eng::Input::SetPlayerKeys(o.playerKeys);
     // What the first scene reads is stored before it is built, as a stored save would be.

@@ -31,6 +31,9 @@ struct ShellOptions {
     // The device's language code, set by the window and web shells (never from
     // the command line): used when nothing is stored and no --lang is given.
     std::string deviceLanguage;
+    // The device asks for reduced motion (the web shell, from the browser's
+    // prefers-reduced-motion; never from the command line).
+    bool deviceReducedMotion = false;
     // A player's own game (the window and web shells, never the command line):
     // keys steer and press controls; see Input::SetPlayerKeys.
     bool playerKeys = false;

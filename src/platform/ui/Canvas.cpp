@@ -15,7 +15,8 @@ void Canvas::Describe(Fields<Canvas>& f) {
         .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Add("minHeight", &Canvas::minHeight)
         .Add("sortOrder", &Canvas::sortOrder)
-        .Add("safeMargin", &Canvas::safeMargin);
+        .Add("safeMargin", &Canvas::safeMargin)
+        .Add("fit", &Canvas::fit);
 }
 
 float Canvas::ScaleFactor() const {

@@ -17,6 +17,18 @@ struct EnumNames<CanvasRenderMode> {
     static constexpr const char* names[] = {"ScreenSpace", "WorldSpace"};
 };
 
+// How a world-space canvas shares the screen with the others when drawn (the drawing's
+// own rule, render/LabelFit.h): a label on a thing of the track is kept small, on the
+// screen, off the player and off other labels; a floating pop only small, on the screen
+// and off the player; a sign printed on a board stays on its board and fades when it
+// grows too big or covers the player; a hint (world or screen) shows only when no hint
+// of a higher sortOrder does.
+enum class CanvasFit { Label, Float, Sign, Hint };
+template <>
+struct EnumNames<CanvasFit> {
+    static constexpr const char* names[] = {"Label", "Float", "Sign", "Hint"};
+};
+
 template <class T>
 class Fields;
 
@@ -39,6 +51,8 @@ class Canvas : public Component {
     float safeMargin = 0.0f;
     // Screen space: higher sort orders draw (and take presses) on top.
     int sortOrder = 0;
+    // How the drawing fits it among the others (see CanvasFit); world canvases and hints.
+    CanvasFit fit = CanvasFit::Label;
 
     bool IsScreenSpace() const { return renderMode == CanvasRenderMode::ScreenSpace; }
     // Pixels per canvas unit on the current screen (1 for world space).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "effects/CharacterMotion.h"
 
@@ -116,6 +117,49 @@ TEST(CharacterMotion, AKnockBackStumblesAndShakesTheCameraOnce) {
     in.knocked = true;
     m.Step(in, kDt);
     EXPECT_GT(glm::length(m.Pose().cameraJolt), 0.0f);  // the next knock shakes again
+}
+
+// Reduced motion: the same knock-back, gate and win draw no camera shake and
+// a third of the stumble, squash and hop.
+TEST(CharacterMotion, ReducedMotionShakesNothingAndSwingsAThird) {
+    struct Swing {
+        glm::vec3 jolt{0.0f};
+        float lean = 0.0f, squash = 0.0f, hop = 0.0f;
+    };
+    auto measure = [](bool reduced) {
+        Swing s;
+        CharacterMotion knock;
+        MotionInput in;
+        in.reduced = reduced;
+        in.knocked = true;
+        for (int i = 0; i < 12; ++i) {
+            knock.Step(in, kDt);
+            s.jolt = glm::max(s.jolt, glm::abs(knock.Pose().cameraJolt));
+            s.lean = std::max(s.lean, -At(knock.Pose().body, {0, 2, 0}).z);
+        }
+        CharacterMotion gate;
+        in.knocked = false;
+        in.squash = true;
+        gate.Step(in, kDt);
+        in.squash = false;
+        Play(gate, in, 0.05f);
+        s.squash = 2.0f - At(gate.Pose().body, {0, 2, 0}).y;
+        CharacterMotion win;
+        in.won = true;
+        for (int i = 0; i < 60; ++i) {
+            win.Step(in, kDt);
+            s.hop = std::max(s.hop, At(win.Pose().body, {0, 0, 0}).y);
+        }
+        return s;
+    };
+    const Swing full = measure(false), reduced = measure(true);
+    EXPECT_GT(glm::length(full.jolt), 0.05f);
+    EXPECT_EQ(reduced.jolt, glm::vec3(0.0f));
+    for (auto [f, r] : {std::pair{full.lean, reduced.lean}, std::pair{full.squash, reduced.squash},
+                        std::pair{full.hop, reduced.hop}}) {
+        EXPECT_GT(f, 0.05f);
+        EXPECT_NEAR(r, f / 3.0f, f * 0.08f);
+    }
 }
 
 TEST(CharacterMotion, TheWinRaisesBothArmsAndHops) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "PlayerFixture.h"
 #include "framework/EX_TimeManager.h"
@@ -8,6 +9,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/StateDump.h"
 #include "track/SoapGround.h"
+#include "ui/GameSettings.h"
 
 namespace {
 
@@ -110,6 +112,50 @@ TEST_F(Locomotion, NothingMovesOrSteersWhilePaused) {
     EXPECT_EQ(X(), 0.0f);
     EXPECT_EQ(player->_rb->velocity, glm::vec3(0, 0, 3));
 }
+
+// The player's steering sensitivity scales a finger's drag and nothing else:
+// 1 is the drag as it comes, bit for bit; the bot's pointer is never scaled.
+struct SensitivityCase {
+    float stored;  // 0: nothing stored
+    bool bot;      // the bot drives the pointer
+    float scale;   // what the step comes to, against an unscaled drag
+};
+class Sensitivity : public Locomotion, public ::testing::WithParamInterface<SensitivityCase> {
+  protected:
+    // One press and one frame's drag a fiftieth of the screen to the right.
+    void SteerOnce() {
+        Press(0.5f, 0.5f);
+        DragTo(0.52f, 0.5f);
+    }
+};
+
+TEST_P(Sensitivity, ScalesAFingersDragButNotTheBots) {
+    const SensitivityCase c = GetParam();
+    if (c.stored > 0.0f) eng::Prefs::SetFloat("SteerSensitivity", c.stored);
+    GameSettings::Load();
+    std::optional<GameSettings::BotSteering> bot;
+    if (c.bot) bot.emplace();
+    SteerOnce();
+    const float d = player->_delta.x;
+    EXPECT_NEAR(d, -0.02f, 1e-5f);  // the drag itself is the finger's own
+    const float step = PlayerController::SteerStep(d, player->_speedSideways, kDt);
+    const float turn = PlayerController::SteerStep(d, player->_rotationSens, kDt);
+    if (c.scale == 1.0f) {
+        EXPECT_EQ(X(), step);  // bit for bit
+    } else {
+        EXPECT_NEAR(X(), step * c.scale, 1e-5f);
+    }
+    EXPECT_NEAR(SignedYaw(player->transform()), turn * c.scale * 0.9f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, Sensitivity,
+                         ::testing::Values(SensitivityCase{0.0f, false, 1.0f},
+                                           SensitivityCase{1.0f, false, 1.0f},
+                                           SensitivityCase{2.0f, false, 2.0f},
+                                           SensitivityCase{0.5f, false, 0.5f},
+                                           SensitivityCase{2.0f, true, 1.0f},
+                                           // A damaged save's factor reads as 1.
+                                           SensitivityCase{9.0f, false, 1.0f}));
 
 TEST_F(Locomotion, VelocityFollowsTheGroundAndTheWall) {
     player->_speedForward = 8.0f;

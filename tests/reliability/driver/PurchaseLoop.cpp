@@ -1,7 +1,7 @@
 // The game as the kill test runs it: the real game scene on a real save,
-// making purchases, wins (with their banking), cheat-panel money and now and
-// then a reset, in a loop, as fast as the frames go. After every action it
-// writes the whole store as one line to standard output; the test kills it at
+// making purchases (upgrades and skins, and wearing skins bought), wins (with
+// their banking), cheat-panel money and now and then a reset, in a loop, as fast as the frames go.
+// After every action it writes the whole store as one line to standard output; the test kills it at
 // random moments and checks the save against the last line it read.
 //   reliability_driver SAVE SEED
 #include <unistd.h>
@@ -14,6 +14,8 @@
 
 #include "framework/EX_GameManager.h"
 #include "framework/GameComponents.h"
+#include "framework/SkinCatalogue.h"
+#include "framework/Wardrobe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/frame/PlatformComponents.h"
@@ -69,10 +71,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         const int pick = std::uniform_int_distribution<int>(0, 99)(rng);
-        if (pick < 60) {
+        if (pick < 48) {
             // Buys (or is refused for want of money) on the shop's button.
             ui->IncButton(ids[pick % 3]);
             Frames(1 + pick % 3);
+        } else if (pick < 60) {
+            // A skin: bought (and worn) when it is not owned yet, else worn.
+            const auto& skins = SkinCatalogue::All();
+            const std::string& id = skins[size_t(pick) % skins.size()]->id;
+            if (Wardrobe::Owns(id))
+                Wardrobe::Wear(id);
+            else
+                (void)Wardrobe::Buy(id, gm->wallet());
+            Frames(1);
         } else if (pick < 78) {
             cheat->AddMoney();
             Frames(1);

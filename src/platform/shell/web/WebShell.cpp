@@ -241,6 +241,13 @@ EM_JS(char*, sr_device_language, (), {
 });
 // clang-format on
 
+// Whether the browser asks for reduced motion (the prefers-reduced-motion media query).
+// clang-format off
+EM_JS(int, sr_device_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+// clang-format on
+
 // The game's language for the page's own texts: the root element's lang, and
 // a "sudsrun:language" event on window whenever it changes.
 // clang-format off
@@ -294,6 +301,7 @@ ShellOptions ForThePage(ShellOptions o) {
         o.deviceLanguage = eng::TextTable::CodeOfLocale(locale);
         std::free(locale);
     }
+    o.deviceReducedMotion = sr_device_reduced_motion() != 0;
     return o;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// Links to levels for the tests: a source written into a link with DEFLATE's
+// stored blocks (the plainest stream the game's inflater must read), and the
+// shipped sources to put in them.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ContentFixture.h"
+#include "tools/LevelLink.h"
+
+namespace content {
+
+inline std::string StoredDeflate(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, text.size() - at);
+        const bool last = at + n == text.size();
+        out.push_back(char(last ? 1 : 0));
+        out.push_back(char(n & 0xff));
+        out.push_back(char(n >> 8));
+        out.push_back(char(~n & 0xff));
+        out.push_back(char((~n >> 8) & 0xff));
+        out.append(text, at, n);
+        at += n;
+    } while (at < text.size());
+    return out;
+}
+
+inline std::string LinkFor(const std::string& source) {
+    return "https://example.org/play/#level=" + sudsrun::EncodeBase64Url(StoredDeflate(source));
+}
+
+// levels/src/level_NN.json (NN from 1) of the shipped assets.
+inline std::string ShippedSource(int level) {
+    char name[40];
+    std::snprintf(name, sizeof name, "/levels/src/level_%02d.json", level);
+    std::ifstream in(AssetsDir() + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace content
