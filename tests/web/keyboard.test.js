@@ -48,7 +48,8 @@ for (const size of [{ width: 1280, height: 720, minCssPx: 0 }, { width: 800, hei
       await page.keyboard.up("ArrowRight");
       const steered = await h.until(page, (s) => s.player.position[0] > x0 + 0.2, 5000, "the player to move right");
       assert.equal(steered.currentLevelNumber, 0, "the arrow steered and skipped no level");
-      await readable("the run");
+      // The shop slides off the bottom as the run starts; the run's screen is what stays.
+      await readable("the run", (s) => !s.ui.panels.includes("shop"));
       await page.keyboard.down("a");
       await page.waitForTimeout(400);
       await page.keyboard.up("a");
