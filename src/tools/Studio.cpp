@@ -131,8 +131,8 @@ std::string PlayStudioSource(const std::string& source) {
 
 std::string GenerateStudioSource(uint32_t seed, int difficulty) {
     GeneratedLevel g;
-    std::string error;
-    const bool found = GenerateLevel(seed, difficulty, g, error);
+    const eng::Error error = GenerateLevel(seed, difficulty, g);
+    const bool found = error.empty();
     return Text({{"ok", found},
                  {"source", found ? g.source : ""},
                  {"seed", found ? g.seed : seed},
