@@ -102,7 +102,7 @@ TEST_F(DesignEventsSchema, EveryKindCarriesTheDocumentedFieldsInOrder) {
     ASSERT_TRUE(daily) << (errors.empty() ? "" : errors.front());
     DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
     eng::Calendar::SetToday(20270315);
-    ASSERT_TRUE(DailyRun::Begin());
+    ASSERT_EQ(DailyRun::Begin(), "");
     ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
     Ticks(3);
     Win();
