@@ -103,9 +103,14 @@ TEST(TextLayoutTest, WrapsAtTheBoxWidthAndAtLineBreaks) {
         int lines;
     };
     const Case cases[] = {
-        {"money 100", 1000.0f, 1},       {"money 100", 120.0f, 2},  // breaks at the space
+        {"money 100", 1000.0f, 1},
+        {"money 100", 120.0f, 2},         // breaks at the space
         {"等级等级等级等级", 100.0f, 4},  // two characters of 40 fit in 100
-        {"a\nb\nc", 1000.0f, 3},         {"", 100.0f, 0},
+        {"a\nb\nc", 1000.0f, 3},
+        {"", 100.0f, 0},
+        // A word wider than the box is made smaller, never split inside.
+        {"Strength", 90.0f, 1},
+        {"Strength bonus", 90.0f, 2},
     };
     for (const Case& c : cases) {
         TextLayoutResult r =

@@ -88,12 +88,35 @@ TextLayoutResult LayoutOnce(FontAtlas& font, const std::vector<uint32_t>& cps, f
     return out;
 }
 
+// The widest run of letters that may not break (a word of a script written with
+// spaces; Chinese and the like break between any two characters, so never count).
+float WidestWord(FontAtlas& font, const std::vector<uint32_t>& cps, float fontSize) {
+    const float scale = fontSize / FontAtlas::kBasePixels;
+    float widest = 0.0f, word = 0.0f;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const bool breaks = cps[i] == ' ' || cps[i] == '\n' || cps[i] >= 0x2E80;
+        if (breaks) {
+            word = 0.0f;
+            continue;
+        }
+        word += font.Get(cps[i]).advance * scale;
+        if (i + 1 < cps.size()) word += font.Kerning(cps[i], cps[i + 1]) * scale;
+        widest = std::max(widest, word);
+    }
+    return widest;
+}
+
 }  // namespace
 
 TextLayoutResult LayoutText(FontAtlas& font, std::string_view text, float fontSize,
                             glm::vec2 boxSize, TextAlignment alignment) {
     if (!font.loaded() || text.empty() || fontSize <= 0.0f) return {};
     const std::vector<uint32_t> cps = DecodeUtf8(text);
+    // A word wider than the box is drawn smaller rather than split inside it.
+    if (boxSize.x > 0.0f) {
+        const float widest = WidestWord(font, cps, fontSize);
+        if (widest > boxSize.x + 0.01f) fontSize *= boxSize.x / widest * 0.999f;
+    }
     const uint32_t generation = font.generation();
     TextLayoutResult r = LayoutOnce(font, cps, fontSize, boxSize, alignment);
     // The atlas started over part way: lay out again, now that this text's glyphs are in.

@@ -1,7 +1,8 @@
 #pragma once
 // Lays a label's text out in its box: lines split at line breaks and wrapped
 // at the box width (at a space when the line has one, else between any two
-// characters, as Chinese text breaks), aligned as the label says.
+// characters, as Chinese text breaks), aligned as the label says. A word wider
+// than the box draws the whole label smaller, so that no word splits inside.
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
