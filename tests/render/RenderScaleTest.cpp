@@ -117,17 +117,28 @@ TEST(RenderScaleTest, ASmallerSceneThatIsNoQuickerGoesBackToFullScaleForAWhile) 
     EXPECT_FALSE(d.smoothing());
     EXPECT_FLOAT_EQ(d.scale(), 0.85f);
     for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
-    EXPECT_FLOAT_EQ(d.scale(), 1.0f) << "no quicker: back to full scale";
+    EXPECT_FLOAT_EQ(d.scale(), 0.5f) << "a step no quicker: the floor is tried";
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
+    EXPECT_FLOAT_EQ(d.scale(), 1.0f) << "no quicker either: back to full scale";
     for (int i = 0; i < (DynamicScale::kHoldWindows - 1) * DynamicScale::kWindow; ++i)
         d.Report(0.025);
     EXPECT_FLOAT_EQ(d.scale(), 1.0f) << "and held there";
     for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
     EXPECT_FLOAT_EQ(d.scale(), 0.85f) << "then tried again";
-    // Where the smaller scene is quicker, the step stays.
+    // Where the smaller scene is quicker, the step stays; where only the floor
+    // is (the pass that scales up costs a fixed 8 ms), the floor stays.
     DynamicScale e;
     e.SetRange(1.0f, 0.5f);
     Play(e, 3, 0.025, 1.0f);
     EXPECT_LT(e.scale(), 1.0f);
+    EXPECT_GT(e.scale(), 0.5f);
+    DynamicScale f;
+    f.SetRange(1.0f, 0.5f);
+    for (int i = 0; i < 6 * DynamicScale::kWindow; ++i) {
+        const double s = double(f.scale());
+        f.Report(s < 1.0 ? 0.008 + 0.020 * s * s : 0.020);
+    }
+    EXPECT_FLOAT_EQ(f.scale(), 0.5f);
 }
 
 TEST(RenderScaleTest, TheEdgeFilterComesBackOnlyWhereWhatItCostFitsTheBudget) {

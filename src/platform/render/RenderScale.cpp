@@ -45,7 +45,7 @@ void DynamicScale::SetRange(float ceiling, float floor) {
     scale_ = ceiling;
     count_ = 0;
     farOverRun_ = 0;
-    trial_ = false;
+    trial_ = 0;
     hold_ = 0;
 }
 
@@ -59,7 +59,7 @@ float DynamicScale::Report(double seconds) {
             scale_ = std::max(floor_, scale_ * 0.7f);
             count_ = 0;
             farOverRun_ = 0;
-            trial_ = false;
+            trial_ = 0;
             return scale_;
         }
     } else {
@@ -84,10 +84,18 @@ void DynamicScale::Judge(double median) {
         measuringFilter_ = false;
     }
     if (hold_ > 0) --hold_;
-    if (trial_) {
-        trial_ = false;
-        if (median > ceilingMedian_ * 0.95) {
-            // The smaller scene scaled up was no quicker: back to full scale.
+    if (trial_ > 0) {
+        const bool quicker = median < ceilingMedian_ * 0.95;
+        if (!quicker && trial_ == 1 && scale_ > floor_) {
+            // A step saved less than the pass that scales the scene up costs:
+            // the floor saves the most, so it is tried next.
+            trial_ = 2;
+            scale_ = floor_;
+            return;
+        }
+        trial_ = 0;
+        if (!quicker) {
+            // No quicker even at the floor: back to full scale.
             scale_ = ceiling_;
             hold_ = kHoldWindows;
             return;
@@ -102,7 +110,7 @@ void DynamicScale::Judge(double median) {
         } else if (scale_ >= ceiling_) {
             if (hold_ == 0 && floor_ < ceiling_) {
                 ceilingMedian_ = median;
-                trial_ = true;
+                trial_ = 1;
                 scale_ = std::max(floor_, scale_ * 0.85f);
             }
         } else {

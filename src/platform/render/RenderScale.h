@@ -48,8 +48,9 @@ struct RenderScale {
 // stay within the budget with what it was seen to cost; after it went twice
 // it stays off. A first step below the ceiling is kept only if frames got
 // quicker: below the ceiling the scene is scaled up in a pass of its own,
-// which on a software GL can cost what the smaller scene saves; if it did not
-// pay, the scale goes back and stays at the ceiling for kHoldWindows windows.
+// which on a software GL can cost what a step saves. If it did not pay, the
+// floor (which saves the most) is tried; if that did not either, the scale
+// goes back and stays at the ceiling for kHoldWindows windows.
 class DynamicScale {
   public:
     static constexpr int kWindow = 20;
@@ -83,9 +84,10 @@ class DynamicScale {
     // The filter's cost as seen when it went: the median with it, then without.
     double smoothMedian_ = 0.0, filterCost_ = 0.0;
     bool measuringFilter_ = false;
-    // A first step below the ceiling on trial against the median at the ceiling.
+    // A first step below the ceiling (1), then the floor (2), on trial against
+    // the median at the ceiling.
     double ceilingMedian_ = 0.0;
-    bool trial_ = false;
+    int trial_ = 0;
     int hold_ = 0;
 };
 
