@@ -9,13 +9,13 @@
 
 #include "RenderTestUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/Camera.h"
 #include "platform/media/Scenery.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/PropMeshes.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/SceneryLayout.h"
 #include "platform/render/SkyPass.h"
-#include "platform/media/Camera.h"
-#include "platform/render/RenderTarget.h"
 
 using namespace eng;
 using namespace render_test;
@@ -173,9 +173,9 @@ TEST(SkyDomeTest, ItsLowestRingLiesBelowTheGroundsEdgeOrGoesAllTheWayDown) {
         float above, farPlane;
         bool allTheWay;
     };
-    for (const Case& c : {Case{4.5f, 1000.0f, false}, Case{300.0f, 1000.0f, false},
-                          Case{2.0f, 150.0f, false}, Case{0.0f, 1000.0f, true},
-                          Case{-3.0f, 1000.0f, true}, Case{50.0f, 40.0f, true}}) {
+    for (const Case& c :
+         {Case{4.5f, 1000.0f, false}, Case{300.0f, 1000.0f, false}, Case{2.0f, 150.0f, false},
+          Case{0.0f, 1000.0f, true}, Case{-3.0f, 1000.0f, true}, Case{50.0f, 40.0f, true}}) {
         const float lowest = SkyPass::LowestRing(c.above, c.farPlane);
         if (c.allTheWay) {
             EXPECT_EQ(lowest, -1.0f) << c.above << " " << c.farPlane;
@@ -216,7 +216,11 @@ TEST_F(SceneryRenderTest, SkyAndGroundLeaveNoPixelUndrawn) {
         renderer_->Render(160, 240);
         const Pixels img = target.Read();
         RenderTarget::Unbind();
-        EXPECT_EQ(Share(img, {}, [](glm::vec3 c) { return Near(c, {1, 0, 1}, 0.1f); }), 0.0f)
+        EXPECT_EQ(Share(img, {},
+                        [](glm::vec3 c) {
+                            return Near(c, {1, 0, 1}, 0.1f);
+                        }),
+                  0.0f)
             << pose.at.y << " m up, pitch " << pose.euler.x << ", far plane " << pose.farPlane;
     }
 }

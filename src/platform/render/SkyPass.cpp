@@ -41,8 +41,8 @@ void main() { fragColor = vec4(vColor, 1.0); }
 constexpr int kAround = 32;
 // Ring heights above the lowest: denser where the gradient bends, so that the
 // colour between rings (linear) stays within a few hundredths of the curve.
-constexpr std::array<float, 11> kHeights = {0.0f,   0.055f, 0.11f, 0.19f, 0.275f, 0.36f,
-                                            0.44f,  0.495f, 0.55f, 0.8f,  1.0f};
+constexpr std::array<float, 11> kHeights = {0.0f,  0.055f, 0.11f, 0.19f, 0.275f, 0.36f,
+                                            0.44f, 0.495f, 0.55f, 0.8f,  1.0f};
 constexpr float kMargin = 0.02f;  // below the ground's edge, against its facets and rounding
 }  // namespace
 
@@ -65,8 +65,9 @@ bool SkyPass::Init(std::string* error) {
         for (int i = 0; i < kAround; ++i) {
             const float a = 2.0f * 3.14159265f * float(i) / float(kAround);
             const bool lowest = r == 0;
-            ring.insert(ring.end(), {std::sin(a), std::cos(a),
-                                     lowest ? 0.0f : kHeights[size_t(r - 1)], lowest ? 1.0f : 0.0f});
+            ring.insert(ring.end(),
+                        {std::sin(a), std::cos(a), lowest ? 0.0f : kHeights[size_t(r - 1)],
+                         lowest ? 1.0f : 0.0f});
         }
     std::vector<uint16_t> index;
     for (int r = 0; r + 1 < kRings; ++r)
@@ -86,8 +87,8 @@ bool SkyPass::Init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index.size() * sizeof(uint16_t)),
-                 index.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index.size() * sizeof(uint16_t)), index.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
