@@ -27,23 +27,11 @@ namespace {
 
 class ComfortSettings : public ContentTest {
   protected:
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     // Starts level `level` on this test's save, the device wishing for less motion or not.
     bool StartOn(int level, bool deviceReduced = false) {
-        sudsrun::Options o;
-        o.headless = true;
-        o.assetsDir = AssetsDir();
-        o.savePath = (folder_ / "save.db").string();
-        o.eventsPath = (folder_ / "events.jsonl").string();
-        o.seed = 7;
-        o.level = level;
+        sudsrun::Options o = StartOptions(level);
         o.deviceReducedMotion = deviceReduced;
-        const std::string err = sudsrun::StartGame(o);
-        EXPECT_EQ(err, "");
-        started_ = err.empty();
-        return started_;
+        return StartWith(o);
     }
     void Restart(int level, bool deviceReduced = false) {
         sudsrun::StopGame();

@@ -62,16 +62,6 @@ std::map<std::string, std::vector<std::string>> DocumentedFields() {
 
 class DesignEventsSchema : public ContentTest {
   protected:
-    void TearDown() override {
-        SharedRun::End();
-        DailyRun::End();
-        DailyRun::SetMaker(nullptr);
-        eng::Calendar::SetToday(0);
-        ContentTest::TearDown();
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(kDt);
-    }
     static void Win() {
         sudsrun::LevelPlayer player(sudsrun::AutoplayBot::Mode::Play, kDt, 180.0);
         ASSERT_TRUE(player.PlayOne(false).won);

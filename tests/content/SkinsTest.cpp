@@ -294,9 +294,6 @@ TEST_F(Skins, ASavedSkinThatIsGoneFallsBackToTheDefaultWithOneWarning) {
 // The shop's skins tab on the start screen, as a player taps it.
 class SkinsTab : public Skins {
   protected:
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     static void Tap(const char* path) {
         eng::Transform* t = EX_UIManager::Instance()->transform().Find(path);
         ASSERT_TRUE(t) << path;
