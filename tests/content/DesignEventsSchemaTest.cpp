@@ -84,12 +84,8 @@ TEST_F(DesignEventsSchema, EveryKindCarriesTheDocumentedFieldsInOrder) {
     Win();
 
     // The daily level, made from a shipped source, won.
-    sudsrun::LevelSource source;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(
-        sudsrun::ParseLevelSource("levels/src/level_02.json", ShippedSource(2), source, errors));
-    std::shared_ptr<EX_Level> daily = sudsrun::MakeLevel(source, errors);
-    ASSERT_TRUE(daily) << (errors.empty() ? "" : errors.front());
+    std::shared_ptr<EX_Level> daily = MadeFromShipped(2);
+    ASSERT_TRUE(daily);
     DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
     eng::Calendar::SetToday(20270315);
     ASSERT_EQ(DailyRun::Begin(), "");

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ContentFixture.h"
+#include "framework/EX_Level.h"
 #include "tools/LevelLink.h"
+#include "tools/LevelProof.h"
+#include "tools/LevelSource.h"
 
 namespace content {
 
@@ -42,6 +47,22 @@ inline std::string ShippedSource(int level) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The shipped source `level` made into a playable level (the stand-in a daily
+// level's maker gives), or none with the reason recorded as a failure.
+inline std::shared_ptr<EX_Level> MadeFromShipped(int level) {
+    char name[40];
+    std::snprintf(name, sizeof name, "levels/src/level_%02d.json", level);
+    sudsrun::LevelSource source;
+    std::vector<std::string> errors;
+    if (!sudsrun::ParseLevelSource(name, ShippedSource(level), source, errors)) {
+        ADD_FAILURE() << name << ": " << (errors.empty() ? "" : errors.front());
+        return nullptr;
+    }
+    std::shared_ptr<EX_Level> made = sudsrun::MakeLevel(source, errors);
+    if (!made) ADD_FAILURE() << name << ": " << (errors.empty() ? "" : errors.front());
+    return made;
 }
 
 }  // namespace content
