@@ -37,6 +37,13 @@ class ComfortSettings : public ContentTest {
         o.deviceReducedMotion = deviceReduced;
         return StartWith(o);
     }
+    // Starts level `level` again on a fresh save.
+    bool StartAfresh(int level, bool deviceReduced = false) {
+        if (started_) sudsrun::StopGame();
+        started_ = false;
+        std::filesystem::remove(folder_ / "save.db");
+        return StartOn(level, deviceReduced);
+    }
     void Restart(int level, bool deviceReduced = false) {
         sudsrun::StopGame();
         started_ = false;
@@ -131,10 +138,7 @@ int PiecesShown(const eng::GameObject& effect) {
 TEST_F(ComfortSettings, UnderReducedMotionTheConfettiAndTheStarsSparksStayHidden) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full motion");
-        if (started_) sudsrun::StopGame();
-        started_ = false;
-        std::filesystem::remove(folder_ / "save.db");
-        ASSERT_TRUE(StartOn(0, reduced));
+        ASSERT_TRUE(StartAfresh(0, reduced));
         PlayToWin();
         ASSERT_EQ(EX_GameManager::Instance()->state, STATE::Win);
         eng::GameObject* confetti = eng::Engine::Get().FindObject("Confetti");
@@ -167,10 +171,7 @@ TEST_F(ComfortSettings, UnderReducedMotionTheConfettiAndTheStarsSparksStayHidden
 TEST_F(ComfortSettings, UnderReducedMotionTheUpgradeBurstIsThereButHidden) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full motion");
-        if (started_) sudsrun::StopGame();
-        started_ = false;
-        std::filesystem::remove(folder_ / "save.db");
-        ASSERT_TRUE(StartOn(0, reduced));
+        ASSERT_TRUE(StartAfresh(0, reduced));
         eng::Prefs::SetFloat("Money", 1000.0f);
         ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
         Ticks(3);
@@ -191,10 +192,7 @@ TEST_F(ComfortSettings, UnderReducedMotionTheUpgradeBurstIsThereButHidden) {
 TEST_F(ComfortSettings, UnderReducedMotionTheSizeUpLabelKeepsItsSizeAsThePlayerGrows) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full motion");
-        if (started_) sudsrun::StopGame();
-        started_ = false;
-        std::filesystem::remove(folder_ / "save.db");
-        ASSERT_TRUE(StartOn(0, reduced));
+        ASSERT_TRUE(StartAfresh(0, reduced));
         sudsrun::AttachAutoplay(sudsrun::AutoplayBot::Mode::Play, 1.0f / 60.0f);
         PlayerController* player = EX_GameManager::Instance()->PlayerController.Get();
         ASSERT_TRUE(player);
@@ -234,10 +232,7 @@ TEST_F(ComfortSettings, UnderReducedMotionTheSizeUpLabelKeepsItsSizeAsThePlayerG
 TEST_F(ComfortSettings, UnderReducedMotionAKnockBackShakesNoCamera) {
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full motion");
-        if (started_) sudsrun::StopGame();
-        started_ = false;
-        std::filesystem::remove(folder_ / "save.db");
-        ASSERT_TRUE(StartOn(4, reduced));
+        ASSERT_TRUE(StartAfresh(4, reduced));
         sudsrun::AttachAutoplay(sudsrun::AutoplayBot::Mode::Play, 1.0f / 60.0f);
         Ticks(120);
         PlayerController* player = EX_GameManager::Instance()->PlayerController.Get();
@@ -263,10 +258,7 @@ TEST_F(ComfortSettings, UnderReducedMotionAKnockBackShakesNoCamera) {
 TEST_F(ComfortSettings, TheGameIsTheSameWithEverySettingSet) {
     nlohmann::json plain;
     for (bool set : {false, true}) {
-        if (started_) sudsrun::StopGame();
-        started_ = false;
-        std::filesystem::remove(folder_ / "save.db");
-        ASSERT_TRUE(StartOn(5));
+        ASSERT_TRUE(StartAfresh(5));
         if (set) {
             eng::Prefs::SetInt("ReduceMotion", 1);
             eng::Prefs::SetFloat("SteerSensitivity", 2.0f);

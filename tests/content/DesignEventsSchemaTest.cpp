@@ -84,12 +84,7 @@ TEST_F(DesignEventsSchema, EveryKindCarriesTheDocumentedFieldsInOrder) {
     Win();
 
     // The daily level, made from a shipped source, won.
-    std::shared_ptr<EX_Level> daily = MadeFromShipped(2);
-    ASSERT_TRUE(daily);
-    DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
-    eng::Calendar::SetToday(20270315);
-    ASSERT_EQ(DailyRun::Begin(), "");
-    ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
+    ASSERT_TRUE(PlayShippedAsDaily(2, 20270315));
     Ticks(3);
     Win();
     eng::Input::QueuePress("NextLevelButton");

@@ -70,12 +70,7 @@ void Win() {
 
 TEST_F(HostEventsTest, TheDailyLevelsCompletionNamesItsDateNotTheStoredLevel) {
     ASSERT_TRUE(Start(4));
-    std::shared_ptr<EX_Level> daily = MadeFromShipped(2);
-    ASSERT_TRUE(daily);
-    DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
-    eng::Calendar::SetToday(20270315);
-    ASSERT_EQ(DailyRun::Begin(), "");
-    ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
+    ASSERT_TRUE(PlayShippedAsDaily(2, 20270315));
     Ticks(3);
     const nlohmann::json heard = CompletionsWhile(Win);
     const nlohmann::json expected = nlohmann::json::array(
