@@ -32,14 +32,14 @@ void main() {
 )";
 }  // namespace
 
-bool SkyPass::Init(std::string* error) {
-    if (!program_.Build("sky", kVertex, kFragment, error)) return false;
+bool SkyPass::Init(std::string* /*error*/) {
+    program_.Prepare("sky", kVertex, kFragment);
     vao_ = GlVertexArray::Create();
     return true;
 }
 
 void SkyPass::Draw(const CameraView& view, glm::vec3 horizon, glm::vec3 top) {
-    program_.Use();
+    if (!program_.Use()) return;
     // In double: the far corners of a deep view lose too much in a float inverse.
     const glm::dmat4 clipToWorld = glm::inverse(glm::dmat4(view.viewProjection));
     glm::vec3 rays[3];
