@@ -428,6 +428,7 @@ void UiPass::Submit(bool depthTested) {
                      GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasVersion_ = font_.version();
+        font_.ReleaseFilePages();
     }
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
