@@ -210,9 +210,11 @@ EM_JS(void, sr_fail, (const char* text), {
 // Analytics events go to the console and window.sudsrunEvents (the last 256),
 // and stay on the device: the page's storage keeps the last 2,000 lines, at
 // most 256 KB, under "sudsrun-events" (outside the store's "sudsrun/" keys),
-// for the studio to download. Nothing is sent anywhere. They are written when
-// the page is hidden or left and once 50 are waiting, never in the middle of a
-// frame's own writes; storage that refuses them loses only these lines.
+// for the studio to download. Nothing is sent anywhere. The lines a frame sends
+// are written once that frame's code has returned (a microtask: after the
+// frame's own store writes, before anything else runs), so a browser killed
+// without a page-hide loses at most the frame it was in; storage that refuses
+// them loses only these lines.
 // clang-format off
 EM_JS(void, sr_event_line, (const char* line), {
     var text = UTF8ToString(line);
@@ -222,8 +224,9 @@ EM_JS(void, sr_event_line, (const char* line), {
     if (ring.length > 256) ring.splice(0, ring.length - 256);
     var kept = window.sudsrunKeptEvents;
     if (!kept) {
-        kept = window.sudsrunKeptEvents = { lines: [] };
+        kept = window.sudsrunKeptEvents = { lines: [], due: false };
         kept.flush = function () {
+            kept.due = false;
             if (!kept.lines.length) return;
             var fresh = kept.lines;
             kept.lines = [];
@@ -244,7 +247,10 @@ EM_JS(void, sr_event_line, (const char* line), {
         document.addEventListener("visibilitychange", function () { if (document.hidden) kept.flush(); });
     }
     kept.lines.push(text);
-    if (kept.lines.length >= 50) setTimeout(kept.flush, 0);
+    if (!kept.due) {
+        kept.due = true;
+        Promise.resolve().then(kept.flush);
+    }
 });
 // clang-format on
 
