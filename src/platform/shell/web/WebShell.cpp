@@ -81,7 +81,10 @@ void FitCanvas() {
     if (pw != w.width || ph != w.height) {
         w.width = pw;
         w.height = ph;
-        emscripten_set_canvas_element_size(kCanvas, pw, ph);
+        // A canvas the page made at this size keeps its drawing buffer.
+        int now[2] = {0, 0};
+        emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
+        if (now[0] != pw || now[1] != ph) emscripten_set_canvas_element_size(kCanvas, pw, ph);
     }
 }
 
@@ -319,10 +322,14 @@ void Loop() {
     if (w.lastMs > 0.0) w.frame.renderer().ReportFrameTime(double(dt));
     w.lastMs = now;
     FitCanvas();
+    if (w.frames == 0) MarkStartStage("first-tick");
     w.frame.Frame(dt, w.width, w.height);
     NotifyHost();
     ShowLanguage();
-    if (++w.frames == 1) sr_first_frame();
+    if (++w.frames == 1) {
+        MarkStartStage("first-frame");
+        sr_first_frame();
+    }
 }
 
 // The game's options on the page, from the page's arguments.
@@ -420,6 +427,8 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
+    // The page makes its context with these same attributes before the game
+    // starts (index.html); a change here goes there too.
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
@@ -446,6 +455,7 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         sr_fail(err.c_str());
         return 1;
     }
+    MarkStartStage("renderer");
     w.frame.renderer().SetRenderScale(kWindowScale);
     w.frame.renderer().SetSamples(kWindowAntialias.samples);
     w.frame.renderer().SetEdgeFilter(kWindowAntialias.edgeFilter);
@@ -456,6 +466,7 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         sr_fail(err.c_str());
         return 1;
     }
+    MarkStartStage("started");
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
