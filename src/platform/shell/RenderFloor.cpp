@@ -48,12 +48,25 @@ std::string RenderFloor::Init(int sceneWidth, int sceneHeight) {
     return {};
 }
 
-double RenderFloor::Draw(const eng::RenderTarget& target) {
+double RenderFloor::Draw(const eng::RenderTarget& target, glm::ivec2 scene) {
     using Clock = std::chrono::steady_clock;
+    const bool viaTexture = scene.x > 0 && scene.y > 0;
+    if (viaTexture && (scene_.width() != scene.x || scene_.height() != scene.y)) {
+        // Made outside the timing, as the game's own target is made once.
+        std::string err;
+        if (!scene_.Create(scene.x, scene.y, &err, true)) return Draw(target);
+    }
     const auto t0 = Clock::now();
+    GLuint quad = texture_.id();
+    if (viaTexture) {
+        scene_.Bind();
+        glViewport(0, 0, scene.x, scene.y);
+        pass_.Draw(quad);
+        quad = scene_.colorTexture();
+    }
     target.Bind();
     glViewport(0, 0, target.width(), target.height());
-    pass_.Draw(texture_.id());
+    pass_.Draw(quad);
     glFinish();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
