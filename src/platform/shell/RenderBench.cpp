@@ -24,6 +24,7 @@ namespace {
 struct FloorTimes {
     double seconds = 0.0, straightSeconds = 0.0;
     long viaTextureFrames = 0;
+    glm::ivec2 largestScene{0};  // the largest texture the floor's quad went through
 };
 
 // The game's frames against the floor's, and its memory against the floor's own.
@@ -42,7 +43,7 @@ void PrintFloorFigures(double gameSeconds, const FloorTimes& f, long frames, lon
             "straight onto the output instead: %.3f ms, ratio %.2f\n",
             f.viaTextureFrames, frames, straight, game / straight);
     }
-    const long floorPeak = FloorPeakResidentBytes(r);
+    const long floorPeak = FloorPeakResidentBytes(r, f.largestScene);
     constexpr double kMiB = 1024.0 * 1024.0;
     if (floorPeak > 0)
         std::printf("peak RSS %.1f MB, the floor's %.1f MB: ours %.1f MB\n",
@@ -97,6 +98,9 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
             floorTimes.seconds += floor.Draw(session.target, {last.sceneWidth, last.sceneHeight});
             floorTimes.straightSeconds += floor.Draw(session.target);
             ++floorTimes.viaTextureFrames;
+            const glm::ivec2 scene(last.sceneWidth, last.sceneHeight);
+            if (scene.x * scene.y > floorTimes.largestScene.x * floorTimes.largestScene.y)
+                floorTimes.largestScene = scene;
         } else {
             const double seconds = floor.Draw(session.target);
             floorTimes.seconds += seconds;

@@ -43,6 +43,9 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r);
 // The floor's peak memory for the same size, from a run of `program` (this
 // game's own, RenderOptions::floorProgram) with --floor: the set-up's own
 // memory, which ours is told apart from. 0 if that run fails or none is named.
-long FloorPeakResidentBytes(const RenderOptions& r);
+// `scene`, when given, is the largest texture the floor's quad went through in
+// the measured run: the floor run draws through one as large, so that its
+// memory is not taken for ours.
+long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene = {});
 
 }  // namespace sudsrun
