@@ -80,6 +80,21 @@ TEST_F(SceneRenderTest, SoftLightKeepsShadedSidesBrightButDarkerThanLitOnes) {
     EXPECT_GT(front.g, 0.45f) << "the shaded side stays bright";
 }
 
+TEST_F(SceneRenderTest, AMirroredMeshIsLitAsItsImage) {
+    // The same box, once scaled -2 along x: its faces point the same ways, so
+    // the top is as bright and the front as shaded as the plain box's.
+    for (float sx : {2.0f, -2.0f}) {
+        Engine::Get().Clear();
+        AddCamera({0, 4, -4}, {45, 0, 0});
+        AddMesh("box", "box", {0, 0, 0}, {sx, 2, 2}, {0.9f, 0.9f, 0.9f, 1});
+        Pixels img = Draw();
+        const glm::vec3 top = Mean(img, {0.45f, 0.36f, 0.55f, 0.42f});
+        const glm::vec3 front = Mean(img, {0.45f, 0.56f, 0.55f, 0.62f});
+        EXPECT_GT(top.g, front.g + 0.03f) << "scale " << sx;
+        EXPECT_GT(front.g, 0.45f) << "scale " << sx;
+    }
+}
+
 TEST_F(SceneRenderTest, ManyCopiesOfAMeshShareOneDrawCall) {
     AddCamera({0, 20, -30}, {35, 0, 0});
     for (int i = 0; i < 400; ++i)

@@ -131,9 +131,42 @@ TEST(SceneryLayoutTest, PropsOutsideTheViewAreCulled) {
     EXPECT_GT(away.culled, ahead.culled);
 }
 
-TEST(PropMeshesTest, EveryPartIsClosedAndFacesOutward) {
+TEST(SceneryLayoutTest, FarPropsUseTheirFewerFacetedPartsOfTheSameSize) {
+    const CameraView view = RoadView(40.0f);
+    const DrawList list = Lay(5, view);
+    int near = 0, far = 0;
+    for (const MeshDraw& d : list.meshes) {
+        if (d.background) continue;
+        for (int i = 0; i < int(PropPart::Count); ++i) {
+            const auto part = PropPart(i);
+            if (!HasFarDetail(part)) continue;
+            const bool isNear = d.mesh == PropMesh(part), isFar = d.mesh == PropMesh(part, true);
+            if (!isNear && !isFar) continue;
+            const float distance = glm::distance(glm::vec3(d.model[3]), view.position);
+            EXPECT_EQ(isFar, distance > 100.0f) << d.mesh->name << " at " << distance << " m";
+            (isFar ? far : near) += 1;
+        }
+    }
+    EXPECT_GT(near, 5);
+    EXPECT_GT(far, 5);
     for (int i = 0; i < int(PropPart::Count); ++i) {
-        const MeshPtr& m = PropMesh(PropPart(i));
+        const auto part = PropPart(i);
+        const MeshPtr &a = PropMesh(part), &b = PropMesh(part, true);
+        if (!HasFarDetail(part)) {
+            EXPECT_EQ(a, b) << a->name;
+            continue;
+        }
+        EXPECT_LE(b->triangleCount() * 4, a->triangleCount() * 3) << b->name << ": a quarter fewer";
+        // The same outline: bounds within a tenth of the part's size.
+        const float size = glm::length(a->bounds.extents) * 2.0f;
+        EXPECT_LT(glm::length(a->bounds.min() - b->bounds.min()), 0.1f * size) << b->name;
+        EXPECT_LT(glm::length(a->bounds.max() - b->bounds.max()), 0.1f * size) << b->name;
+    }
+}
+
+TEST(PropMeshesTest, EveryPartIsClosedAndFacesOutward) {
+    for (int i = 0; i < 2 * int(PropPart::Count); ++i) {
+        const MeshPtr& m = PropMesh(PropPart(i % int(PropPart::Count)), i >= int(PropPart::Count));
         ASSERT_GT(m->triangleCount(), 0) << m->name;
         EXPECT_LE(m->triangleCount(), 600) << m->name << ": a few polygons";
         // Each face's winding agrees with its normal (the pass culls by winding).

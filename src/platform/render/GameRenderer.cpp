@@ -166,6 +166,9 @@ void GameRenderer::Render(int width, int height) {
     stats_.culled = p.list.culled;
     stats_.props = p.list.props;
     stats_.scenePixels = long(pw) * long(ph);
+    stats_.sceneWidth = pw;
+    stats_.sceneHeight = ph;
+    stats_.viaTexture = viaTexture;
     stats_.particles = p.particles.Draw(view_);
     if (stats_.particles > 0) stats_.drawCalls += 1;
     stats_.triangles += long(ParticlePass::kTrianglesPerParticle) * stats_.particles;

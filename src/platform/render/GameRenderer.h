@@ -23,6 +23,9 @@ struct FrameStats {
     long scenePixels = 0;  // the 3D pass's target, width x height
     int culled = 0;        // meshes left out, outside the view
     int props = 0;         // scenery parts drawn (trees, rocks, hills, clouds, ...)
+    // The 3D pass's size, and whether it went through a texture scaled up onto the output.
+    int sceneWidth = 0, sceneHeight = 0;
+    bool viaTexture = false;
 };
 
 class GameRenderer {

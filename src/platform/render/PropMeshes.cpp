@@ -67,13 +67,14 @@ struct Builder {
             Triangle(glm::vec3(0, y0, 0), d0, d1, mid + glm::vec3(0, 1, 0));
         }
     }
-    // A ball of 8 x 4 facets, scaled per axis, each vertex pushed in or out by
-    // `jag` (a fixed pattern, so the part is the same on every run).
-    void Ball(glm::vec3 centre, glm::vec3 radii, float jag) {
-        constexpr int kAround = 8, kUp = 4;
+    // A ball of 8 x 4 facets (6 x 3 with `few`), scaled per axis, each vertex
+    // pushed in or out by `jag` (a fixed pattern, so the part is the same on
+    // every run).
+    void Ball(glm::vec3 centre, glm::vec3 radii, float jag, bool few = false) {
+        const int kAround = few ? 6 : 8, kUp = few ? 3 : 4;
         auto at = [&](int i, int j) {
-            const float a = 2 * kPi * float(i % kAround) / kAround;
-            const float e = kPi * (float(j) / kUp - 0.5f);
+            const float a = 2 * kPi * float(i % kAround) / float(kAround);
+            const float e = kPi * (float(j) / float(kUp) - 0.5f);
             const float wobble =
                 (j == 0 || j == kUp) ? 1.0f : 1.0f + jag * std::sin(float(i * 7 + j * 3) * 1.7f);
             return centre +
@@ -96,22 +97,22 @@ struct Builder {
     }
 };
 
-MeshPtr Make(PropPart part) {
+MeshPtr Make(PropPart part, bool far) {
     Builder b;
     switch (part) {
         case PropPart::Trunk:
-            b.Prism(0.22f, 0.0f, 1.6f, 6);
-            return b.Done("prop-trunk");
+            b.Prism(0.22f, 0.0f, 1.6f, far ? 4 : 6);
+            return b.Done(far ? "prop-trunk-far" : "prop-trunk");
         case PropPart::Crown:
-            b.Ball(glm::vec3(0, 2.5f, 0), glm::vec3(1.2f, 1.1f, 1.2f), 0.08f);
-            return b.Done("prop-crown");
+            b.Ball(glm::vec3(0, 2.5f, 0), glm::vec3(1.2f, 1.1f, 1.2f), 0.08f, far);
+            return b.Done(far ? "prop-crown-far" : "prop-crown");
         case PropPart::PineCrown:
-            b.Cone(1.4f, 1.2f, 3.6f, 7);
-            b.Cone(1.0f, 2.8f, 5.0f, 7);
-            return b.Done("prop-pine");
+            b.Cone(1.4f, 1.2f, 3.6f, far ? 5 : 7);
+            b.Cone(1.0f, 2.8f, 5.0f, far ? 5 : 7);
+            return b.Done(far ? "prop-pine-far" : "prop-pine");
         case PropPart::Lump:
-            b.Ball(glm::vec3(0, 0.25f, 0), glm::vec3(0.6f, 0.5f, 0.55f), 0.18f);
-            return b.Done("prop-lump");
+            b.Ball(glm::vec3(0, 0.25f, 0), glm::vec3(0.6f, 0.5f, 0.55f), 0.18f, far);
+            return b.Done(far ? "prop-lump-far" : "prop-lump");
         case PropPart::Fence:
             for (float z : {-2.0f, 0.0f, 2.0f})
                 b.Box(glm::vec3(0, 0.55f, z), glm::vec3(0.07f, 0.55f, 0.07f));
@@ -171,13 +172,22 @@ MeshPtr Make(PropPart part) {
 
 }  // namespace
 
-const MeshPtr& PropMesh(PropPart part) {
-    static std::array<MeshPtr, size_t(PropPart::Count)> meshes = [] {
-        std::array<MeshPtr, size_t(PropPart::Count)> all;
-        for (size_t i = 0; i < all.size(); ++i) all[i] = Make(PropPart(i));
+bool HasFarDetail(PropPart part) {
+    return part == PropPart::Trunk || part == PropPart::Crown || part == PropPart::PineCrown ||
+           part == PropPart::Lump;
+}
+
+const MeshPtr& PropMesh(PropPart part, bool far) {
+    constexpr size_t kParts = size_t(PropPart::Count);
+    static std::array<MeshPtr, 2 * kParts> meshes = [] {
+        std::array<MeshPtr, 2 * kParts> all;
+        for (size_t i = 0; i < kParts; ++i) {
+            all[i] = Make(PropPart(i), false);
+            all[kParts + i] = HasFarDetail(PropPart(i)) ? Make(PropPart(i), true) : all[i];
+        }
         return all;
     }();
-    return meshes[size_t(part)];
+    return meshes[(far ? kParts : 0) + size_t(part)];
 }
 
 }  // namespace eng

@@ -20,7 +20,11 @@ enum class PropPart {
     Count
 };
 
-// The mesh of one part, built on first use and kept.
-const MeshPtr& PropMesh(PropPart part);
+// The mesh of one part, built on first use and kept. `far`: the same part with
+// fewer facets (trunks, crowns and lumps), for copies far enough away that a
+// few pixels show them: small triangles cost a software rasteriser as much as
+// large ones. Parts without a far form give their one mesh.
+const MeshPtr& PropMesh(PropPart part, bool far = false);
+bool HasFarDetail(PropPart part);
 
 }  // namespace eng

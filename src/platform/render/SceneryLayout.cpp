@@ -19,6 +19,9 @@ constexpr float kAhead = 240.0f;     // and this far ahead (the fog has them all
 constexpr float kCloudCell = 45.0f;  // clouds and hills stand in longer cells
 constexpr float kCloudAhead = 650.0f;
 constexpr float kDegrees = 0.01745329252f;
+// Props farther than this from the camera use their parts' fewer-faceted
+// forms: a 1 m lump there is a few pixels high on a phone-sized frame.
+constexpr float kFarDetail = 100.0f;
 
 uint32_t Mix(uint32_t h) {
     h ^= h >> 16;
@@ -52,7 +55,8 @@ struct Placer {
     SceneryCounts counts;
 
     void Part(PropPart part, const glm::mat4& model, glm::vec4 color, bool unlit = false) {
-        const MeshPtr& mesh = PropMesh(part);
+        const glm::vec3 offset = glm::vec3(model[3]) - view.position;
+        const MeshPtr& mesh = PropMesh(part, glm::dot(offset, offset) > kFarDetail * kFarDetail);
         if (!frustum.Intersects(mesh->bounds, model)) {
             ++counts.culled;
             return;

@@ -19,16 +19,31 @@ namespace sudsrun {
 
 namespace {
 
+// The floor's seconds over the run: through the game's own path, and as one
+// quad straight onto the output (the same where the game drew straight there).
+struct FloorTimes {
+    double seconds = 0.0, straightSeconds = 0.0;
+    long viaTextureFrames = 0;
+    glm::ivec2 largestScene{0};  // the largest texture the floor's quad went through
+};
+
 // The game's frames against the floor's, and its memory against the floor's own.
-void PrintFloorFigures(double gameSeconds, double floorSeconds, long frames, long peakBytes,
+void PrintFloorFigures(double gameSeconds, const FloorTimes& f, long frames, long peakBytes,
                        const RenderOptions& r) {
-    if (frames <= 0 || floorSeconds <= 0.0) return;
+    if (frames <= 0 || f.seconds <= 0.0) return;
     const double game = gameSeconds * 1000.0 / double(frames);
-    const double floor = floorSeconds * 1000.0 / double(frames);
+    const double floor = f.seconds * 1000.0 / double(frames);
     std::printf("floor ratio %.2f\n", game / floor);
     std::printf("frame %.3f ms, floor %.3f ms (one full-screen textured quad), alternating\n", game,
                 floor);
-    const long floorPeak = FloorPeakResidentBytes(r);
+    if (f.viaTextureFrames > 0 && f.straightSeconds > 0.0) {
+        const double straight = f.straightSeconds * 1000.0 / double(frames);
+        std::printf(
+            "3D pass through its texture in %ld of %ld frames (the floor's quad too); one quad "
+            "straight onto the output instead: %.3f ms, ratio %.2f\n",
+            f.viaTextureFrames, frames, straight, game / straight);
+    }
+    const long floorPeak = FloorPeakResidentBytes(r, f.largestScene);
     constexpr double kMiB = 1024.0 * 1024.0;
     if (floorPeak > 0)
         std::printf("peak RSS %.1f MB, the floor's %.1f MB: ours %.1f MB\n",
@@ -59,7 +74,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
         session.Close();
         return 1;
     }
-    double floorSeconds = 0.0;
+    FloorTimes floorTimes;
     eng::Engine& engine = eng::Engine::Get();
     ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
@@ -78,7 +93,19 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
         renderer.Render(w, h);
         glFinish();
         auto t2 = Clock::now();
-        floorSeconds += floor.Draw(session.target);
+        const eng::FrameStats& last = renderer.lastFrame();
+        if (last.viaTexture) {
+            floorTimes.seconds += floor.Draw(session.target, {last.sceneWidth, last.sceneHeight});
+            floorTimes.straightSeconds += floor.Draw(session.target);
+            ++floorTimes.viaTextureFrames;
+            const glm::ivec2 scene(last.sceneWidth, last.sceneHeight);
+            if (scene.x * scene.y > floorTimes.largestScene.x * floorTimes.largestScene.y)
+                floorTimes.largestScene = scene;
+        } else {
+            const double seconds = floor.Draw(session.target);
+            floorTimes.seconds += seconds;
+            floorTimes.straightSeconds += seconds;
+        }
         tickSeconds += std::chrono::duration<double>(t1 - t0).count();
         drawSeconds += std::chrono::duration<double>(t2 - t1).count();
         // A frame's wall time is its game step and its drawing together.
@@ -104,7 +131,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
     std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f (render scale %.2f at the end)\n",
                 triangles / double(ms.size()), scenePixels / double(ms.size()),
                 renderer.SceneScale(w, h));
-    PrintFloorFigures(tickSeconds + drawSeconds, floorSeconds, long(ms.size()), peak, r);
+    PrintFloorFigures(tickSeconds + drawSeconds, floorTimes, long(ms.size()), peak, r);
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
     return 0;
 }

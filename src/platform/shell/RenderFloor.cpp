@@ -23,6 +23,17 @@ namespace sudsrun {
 namespace {
 constexpr const char* kPeakLine = "floor peak_rss_bytes ";
 constexpr const char* kChildMark = "SUDSRUN_FLOOR_RUN";
+// The floor run's quad goes through a texture of this size ("W H"), where set.
+constexpr const char* kSceneMark = "SUDSRUN_FLOOR_SCENE";
+
+glm::ivec2 SceneFromEnvironment() {
+    const char* text = std::getenv(kSceneMark);
+    int w = 0, h = 0;
+    if (!text || std::sscanf(text, "%d %d", &w, &h) != 2 || w < 1 || h < 1 || w > 16384 ||
+        h > 16384)
+        return {};
+    return {w, h};
+}
 }  // namespace
 
 std::string RenderFloor::Init(int sceneWidth, int sceneHeight) {
@@ -49,12 +60,25 @@ std::string RenderFloor::Init(int sceneWidth, int sceneHeight) {
     return {};
 }
 
-double RenderFloor::Draw(const eng::RenderTarget& target) {
+double RenderFloor::Draw(const eng::RenderTarget& target, glm::ivec2 scene) {
     using Clock = std::chrono::steady_clock;
+    const bool viaTexture = scene.x > 0 && scene.y > 0;
+    if (viaTexture && (scene_.width() != scene.x || scene_.height() != scene.y)) {
+        // Made outside the timing, as the game's own target is made once.
+        std::string err;
+        if (!scene_.Create(scene.x, scene.y, &err, true)) return Draw(target);
+    }
     const auto t0 = Clock::now();
+    GLuint quad = texture_.id();
+    if (viaTexture) {
+        scene_.Bind();
+        glViewport(0, 0, scene.x, scene.y);
+        pass_.Draw(quad);
+        quad = scene_.colorTexture();
+    }
     target.Bind();
     glViewport(0, 0, target.width(), target.height());
-    pass_.Draw(texture_.id());
+    pass_.Draw(quad);
     // As the game's renderer does once its programs are built.
     eng::ShaderProgram::ReleaseCompiler();
     glFinish();
@@ -97,8 +121,9 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r) {
     ShellOptions timed = o;
     if (!timed.frames && !timed.seconds) timed.seconds = 10.0;
     const long frames = RunFrames(timed);
+    const glm::ivec2 scene = SceneFromEnvironment();
     double total = 0.0;
-    for (long f = 0; f < frames; ++f) total += floor.Draw(target);
+    for (long f = 0; f < frames; ++f) total += floor.Draw(target, scene);
     target.Release();
     const double ms = frames > 0 ? total * 1000.0 / double(frames) : 0.0;
     std::printf("floor: %ld frames at %d x %d, %.3f ms/frame\n", frames, r.width, r.height, ms);
@@ -107,7 +132,7 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r) {
     return 0;
 }
 
-long FloorPeakResidentBytes(const RenderOptions& r) {
+long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene) {
     // The game's own program, by its path, with fixed arguments: no shell, no
     // search. A floor run never starts another.
     if (r.floorProgram.empty() || std::getenv(kChildMark)) return 0;
@@ -123,7 +148,12 @@ long FloorPeakResidentBytes(const RenderOptions& r) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = {std::string(kChildMark) + "=1"};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    if (scene.x > 0 && scene.y > 0)
+        env.push_back(std::string(kSceneMark) + "=" + std::to_string(scene.x) + " " +
+                      std::to_string(scene.y));
+    const std::string sceneName = std::string(kSceneMark) + "=";
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind(sceneName, 0) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(e.data());

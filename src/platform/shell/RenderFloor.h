@@ -1,11 +1,14 @@
 #pragma once
 // The floor a frame is measured against: what the rasteriser pays for a frame
-// that only lays one full-screen textured quad on the output, with the game's
-// own context, target and upscale (a texture of the 3D pass's size, scaled up
-// through the renderer's upscale pass). The render benchmark draws it between
-// the game's frames and prints the game's frame time as a multiple of it; with
-// --floor it draws nothing else, without starting the game, so that its peak
-// memory is the set-up's alone.
+// that only lays one full-screen textured quad, with the game's own context,
+// target and upscale. Where the game's frame drew its 3D pass straight onto the
+// output, the quad is drawn there; where the pass went through a texture of its
+// own size and was scaled up, the quad fills a texture of that size and is
+// scaled up through the renderer's upscale pass, as the game's pass is. The
+// render benchmark draws it between the game's frames and prints the game's
+// frame time as a multiple of it; with --floor it draws nothing else, without
+// starting the game, so that its peak memory is the set-up's alone.
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/core/Error.h"
@@ -21,11 +24,14 @@ class RenderFloor {
     // A texture of sceneWidth x sceneHeight and the pass; an error text on failure.
     [[nodiscard]] eng::Error Init(int sceneWidth, int sceneHeight);
     // One frame into `target` (bound after), finished on the GPU; its seconds.
-    double Draw(const eng::RenderTarget& target);
+    // `scene`, when given, is the size of the texture the game's 3D pass went
+    // through this frame: the quad goes through one as large.
+    double Draw(const eng::RenderTarget& target, glm::ivec2 scene = {});
 
   private:
     eng::UpscalePass pass_;
     eng::GlTexture texture_;
+    eng::RenderTarget scene_;
 };
 
 // The process's peak resident memory so far, in bytes (0 where unknown).
@@ -37,6 +43,9 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r);
 // The floor's peak memory for the same size, from a run of `program` (this
 // game's own, RenderOptions::floorProgram) with --floor: the set-up's own
 // memory, which ours is told apart from. 0 if that run fails or none is named.
-long FloorPeakResidentBytes(const RenderOptions& r);
+// `scene`, when given, is the largest texture the floor's quad went through in
+// the measured run: the floor run draws through one as large, so that its
+// memory is not taken for ours.
+long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene = {});
 
 }  // namespace sudsrun
