@@ -6,7 +6,6 @@
 // nothing with reduced motion off.
 #include <glm/glm.hpp>
 
-#include "platform/assets/FieldsFwd.h"
 #include "platform/core/Component.h"
 
 namespace eng {

@@ -31,6 +31,7 @@
 #include "ui/EX_UIManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsMenu.h"
+#include "ui/SkinShop.h"
 #include "ui/StartControl.h"
 
 using namespace eng;
@@ -153,6 +154,15 @@ TEST_F(WideScreenTest, EveryLabelOfEveryScreenStaysOnTheScreenAndReadsInAnEightH
         SCOPED_TRACE(lang);
         Start(lang);
         EXPECT_GT(CheckLabels("start"), 5);
+
+        // The shop's skins tab: each card's name, price or mark.
+        auto* shop = Find<SkinShop>();
+        ASSERT_NE(shop, nullptr);
+        shop->SkinsTab();
+        Ticks(30);
+        EXPECT_GT(CheckLabels("skins tab"), 8);
+        shop->UpgradesTab();
+        Ticks(30);
 
         auto* settings = Find<SettingsMenu>();
         ASSERT_NE(settings, nullptr);
