@@ -1,7 +1,8 @@
 // The interface's passes on the main thread: one frame's world labels and
 // screen canvases found, laid out, batched and handed to GL (llvmpipe here), at
-// the phone size. The game's step and the GPU's finishing of the frame before
-// are left out of the timing, so that the figure is the passes' own.
+// the phone size. The game's step, the GPU's finishing of the frame before and
+// the clear that begins the frame are left out of the timing, so that the figure
+// is the passes' own.
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
@@ -48,6 +49,8 @@ void RunUiFrames(benchmark::State& state, int level, int warmFrames, bool play) 
         state.PauseTiming();
         engine.Tick(kStep);
         glFinish();
+        // The frame's drawing begins, as the 3D pass begins it before the interface.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const eng::CameraView view = eng::MainCameraView(float(kWidth) / float(kHeight));
         state.ResumeTiming();
         ui.BeginFrame(view);
