@@ -73,6 +73,7 @@ sudsrun_sources(SUDSRUN_UI platform/ui
   Text.cpp
   TextTable.cpp
   UI.cpp
+  UILayoutStep.cpp
   UIRect.cpp
   UITweens.cpp
   WidePlacement.cpp

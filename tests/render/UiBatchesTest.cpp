@@ -38,7 +38,20 @@ TEST(UiBatchesTest, RunsOfAKindMergeOnlyPastRunsTheyDoNotOverlap) {
          {Over(0, 0, 0, 10, 10), Over(1, 20, 0, 30, 10), Over(2, 40, 0, 50, 10),
           Over(0, 60, 0, 70, 10)},
          {{0, 3}, {1}, {2}}},
-        // The nearest batch of its kind takes it, not an older one.
+        // Two shop cards side by side, each a box, an icon and a text on it, and a shade
+        // over the whole card: the second card's box joins the first one's, not the
+        // shade's, so that the rest of the card may follow it into the first card's draws.
+        {"cards with shades",
+         {Over(2, 0, 0, 100, 100), Over(3, 10, 50, 90, 90), Over(1, 10, 10, 90, 40),
+          Over(2, 0, 0, 100, 100), Over(2, 120, 0, 220, 100), Over(3, 130, 50, 210, 90),
+          Over(1, 130, 10, 210, 40), Over(2, 120, 0, 220, 100)},
+         {{0, 4}, {1, 5}, {2, 6}, {3, 7}}},
+        // A text between two icons of one batch: the next icon may not pass it.
+        {"between a batch's runs",
+         {Over(3, 0, 0, 10, 10), Over(3, 40, 0, 50, 10), Over(1, 20, 0, 30, 10),
+          Over(3, 25, 5, 35, 15)},
+         {{0, 1}, {2}, {3}}},
+        // Of its kind, the batch under it takes it: an older one behind that may not.
         {"nearest of its kind",
          {Over(0, 0, 0, 10, 10), Over(1, 0, 0, 10, 10), Over(0, 0, 0, 10, 10),
           Over(2, 50, 50, 60, 60), Over(0, 0, 0, 10, 10)},
@@ -52,6 +65,42 @@ TEST(UiBatchesTest, RunsOfAKindMergeOnlyPastRunsTheyDoNotOverlap) {
             for (int r : b.runs) EXPECT_EQ(b.kind, c.runs[size_t(r)].kind) << c.what;
         }
         EXPECT_EQ(got, c.batches) << c.what;
+    }
+}
+
+// Whatever the runs, two that overlap are drawn in the order they were laid
+// down, and every run is drawn once.
+TEST(UiBatchesTest, OverlappingRunsKeepTheirOrder) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<UiRun> runs;
+        const int count = 2 + next(40);
+        for (int i = 0; i < count; ++i) {
+            const float x = float(next(300)), y = float(next(300));
+            runs.push_back(Over(next(4), x, y, x + float(1 + next(80)), y + float(1 + next(80))));
+        }
+        std::vector<int> drawnAt(runs.size(), -1);
+        int position = 0;
+        for (const UiBatch& b : MergeUiRuns(runs))
+            for (int r : b.runs) {
+                ASSERT_EQ(drawnAt[size_t(r)], -1) << "round " << round;
+                EXPECT_EQ(b.kind, runs[size_t(r)].kind);
+                drawnAt[size_t(r)] = position++;
+            }
+        ASSERT_EQ(position, count) << "round " << round;
+        for (size_t a = 0; a < runs.size(); ++a)
+            for (size_t b = a + 1; b < runs.size(); ++b) {
+                const bool overlap =
+                    runs[a].min.x <= runs[b].max.x && runs[b].min.x <= runs[a].max.x &&
+                    runs[a].min.y <= runs[b].max.y && runs[b].min.y <= runs[a].max.y;
+                if (overlap) {
+                    EXPECT_LT(drawnAt[a], drawnAt[b]) << "round " << round;
+                }
+            }
     }
 }
 

@@ -73,6 +73,47 @@ TEST_F(UiRenderTest, AnchoredBarsFitEveryPhoneAndTabletShape) {
     }
 }
 
+// Drawn from the canvas down, each element lands where its own layout puts it:
+// through a scaled panel, an object without a rectangle and a nested canvas.
+TEST_F(UiRenderTest, ElementsLandWhereTheirOwnLayoutPutsThem) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* panel =
+        AddElement(canvas, "panel", {0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {20, -40}, {0, 0});
+    panel->transform().localScale = {0.8f, 0.9f, 1.0f};
+    GameObject* group = Engine::Get().CreateObject("group", &panel->transform());
+    GameObject* a = AddElement(group, "a", {0, 1}, {0, 1}, {0, 1}, {30, -30}, {200, 160});
+    AddImage(a, kRed);
+    GameObject* sub = AddElement(panel, "sub", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 300});
+    sub->transform().localScale = {1.2f, 0.7f, 1.0f};
+    GameObject* b = AddElement(sub, "b", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    AddImage(b, kGreen);
+    GameObject* inner = AddElement(panel, "inner", {0, 0}, {0, 0}, {0, 0}, {40, 40}, {260, 220});
+    inner->AddComponent<Canvas>();
+    GameObject* c =
+        AddElement(inner, "c", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {180, 140});
+    AddImage(c, glm::vec4(0.1f, 0.2f, 0.9f, 1.0f));
+    const int width = 270, height = 480;
+    Pixels img = Draw(width, height);
+    struct Case {
+        const char* what;
+        GameObject* element;
+        PixelTest colour;
+    };
+    for (const Case& k :
+         {Case{"under an object without a rectangle", a, Reddish},
+          Case{"in a scaled element", b, Greenish}, Case{"in a nested canvas", c, Bluish}}) {
+        const Rect r = k.element->GetComponent<UIRect>()->ScreenRect();
+        ASSERT_GT(r.width(), 12.0f) << k.what;
+        ASSERT_GT(r.height(), 12.0f) << k.what;
+        // The middle half of the rectangle; pixels run down from the top.
+        const glm::vec2 q = r.size() * 0.25f;
+        const Region inside{(r.min.x + q.x) / float(width), 1.0f - (r.max.y - q.y) / float(height),
+                            (r.max.x - q.x) / float(width), 1.0f - (r.min.y + q.y) / float(height)};
+        EXPECT_GT(Share(img, inside, k.colour), 0.95f) << k.what;
+    }
+}
+
 TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {
     struct Case {
         ImageFillMethod method;

@@ -35,6 +35,8 @@ class Component : public Object {
     // Enabled, on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    // Moves whenever a component is added, created, or switched on or off.
+    static uint64_t SwitchEpoch() { return switchEpoch_; }
 
     // Creation: the object's fields are loaded, its siblings and the rest of its
     // template exist and references are resolved; other objects' creation hooks

@@ -92,7 +92,8 @@ glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
     float depth = 0.0f;
     if (!f.world) {
         px = f.origin + p * f.axis;
-        for (const Frame::Turn& t : f.turns) {
+        for (size_t i = f.turnsTo; i > f.turnsFrom; --i) {
+            const Turn& t = turns_[i - 1];
             const glm::vec2 d = px - t.pivot;
             px = t.pivot + glm::vec2(d.x * t.cos - d.y * t.sin, d.x * t.sin + d.y * t.cos);
         }
@@ -108,33 +109,50 @@ glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
     return glm::vec3(f.pressCentre + (px - f.pressCentre) * f.pressScale, depth);
 }
 
-bool UiPass::MakeFrame(const GameObject& go, bool world, Frame& f) const {
+bool UiPass::MakeFrame(const GameObject& go, bool world, const Down& down, Frame& f,
+                       Down& children) {
+    children = down;
+    // Turns stay within a canvas: a nested one starts its own, without its own turn.
+    const bool ownCanvas = !world && go.GetComponent<Canvas>();
+    if (ownCanvas) children.turnsFrom = turns_.size();
     const UIRect* rect = go.GetComponent<UIRect>();
     if (!rect) return false;
+    // The root's rectangle is the canvas's own; its children start from it as they are.
+    const bool isRoot = &down.root->gameObject() == &go;
+    const Rect placed =
+        isRoot ? down.root->CanvasRect() : down.scaled.Place(*rect, children.scaled);
+    const Rect unscaled = isRoot ? placed : down.unscaled.Place(*rect, children.unscaled);
     f.world = world;
-    f.size = glm::max(rect->Size(), glm::vec2(0.0f));
+    f.size = glm::max(unscaled.size(), glm::vec2(0.0f));
+    f.pressScale = down.pressScale;
+    f.pressCentre = down.pressCentre;
     if (!world) {
-        const Rect screen = rect->ScreenRect();
+        const Rect screen{placed.min * down.pixelsPerUnit, placed.max * down.pixelsPerUnit};
         f.origin = screen.min;
         f.axis = glm::vec2(f.size.x > 0 ? screen.width() / f.size.x : 0.0f,
                            f.size.y > 0 ? screen.height() / f.size.y : 0.0f);
-        // Layout leaves rotation to the renderer: turn about each pivot on the way up to the
-        // canvas.
-        for (const Transform* t = &go.transform(); t; t = t->parent()) {
-            const GameObject& owner = t->gameObject();
-            if (owner.GetComponent<Canvas>()) break;
-            const UIRect* r = owner.GetComponent<UIRect>();
-            if (!r) continue;
-            const glm::vec3 euler = t->localEulerAngles();
-            float z = euler.z > 180.0f ? euler.z - 360.0f : euler.z;
-            if (std::abs(z) < 1e-3f) continue;
-            const Rect rr = r->ScreenRect();
-            const float a = glm::radians(z);
-            f.turns.push_back({rr.min + rr.size() * r->Current().pivot, std::cos(a), std::sin(a)});
+        // Layout leaves rotation to the renderer: the element turns about its pivot, with
+        // its children, after their own turns.
+        if (!ownCanvas) {
+            const glm::vec3 euler = go.transform().localEulerAngles();
+            const float z = euler.z > 180.0f ? euler.z - 360.0f : euler.z;
+            if (std::abs(z) >= 1e-3f) {
+                const float a = glm::radians(z);
+                turns_.push_back(
+                    {screen.min + screen.size() * rect->Current().pivot, std::cos(a), std::sin(a)});
+            }
         }
+        f.turnsFrom = children.turnsFrom;
+        f.turnsTo = turns_.size();
         return true;
     }
-    const auto corners = rect->WorldCorners();  // bottom left, bottom right, top right, top left
+    // Bottom left, bottom right and top left, in the world.
+    const Transform& canvas = down.root->transform();
+    const glm::vec3 corners[4] = {
+        canvas.TransformPoint(glm::vec3(placed.min, 0.0f)),
+        canvas.TransformPoint(glm::vec3(placed.max.x, placed.min.y, 0.0f)),
+        canvas.TransformPoint(glm::vec3(placed.max, 0.0f)),
+        canvas.TransformPoint(glm::vec3(placed.min.x, placed.max.y, 0.0f))};
     f.bl = corners[0];
     f.br = corners[1];
     f.tl = corners[3];
@@ -214,13 +232,24 @@ void UiPass::ImageShape(const Frame& f, int type, int method, float fill, glm::v
     }
 }
 
-void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre) {
+void UiPass::DrawCanvas(const Canvas& canvas, bool world) {
+    turns_.clear();
+    const Down root{&canvas,
+                    world ? 1.0f : canvas.ScaleFactor(),
+                    UILayoutStep(&canvas, true),
+                    UILayoutStep(&canvas, false),
+                    0,
+                    1.0f,
+                    glm::vec2(0.0f)};
+    DrawTree(canvas.gameObject(), world, root);
+}
+
+void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
     if (!go.activeSelf() || go.IsDestroyRequested()) return;
+    const size_t turns = turns_.size();
     Frame f;
-    f.pressScale = pressScale;
-    f.pressCentre = pressCentre;
-    const bool placed = MakeFrame(go, world, f);
-    if (placed) {
+    Down children = down;
+    if (MakeFrame(go, world, down, f, children)) {
         const Button* button = go.GetComponent<Button>();
         glm::vec4 tint(1.0f);
         if (button && button->enabled()) {
@@ -231,10 +260,10 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
                 tint = kPressedTint;
                 Frame unpressed = f;
                 unpressed.pressScale = 1.0f;
-                pressCentre = glm::vec2(Map(unpressed, f.size * 0.5f));
-                pressScale = kPressedScale;
-                f.pressCentre = pressCentre;
-                f.pressScale = pressScale;
+                f.pressCentre = glm::vec2(Map(unpressed, f.size * 0.5f));
+                f.pressScale = kPressedScale;
+                children.pressCentre = f.pressCentre;
+                children.pressScale = f.pressScale;
             }
         }
         if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
@@ -260,7 +289,8 @@ void UiPass::DrawTree(const GameObject& go, bool world, float pressScale, glm::v
         }
     }
     for (const Transform* child : go.transform().children())
-        DrawTree(child->gameObject(), world, pressScale, pressCentre);
+        DrawTree(child->gameObject(), world, children);
+    turns_.resize(turns);
 }
 
 const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float grow) {
@@ -314,9 +344,8 @@ void UiPass::BeginFrame(const CameraView& view) {
                          : nullptr;
     worldCanvases_.clear();
     screenCanvases_.clear();
-    for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
-        if (c->RootCanvas() == c)
-            (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
+    for (Canvas* c : Canvas::ActiveRoots())
+        (c->IsScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     // One hint at a time, on the screen or in the world.
@@ -342,7 +371,7 @@ int UiPass::DrawWorld(int width, int height) {
     std::vector<size_t> starts;
     for (Canvas* c : worldCanvases_) {
         starts.push_back(vertices_.size());
-        DrawTree(c->gameObject(), true, 1.0f, glm::vec2(0.0f));
+        DrawCanvas(*c, true);
     }
     starts.push_back(vertices_.size());
     FitWorldLabels(starts);
@@ -407,7 +436,7 @@ int UiPass::DrawScreen(int width, int height) {
     const glm::vec2 screen = Input::ScreenSize();
     pixelScale_ = glm::vec2(screen.x > 0 ? target_.x / screen.x : 1.0f,
                             screen.y > 0 ? target_.y / screen.y : 1.0f);
-    for (Canvas* c : screenCanvases_) DrawTree(c->gameObject(), false, 1.0f, glm::vec2(0.0f));
+    for (Canvas* c : screenCanvases_) DrawCanvas(*c, false);
     Submit(false);
     return quads_;
 }

@@ -13,6 +13,7 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiBatches.h"
+#include "platform/ui/UILayoutStep.h"
 
 namespace eng {
 
@@ -41,30 +42,43 @@ class UiPass {
     int drawCalls() const { return drawCalls_; }  // this frame's, world and screen
 
   private:
+    // A turn about a pivot (pixels, angle in radians), as a UI element's transform's z
+    // rotation says.
+    struct Turn {
+        glm::vec2 pivot;
+        float cos, sin;
+    };
     // How an element's own box (from (0, 0) to its unscaled size) lands on the frame.
     struct Frame {
         bool world = false;
-        bool valid = true;
         glm::vec2 size{1.0f};
         // Screen: pixels = origin + p * axis (axis per unit of box).
         glm::vec2 origin{0.0f}, axis{1.0f};
         // World: the element's corners (bottom left, bottom right, top left).
         glm::vec3 bl{0.0f}, br{0.0f}, tl{0.0f};
-        // Screen: turns about pivots (pixels, angle in radians), the element's own first,
-        // then its UI parents', as their transforms' z rotations say.
-        struct Turn {
-            glm::vec2 pivot;
-            float cos, sin;
-        };
-        std::vector<Turn> turns;
+        // Screen: turns_[turnsFrom, turnsTo), the element's own and its UI parents' up to
+        // the nearest canvas; the last (the element's own) applies first.
+        size_t turnsFrom = 0, turnsTo = 0;
         // A pressed button shrinks its subtree about this point.
         glm::vec2 pressCentre{0.0f};
         float pressScale = 1.0f;
     };
+    // What an element hands its children as its canvas is drawn from the root down.
+    struct Down {
+        const Canvas* root = nullptr;
+        float pixelsPerUnit = 1.0f;     // screen: the canvas's scale
+        UILayoutStep scaled, unscaled;  // where the children are laid out (CanvasRect, Size)
+        size_t turnsFrom = 0;           // screen: the first of the children's parents' turns
+        float pressScale = 1.0f;
+        glm::vec2 pressCentre{0.0f};
+    };
     // Pixels (x, y) and depth (z, world-space elements only) of a point of the element's box.
     glm::vec3 Map(const Frame& f, glm::vec2 p) const;
-    bool MakeFrame(const GameObject& go, bool world, Frame& f) const;
-    void DrawTree(const GameObject& go, bool world, float pressScale, glm::vec2 pressCentre);
+    // The element's frame from its parent's layout; false for no UIRect, or a world-space
+    // element behind the camera. `children` becomes what its children start from.
+    bool MakeFrame(const GameObject& go, bool world, const Down& down, Frame& f, Down& children);
+    void DrawCanvas(const Canvas& canvas, bool world);
+    void DrawTree(const GameObject& go, bool world, const Down& down);
     // `extra` goes to the box attribute (glyphs: the outline's alpha and grey).
     void Quad(const Frame& f, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB,
               glm::vec4 color, float mode, glm::vec2 extra = glm::vec2(0.0f));
@@ -103,6 +117,7 @@ class UiPass {
     int drawCalls_ = 0;
     std::vector<Canvas*> worldCanvases_, screenCanvases_;
     const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
+    std::vector<Turn> turns_;  // the drawn element's and its parents' (Frame::turnsFrom)
     struct LaidOutText {
         std::string text;
         float fontSize = 0.0f;

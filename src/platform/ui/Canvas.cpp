@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/Registry.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Input.h"
 #include "platform/ui/UIRect.h"
 
@@ -61,6 +62,22 @@ Canvas* Canvas::RootCanvas() {
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
     return root;
+}
+
+const std::vector<Canvas*>& Canvas::ActiveRoots() {
+    static std::vector<Canvas*> roots;
+    static uint64_t hierarchy = 0, switches = 0;
+    static bool found = false;
+    if (!found || hierarchy != GameObject::HierarchyEpoch() ||
+        switches != Component::SwitchEpoch()) {
+        roots.clear();
+        for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
+            if (c->RootCanvas() == c) roots.push_back(c);
+        hierarchy = GameObject::HierarchyEpoch();
+        switches = Component::SwitchEpoch();
+        found = true;
+    }
+    return roots;
 }
 
 }  // namespace eng

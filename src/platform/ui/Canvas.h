@@ -4,6 +4,7 @@
 // canvas is placed by its object's transform (its own UIRect's size gives its
 // extent in the object's local units), follows that object and takes no pointer presses.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/assets/FieldCodec.h"
 #include "platform/core/Component.h"
@@ -66,6 +67,10 @@ class Canvas : public Component {
     Rect FullRect() const;
     // The nearest enclosing canvas that is not nested in another (or this one).
     Canvas* RootCanvas();
+    // The active, enabled canvases not nested in another, in the order they were
+    // made. Looked for again only after a component came, went or switched, or the
+    // hierarchy changed: between those the list cannot change.
+    static const std::vector<Canvas*>& ActiveRoots();
 
     static void Describe(Fields<Canvas>& f);
 };

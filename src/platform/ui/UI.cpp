@@ -48,8 +48,8 @@ void Collect(const Transform& t, std::vector<const GameObject*>& out) {
 
 std::vector<Canvas*> ScreenCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : Engine::Get().FindAllActive<Canvas>())
-        if (c->IsScreenSpace() && c->RootCanvas() == c) roots.push_back(c);
+    for (Canvas* c : Canvas::ActiveRoots())
+        if (c->IsScreenSpace()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;

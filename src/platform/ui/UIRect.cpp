@@ -6,42 +6,17 @@
 #include "platform/assets/Registry.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UILayoutStep.h"
 
 namespace eng {
 
 namespace {
-
-// v -> offset + scale * v, per axis: how a frame maps into its parent's.
-struct Map {
-    glm::vec2 offset{0.0f};
-    glm::vec2 scale{1.0f};
-    Map Then(const Map& inner) const {
-        return {offset + scale * inner.offset, scale * inner.scale};
-    }
-    Rect Apply(const Rect& r) const {
-        const glm::vec2 a = offset + scale * r.min;
-        const glm::vec2 b = offset + scale * r.max;
-        return {glm::min(a, b), glm::max(a, b)};
-    }
-};
 
 Canvas* RootCanvasOf(const GameObject& go) {
     Canvas* root = nullptr;
     for (const Transform* t = &go.transform(); t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
     return root;
-}
-
-// Takes each edge of `r` that lies on the safe area's edge out to the screen's.
-Rect Bleed(const Canvas& root, Rect r) {
-    constexpr float kOnEdge = 0.5f;  // canvas units
-    const Rect safe = root.CanvasRect();
-    const Rect full = root.FullRect();
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::abs(r.min[axis] - safe.min[axis]) < kOnEdge) r.min[axis] = full.min[axis];
-        if (std::abs(r.max[axis] - safe.max[axis]) < kOnEdge) r.max[axis] = full.max[axis];
-    }
-    return r;
 }
 
 // Lays the element out from its root canvas down. Elements without a UIRect on
@@ -56,20 +31,16 @@ Rect Layout(const UIRect& target, bool scaled) {
          t = t->parent())
         chain.push_back(t);
 
-    Rect parent = root ? root->CanvasRect() : Rect{{0.0f, 0.0f}, Input::ScreenSize()};
-    Map map;
+    UILayoutStep step(root, scaled);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const UIRect* r = (*it)->gameObject().GetComponent<UIRect>();
         if (!r) continue;
-        const Rect local = r->LocalRect(parent);
-        const glm::vec2 pivotPoint = local.min + local.size() * r->Current().pivot;
-        const glm::vec2 s = scaled ? glm::vec2((*it)->localScale) : glm::vec2(1.0f);
-        map = map.Then({pivotPoint - s * pivotPoint, s});
-        if (r == &target)
-            return r->bleed && root ? Bleed(*root, map.Apply(local)) : map.Apply(local);
-        parent = local;
+        UILayoutStep children = step;
+        const Rect placed = step.Place(*r, children);
+        if (r == &target) return placed;
+        step = children;
     }
-    return parent;
+    return step.parent();
 }
 
 }  // namespace
