@@ -118,6 +118,41 @@ TEST(FontAtlasTest, TheFontFilesPagesGoOnceGlyphsAreInAndReadBackTheSame) {
     EXPECT_GT(ResidentKbOf(path), 0) << "the file is still mapped and read";
 }
 
+TEST(FontAtlasTest, WithoutItsPixelsTheAtlasHandsOverEachNewGlyphOnce) {
+    FontAtlas kept, handed(false);
+    std::string err;
+    ASSERT_TRUE(kept.Load(FontAtlas::FindDefaultFont(), &err)) << err;
+    ASSERT_TRUE(handed.Load(FontAtlas::FindDefaultFont(), &err)) << err;
+    EXPECT_TRUE(handed.pixels().empty()) << "no copy of the whole atlas";
+    EXPECT_TRUE(kept.TakePending().empty());
+    const std::vector<uint32_t> text = DecodeUtf8("关卡 A");
+    for (uint32_t cp : text) {
+        kept.Get(cp);
+        handed.Get(cp);
+    }
+    handed.Get(text[0]);  // a glyph already in is not handed over again
+    const std::vector<FontAtlas::PendingGlyph> pending = handed.TakePending();
+    ASSERT_EQ(pending.size(), 3u) << "two ideographs and a letter; the space has no pixels";
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const FontAtlas::Glyph& g = kept.Get(text[i < 2 ? i : 3]);
+        const FontAtlas::PendingGlyph& p = pending[i];
+        EXPECT_EQ(p.x, g.x);
+        EXPECT_EQ(p.y, g.y);
+        ASSERT_EQ(p.width, g.width);
+        ASSERT_EQ(p.height, g.height);
+        EXPECT_EQ(p.pixels, GlyphPixels(kept, g)) << "the same pixels the kept atlas holds";
+    }
+    EXPECT_TRUE(handed.TakePending().empty()) << "each handed over once";
+    // A start-over drops what was waiting: only glyphs since it are handed over.
+    const uint32_t generation = handed.generation();
+    uint32_t cp = 0x4E00;
+    while (handed.generation() == generation) handed.Get(cp++);
+    const std::vector<FontAtlas::PendingGlyph> after = handed.TakePending();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].x, 0);
+    EXPECT_EQ(after[0].y, 0);
+}
+
 TEST(TextLayoutTest, AlignsTheBlockInsideTheBox) {
     FontAtlas& font = GameFont();
     const glm::vec2 box(400, 200);

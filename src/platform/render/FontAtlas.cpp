@@ -61,8 +61,9 @@ struct FontAtlas::Impl {
     }
 };
 
-FontAtlas::FontAtlas()
-    : impl_(std::make_unique<Impl>()), pixels_(size_t(kAtlasSize) * kAtlasSize, 0) {}
+FontAtlas::FontAtlas(bool keepPixels) : impl_(std::make_unique<Impl>()), keepPixels_(keepPixels) {
+    if (keepPixels_) pixels_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+}
 FontAtlas::~FontAtlas() = default;
 
 std::string FontAtlas::FindDefaultFont() {
@@ -107,6 +108,7 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
 void FontAtlas::Reset() {
     glyphs_.clear();
     std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+    pending_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
     ++version_;
@@ -125,6 +127,12 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     shelfX_ += w + 1;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
+}
+
+std::vector<FontAtlas::PendingGlyph> FontAtlas::TakePending() {
+    std::vector<PendingGlyph> out;
+    out.swap(pending_);
+    return out;
 }
 
 void FontAtlas::ReleaseFilePages() {
@@ -161,9 +169,13 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
             Reset();
             Place(w, h, x, y);
         }
-        for (int row = 0; row < h; ++row)
-            std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)],
-                        sdf + size_t(row) * size_t(w), size_t(w));
+        if (keepPixels_)
+            for (int row = 0; row < h; ++row)
+                std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)],
+                            sdf + size_t(row) * size_t(w), size_t(w));
+        else
+            pending_.push_back(
+                {x, y, w, h, std::vector<uint8_t>(sdf, sdf + size_t(w) * size_t(h))});
         stbtt_FreeSDF(sdf, nullptr);
         g.inAtlas = true;
         g.x = x;

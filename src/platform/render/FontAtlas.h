@@ -2,7 +2,7 @@
 // Glyphs of one TrueType font (a .ttf, or the first face of a .ttc) rasterised
 // on demand with stb_truetype as signed distance fields into one atlas, so that
 // any text size draws crisp from the same pixels. CPU side only: the UI pass
-// uploads the atlas when it changed.
+// copies new glyphs to its texture, and keeps no copy of the whole atlas here.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +26,16 @@ class FontAtlas {
         float advance = 0;  // at kBasePixels
     };
 
-    FontAtlas();
+    // A glyph's distance field waiting to be copied to the caller's texture.
+    struct PendingGlyph {
+        int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, y down
+        std::vector<uint8_t> pixels;              // width x height, one byte each
+    };
+
+    // `keepPixels`: the whole atlas stays in memory (pixels()), for drawing on
+    // the CPU. Without it, new glyphs wait in TakePending() instead and the
+    // atlas lives only where the caller copies them (a megabyte saved).
+    explicit FontAtlas(bool keepPixels = true);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -52,7 +61,11 @@ class FontAtlas {
     // from the file on the next read. Call once new glyphs are in the atlas.
     void ReleaseFilePages();
 
-    const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, one byte each
+    // kAtlasSize^2, one byte each; empty for an atlas that does not keep its pixels.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The glyphs rasterised since the last call (none for an atlas that keeps its
+    // pixels). After a start-over only those since it: the rest of the atlas is empty.
+    std::vector<PendingGlyph> TakePending();
     // Bumped whenever pixels change; the GPU copy follows it.
     uint64_t version() const { return version_; }
     uint32_t generation() const { return generation_; }
@@ -67,7 +80,9 @@ class FontAtlas {
     bool loaded_ = false;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
+    bool keepPixels_ = true;
     std::vector<uint8_t> pixels_;
+    std::vector<PendingGlyph> pending_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint64_t version_ = 0;
     uint32_t generation_ = 0;

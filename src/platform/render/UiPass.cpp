@@ -69,6 +69,7 @@ bool UiPass::Init(std::string* /*error*/, const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlasVersion_ = ~0ull;
+    atlasGeneration_ = ~0u;
 
     const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
     std::string fontError;
@@ -447,15 +448,32 @@ int UiPass::KindOf(float mode) {
     return mode < kFirstSprite + float(int(SpriteShape::Rounded)) + 0.5f ? 2 : 3;
 }
 
+void UiPass::UploadGlyphs() {
+    constexpr int n = FontAtlas::kAtlasSize;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font_.generation() != atlasGeneration_) {
+        // Empty but for the glyphs that follow, as the atlas is after a start-over:
+        // zeros a band of rows at a time, not a whole atlas's worth at once.
+        constexpr int kRows = 32;
+        static const std::vector<uint8_t> zeros(size_t(n) * kRows, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        for (int y = 0; y < n; y += kRows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, n, kRows, GL_RED, GL_UNSIGNED_BYTE,
+                            zeros.data());
+        atlasGeneration_ = font_.generation();
+    }
+    for (const FontAtlas::PendingGlyph& g : font_.TakePending())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.width, g.height, GL_RED, GL_UNSIGNED_BYTE,
+                        g.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 void UiPass::Submit(bool depthTested) {
     if (vertices_.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_.id());
     if (font_.loaded() && font_.version() != atlasVersion_) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0,
-                     GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        UploadGlyphs();
         atlasVersion_ = font_.version();
         font_.ReleaseFilePages();
     }

@@ -92,6 +92,8 @@ class UiPass {
     void FitWorldLabels(const std::vector<size_t>& starts);
     // Uploads the atlas if it changed and draws vertices_ with blending.
     void Submit(bool depthTested);
+    // Copies the font's new glyphs to the bound atlas texture, cleared first after a start-over.
+    void UploadGlyphs();
     // The label's layout, laid out again only when its text, size, box,
     // alignment or the atlas's generation changed.
     // `grow`: how much larger the label may be drawn (screen-space labels under
@@ -107,7 +109,9 @@ class UiPass {
     GlBuffer buffer_;
     GlTexture atlasTexture_;
     uint64_t atlasVersion_ = ~0ull;
-    FontAtlas font_;
+    uint32_t atlasGeneration_ = ~0u;  // the font's start-over the texture holds
+    // Its glyphs are copied to atlasTexture_ as they come: no CPU copy of the atlas.
+    FontAtlas font_{false};
     bool warnedNoFont_ = false;
     std::vector<float> vertices_;
     std::vector<float> ordered_;  // vertices_ in the order of the merged draws
