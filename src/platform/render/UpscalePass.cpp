@@ -4,11 +4,12 @@ namespace eng {
 
 namespace {
 const char* kVertex = R"(#version 300 es
+uniform vec2 uUsed;
 out vec2 vUv;
 void main() {
     // Corners (-1, -1), (3, -1), (-1, 3): one triangle over the whole target.
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vUv = p * 0.5 + 0.5;
+    vUv = (p * 0.5 + 0.5) * uUsed;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
@@ -59,13 +60,11 @@ bool UpscalePass::Init(std::string* /*error*/) {
     return true;
 }
 
-void UpscalePass::Draw(GLuint sceneTexture, bool smoothEdges, glm::vec2 texelSize) {
-    if (smoothEdges) {
-        if (!edges_.Use()) return;
-        glUniform2f(edges_.Uniform("uTexel"), texelSize.x, texelSize.y);
-    } else if (!program_.Use()) {
-        return;
-    }
+void UpscalePass::Draw(GLuint sceneTexture, bool smoothEdges, glm::vec2 texelSize, glm::vec2 used) {
+    ShaderProgram& program = smoothEdges ? edges_ : program_;
+    if (!program.Use()) return;
+    if (smoothEdges) glUniform2f(program.Uniform("uTexel"), texelSize.x, texelSize.y);
+    glUniform2f(program.Uniform("uUsed"), used.x, used.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

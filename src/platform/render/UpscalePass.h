@@ -17,8 +17,10 @@ class UpscalePass {
     // Draws `sceneTexture` over the bound framebuffer's whole viewport (no
     // blending, no depth). With `smoothEdges` it also softens the stair steps of
     // polygon edges: where the light changes sharply across a few texels of
-    // `texelSize` (1 / the texture's size), it blends along the edge.
-    void Draw(GLuint sceneTexture, bool smoothEdges = false, glm::vec2 texelSize = glm::vec2(0.0f));
+    // `texelSize` (1 / the texture's size), it blends along the edge. `used`:
+    // the share of the texture's width and height the scene fills, from its corner.
+    void Draw(GLuint sceneTexture, bool smoothEdges = false, glm::vec2 texelSize = glm::vec2(0.0f),
+              glm::vec2 used = glm::vec2(1.0f));
 
   private:
     ShaderProgram program_;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,22 +64,27 @@ std::string RenderFloor::Init(int sceneWidth, int sceneHeight) {
 double RenderFloor::Draw(const eng::RenderTarget& target, glm::ivec2 scene) {
     using Clock = std::chrono::steady_clock;
     const bool viaTexture = scene.x > 0 && scene.y > 0;
-    if (viaTexture && (scene_.width() != scene.x || scene_.height() != scene.y)) {
-        // Made outside the timing, as the game's own target is made once.
+    if (viaTexture && (scene_.width() < scene.x || scene_.height() < scene.y)) {
+        // Made outside the timing, as the game's own target is made once; kept
+        // for smaller scenes (the floor run makes the largest once: the same memory).
         std::string err;
-        if (!scene_.Create(scene.x, scene.y, &err, true)) return Draw(target);
+        if (!scene_.Create(std::max(scene.x, scene_.width()), std::max(scene.y, scene_.height()),
+                           &err, true))
+            return Draw(target);
     }
     const auto t0 = Clock::now();
-    GLuint quad = texture_.id();
     if (viaTexture) {
         scene_.Bind();
         glViewport(0, 0, scene.x, scene.y);
-        pass_.Draw(quad);
-        quad = scene_.colorTexture();
+        pass_.Draw(texture_.id());
     }
     target.Bind();
     glViewport(0, 0, target.width(), target.height());
-    pass_.Draw(quad);
+    if (viaTexture)
+        pass_.Draw(scene_.colorTexture(), false, {},
+                   glm::vec2(scene) / glm::vec2(scene_.width(), scene_.height()));
+    else
+        pass_.Draw(texture_.id());
     // As the game's renderer does once its programs are built.
     eng::ShaderProgram::ReleaseCompiler();
     glFinish();
