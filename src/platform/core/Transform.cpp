@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SameBits.h"
 
 namespace eng {
 namespace {
@@ -46,8 +46,11 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 uint64_t Transform::FreshLocal() const {
-    if (localStamp_ != 0 && SameBits(localPosition, localFromPosition_) &&
-        SameBits(localRotation, localFromRotation_) && SameBits(localScale, localFromScale_))
+    // Bit for bit (a zero's sign counts, a NaN left alone is no change), by whole fields.
+    if (localStamp_ != 0 &&
+        std::memcmp(&localPosition, &localFromPosition_, sizeof localPosition) == 0 &&
+        std::memcmp(&localRotation, &localFromRotation_, sizeof localRotation) == 0 &&
+        std::memcmp(&localScale, &localFromScale_, sizeof localScale) == 0)
         return localStamp_;
     localFromPosition_ = localPosition;
     localFromRotation_ = localRotation;
