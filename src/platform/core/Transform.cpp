@@ -1,8 +1,10 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -16,6 +18,13 @@ float Wrap360(float deg) {
     // Values a hair under 360 read as 0, as a designer would expect.
     if (360.0f - r < 1e-4f) r = 0.0f;
     return r;
+}
+
+// A pose field's bits as whole words: compared in a few loads, and a zero's sign
+// or a NaN's payload counts as the value it is.
+template <class T>
+std::array<uint32_t, sizeof(T) / 4> Words(const T& v) {
+    return std::bit_cast<std::array<uint32_t, sizeof(T) / 4>>(v);
 }
 }  // namespace
 
@@ -46,11 +55,10 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 uint64_t Transform::FreshLocal() const {
-    // Bit for bit (a zero's sign counts, a NaN left alone is no change), by whole fields.
-    if (localStamp_ != 0 &&
-        std::memcmp(&localPosition, &localFromPosition_, sizeof localPosition) == 0 &&
-        std::memcmp(&localRotation, &localFromRotation_, sizeof localRotation) == 0 &&
-        std::memcmp(&localScale, &localFromScale_, sizeof localScale) == 0)
+    // Bit for bit (a zero's sign counts, a NaN left alone is no change).
+    if (localStamp_ != 0 && Words(localPosition) == Words(localFromPosition_) &&
+        Words(localRotation) == Words(localFromRotation_) &&
+        Words(localScale) == Words(localFromScale_))
         return localStamp_;
     localFromPosition_ = localPosition;
     localFromRotation_ = localRotation;
