@@ -48,8 +48,8 @@ void PaintSpheres::MeshDeformation() {
                              chosenPoint.z);
     mesh->vertices[chosen] = ground.InverseTransformPoint(newPoint);
     mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
-    mesh->MarkChanged();
+    // Only the dent's own corner moved: its normals are all that change.
+    mesh->RecalculateNormalsAround(uint32_t(chosen));
 }
 
 void PaintSpheres::Describe(eng::Fields<PaintSpheres>& f) {

@@ -113,6 +113,8 @@ void RenderLayer(const SynthParams& p, const SynthLayer& l, uint32_t seed,
             env = Envelope(l, t - float(note) * l.noteSeconds,
                            l.length > 0.0f ? l.length : l.noteSeconds);
         } else {
+            // Past its length the layer adds only zeros: leave the rest as it is.
+            if (t >= stretch) break;
             if (l.freqEnd > 0.0f && stretch > 0.0f)
                 freq = l.freq * std::pow(l.freqEnd / l.freq, std::min(t / stretch, 1.0f));
             env = Envelope(l, t, stretch);

@@ -1,11 +1,13 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/SameBits.h"
 
 namespace eng {
 namespace {
@@ -16,6 +18,13 @@ float Wrap360(float deg) {
     // Values a hair under 360 read as 0, as a designer would expect.
     if (360.0f - r < 1e-4f) r = 0.0f;
     return r;
+}
+
+// A pose field's bits as whole words: compared in a few loads, and a zero's sign
+// or a NaN's payload counts as the value it is.
+template <class T>
+std::array<uint32_t, sizeof(T) / 4> Words(const T& v) {
+    return std::bit_cast<std::array<uint32_t, sizeof(T) / 4>>(v);
 }
 }  // namespace
 
@@ -46,8 +55,10 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 uint64_t Transform::FreshLocal() const {
-    if (localStamp_ != 0 && SameBits(localPosition, localFromPosition_) &&
-        SameBits(localRotation, localFromRotation_) && SameBits(localScale, localFromScale_))
+    // Bit for bit (a zero's sign counts, a NaN left alone is no change).
+    if (localStamp_ != 0 && Words(localPosition) == Words(localFromPosition_) &&
+        Words(localRotation) == Words(localFromRotation_) &&
+        Words(localScale) == Words(localFromScale_))
         return localStamp_;
     localFromPosition_ = localPosition;
     localFromRotation_ = localRotation;

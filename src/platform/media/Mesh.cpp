@@ -5,19 +5,20 @@
 namespace eng {
 
 void Mesh::RecalculateBounds() {
+    const bool normalsCurrent = NormalsCurrent();
     if (vertices.empty()) {
         bounds = {};
-        ++version;
-        return;
+    } else {
+        glm::vec3 lo = vertices[0], hi = vertices[0];
+        for (auto& v : vertices) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        bounds.center = (lo + hi) * 0.5f;
+        bounds.extents = (hi - lo) * 0.5f;
     }
-    glm::vec3 lo = vertices[0], hi = vertices[0];
-    for (auto& v : vertices) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-    }
-    bounds.center = (lo + hi) * 0.5f;
-    bounds.extents = (hi - lo) * 0.5f;
     ++version;
+    if (normalsCurrent) normalsVersion_ = version;
 }
 
 void Mesh::RecalculateNormals() {
@@ -35,6 +36,49 @@ void Mesh::RecalculateNormals() {
         n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
     }
     ++version;
+    normalsKnown_ = true;
+    normalsVersion_ = version;
+}
+
+void Mesh::RecalculateNormalsAround(uint32_t vertex) {
+    const size_t count = vertices.size();
+    if (!NormalsCurrent() || vertex >= count || normals.size() != count) {
+        RecalculateNormals();
+        return;
+    }
+    auto valid = [count](uint32_t a, uint32_t b, uint32_t c) {
+        return a < count && b < count && c < count;
+    };
+    // The moved vertex and its neighbours: the only normals the move changes.
+    std::vector<uint8_t> isNear(count, 0);
+    std::vector<uint32_t> near{vertex};
+    isNear[vertex] = 1;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if ((a != vertex && b != vertex && c != vertex) || !valid(a, b, c)) continue;
+        for (uint32_t v : {a, b, c})
+            if (!isNear[v]) {
+                isNear[v] = 1;
+                near.push_back(v);
+            }
+    }
+    for (uint32_t v : near) normals[v] = glm::vec3(0.0f);
+    // Summed over the same triangles in the same order as RecalculateNormals does.
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (!valid(a, b, c) || !(isNear[a] | isNear[b] | isNear[c])) continue;
+        const glm::vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (isNear[a]) normals[a] += n;
+        if (isNear[b]) normals[b] += n;
+        if (isNear[c]) normals[c] += n;
+    }
+    for (uint32_t v : near) {
+        glm::vec3& n = normals[v];
+        float len = glm::length(n);
+        n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    }
+    ++version;
+    normalsVersion_ = version;
 }
 
 const std::vector<glm::vec4>& Mesh::tangents() const {

@@ -27,6 +27,11 @@ class Mesh {
 
     void RecalculateBounds();
     void RecalculateNormals();
+    // The normals of one vertex and of those sharing a triangle with it worked out
+    // again, bit for bit as RecalculateNormals would: for a mesh whose normals were
+    // last worked out here, with no change recorded since but its bounds, where
+    // only that vertex moved (a dent). Any other mesh gets all its normals again.
+    void RecalculateNormalsAround(uint32_t vertex);
     // One tangent per vertex (xyz, handedness in w) from the uv and normals, worked
     // out when first asked for after a change (nothing per frame pays for it while
     // no one reads it); without uv every tangent is (1, 0, 0, 1).
@@ -44,6 +49,11 @@ class Mesh {
     uint64_t version = 0;
 
   private:
+    bool NormalsCurrent() const { return normalsKnown_ && normalsVersion_ == version; }
+
+    // The version the normals were last worked out for (bounds keep it).
+    uint64_t normalsVersion_ = 0;
+    bool normalsKnown_ = false;
     mutable std::vector<glm::vec4> tangents_;
     mutable uint64_t tangentsVersion_ = 0;
     mutable bool tangentsKnown_ = false;

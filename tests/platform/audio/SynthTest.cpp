@@ -31,6 +31,25 @@ TEST(Synth, SameParametersGiveTheSameBufferAndTheSeedChangesTheNoise) {
     EXPECT_NE(HashClip(RenderSound(other)), HashClip(a));
 }
 
+// A layer sounds from its start for its length, to the last sample, and is silent
+// around it (a square wave is never zero, so every sample within shows).
+TEST(Synth, ALayerSoundsForItsLengthAndNoLonger) {
+    const char* cases[] = {
+        R"({"seconds": 0.3, "layers": [{"wave": "square", "freq": 100, "start": 0.05, "length": 0.1}]})",
+        R"({"seconds": 0.3, "layers": [{"wave": "square", "freq": 100, "freqEnd": 400, "start": 0.05, "length": 0.1}]})",
+    };
+    for (const char* json : cases) {
+        SCOPED_TRACE(json);
+        const SoundClip clip = RenderSound(Read(json));
+        const size_t first = size_t(std::lround(0.05 * 22050)), end = first + 2205;
+        ASSERT_EQ(clip.samples.size(), size_t(std::lround(0.3 * 22050)));
+        for (size_t i = 0; i < clip.samples.size(); ++i) {
+            const bool within = i > first && i < end;
+            EXPECT_EQ(clip.samples[i] != 0, within) << "sample " << i;
+        }
+    }
+}
+
 TEST(Synth, EverySetPeaksAtItsLevelAndNeverAboveMinusOneDb) {
     struct Case {
         const char* json;

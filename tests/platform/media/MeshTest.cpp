@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestUtil.h"
+#include "platform/core/SameBits.h"
 #include "platform/media/MeshAsset.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/Primitives.h"
@@ -83,6 +84,49 @@ TEST_F(MeshTest, OwnCopyOnFirstUseLeavesTheSharedMeshAlone) {
     EXPECT_FLOAT_EQ(shared->vertices[0].y, 0.0f);
     EXPECT_FLOAT_EQ(shared->bounds.extents.y, 0.0f);
     EXPECT_EQ(fb->sharedMesh(), shared);
+}
+
+// A dent's normals worked out around it equal, bit for bit, all normals worked
+// out again; a mesh changed otherwise since gets them all.
+TEST_F(MeshTest, NormalsAroundADentEqualAllNormalsWorkedOut) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> dents;
+        bool otherChange;  // a vertex moves with only MarkChanged before the last dent
+    };
+    const Case cases[] = {
+        {"a corner", {0}, false},
+        {"the middle, then next to it", {60, 61, 49}, false},
+        {"an edge, twice", {5, 5}, false},
+        {"after another change", {60, 61}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshPtr around = MakePrimitive("plane");
+        around->RecalculateNormals();
+        Mesh all = *around;
+        for (size_t i = 0; i < c.dents.size(); ++i) {
+            if (c.otherChange && i + 1 == c.dents.size()) {
+                for (Mesh* m : {around.get(), &all}) {
+                    m->vertices[30].y += 0.5f;
+                    m->MarkChanged();
+                }
+            }
+            const uint32_t v = c.dents[i];
+            for (Mesh* m : {around.get(), &all}) {
+                m->vertices[v].y -= 0.25f;
+                m->RecalculateBounds();
+            }
+            const uint64_t before = around->version;
+            around->RecalculateNormalsAround(v);
+            all.RecalculateNormals();
+            EXPECT_GT(around->version, before) << "renderers see the dent";
+        }
+        ASSERT_EQ(around->normals.size(), all.normals.size());
+        for (size_t i = 0; i < all.normals.size(); ++i)
+            EXPECT_TRUE(SameBits(around->normals[i], all.normals[i])) << "vertex " << i;
+        EXPECT_NE(all.normals[c.dents.back()], glm::vec3(0, 1, 0)) << "the dent tilts";
+    }
 }
 
 TEST_F(MeshTest, TangentsFollowTheLatestChange) {
