@@ -114,6 +114,34 @@ TEST_F(UiRenderTest, ElementsLandWhereTheirOwnLayoutPutsThem) {
     }
 }
 
+// What an element shows follows its components from one frame to the next: an
+// image added, its sprite changed, switched off and destroyed.
+TEST_F(UiRenderTest, AnElementsComponentsShowFromTheNextFrame) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* box =
+        AddElement(canvas, "box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    const Region middle{0.45f, 0.45f, 0.55f, 0.55f}, corner{0.25f, 0.35f, 0.27f, 0.37f};
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    Image* image = AddImage(box, kRed);
+    Pixels img = Draw(270, 480);
+    EXPECT_GT(Share(img, middle, Reddish), 0.95f);
+    EXPECT_GT(Share(img, corner, Reddish), 0.95f);
+    // A circle leaves the box's corners out.
+    image->sprite = "circle";
+    img = Draw(270, 480);
+    EXPECT_GT(Share(img, middle, Reddish), 0.95f);
+    EXPECT_EQ(Share(img, corner, Reddish), 0.0f);
+    image->SetEnabled(false);
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    image->SetEnabled(true);
+    EXPECT_GT(Share(Draw(270, 480), middle, Reddish), 0.95f);
+    Engine::Get().DestroyImmediate(image);
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    AddImage(box, kGreen);
+    EXPECT_GT(Share(Draw(270, 480), middle, Greenish), 0.95f);
+}
+
 TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {
     struct Case {
         ImageFillMethod method;

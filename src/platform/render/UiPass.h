@@ -11,6 +11,7 @@
 #include "platform/render/CameraView.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiBatches.h"
 #include "platform/ui/UILayoutStep.h"
@@ -20,6 +21,7 @@ namespace eng {
 class Button;
 class Canvas;
 class GameObject;
+class Image;
 class Text;
 
 class UiPass {
@@ -72,11 +74,27 @@ class UiPass {
         float pressScale = 1.0f;
         glm::vec2 pressCentre{0.0f};
     };
+    // What of an object the pass draws, looked up once and kept while no component
+    // comes, goes or switches and the hierarchy stands (between those, the
+    // components an object has cannot change).
+    struct Parts {
+        const UIRect* rect = nullptr;
+        const Canvas* canvas = nullptr;
+        const Button* button = nullptr;
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        std::string sprite;  // the image's sprite name when `shape` was found
+        SpriteShape shape = SpriteShape::None;
+    };
+    Parts& PartsOf(const GameObject& go);
+    // Lets go of the kept parts when components or the hierarchy changed.
+    void ForgetChangedParts();
     // Pixels (x, y) and depth (z, world-space elements only) of a point of the element's box.
     glm::vec3 Map(const Frame& f, glm::vec2 p) const;
     // The element's frame from its parent's layout; false for no UIRect, or a world-space
     // element behind the camera. `children` becomes what its children start from.
-    bool MakeFrame(const GameObject& go, bool world, const Down& down, Frame& f, Down& children);
+    bool MakeFrame(const GameObject& go, const Parts& parts, bool world, const Down& down, Frame& f,
+                   Down& children);
     void DrawCanvas(const Canvas& canvas, bool world);
     void DrawTree(const GameObject& go, bool world, const Down& down);
     // `extra` goes to the box attribute (glyphs: the outline's alpha and grey).
@@ -118,6 +136,8 @@ class UiPass {
     std::vector<Canvas*> worldCanvases_, screenCanvases_;
     const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
     std::vector<Turn> turns_;  // the drawn element's and its parents' (Frame::turnsFrom)
+    std::unordered_map<const GameObject*, Parts> parts_;
+    uint64_t partsHierarchy_ = 0, partsSwitches_ = 0;  // the epochs parts_ was kept under
     struct LaidOutText {
         std::string text;
         float fontSize = 0.0f;
