@@ -307,7 +307,7 @@ void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
         if (const Text* text = parts.text; text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
                 const TextLayoutResult& layout =
-                    LayoutOf(*text, f.size, world ? 1.0f : InterfaceTextScale::Get());
+                    LayoutOf(*text, f.size, !world, world ? 1.0f : InterfaceTextScale::Get());
                 // The outline is one grey (its mean) with the label's own fading on top.
                 const glm::vec4& o = text->outlineColor;
                 const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
@@ -321,9 +321,12 @@ void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
     turns_.resize(turns);
 }
 
-const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float grow) {
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, bool screen, float grow) {
     LaidOutText& t = texts_[&text];
     t.seen = true;
+    t.screen = screen;
+    t.slot = text.Slot();
+    t.objectGeneration = text.Generation();
     const float size = float(text.fontSize);
     if (t.text != text.text || t.fontSize != size || t.grow != grow || t.box != box ||
         t.alignment != int(text.alignment) || t.generation != font_.generation()) {
@@ -354,6 +357,15 @@ const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float 
     return t.layout;
 }
 
+void UiPass::TakeChangedScreenGlyphs() {
+    if (!font_.loaded()) return;
+    for (const auto& [text, t] : texts_) {
+        if (!t.screen || Object::SlotGeneration(t.slot) != t.objectGeneration) continue;
+        if (text->text == t.text) continue;
+        for (const uint32_t cp : DecodeUtf8(text->text)) font_.Get(cp);
+    }
+}
+
 void UiPass::BeginFrame(const CameraView& view) {
     viewProjection_ = view.viewProjection;
     triangles_ = 0;
@@ -367,6 +379,7 @@ void UiPass::BeginFrame(const CameraView& view) {
             ++it;
         }
     }
+    TakeChangedScreenGlyphs();
     pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl()
                          ? UI::ButtonAt(Input::PointerPosition())
                          : nullptr;

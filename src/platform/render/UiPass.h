@@ -114,7 +114,8 @@ class UiPass {
     // alignment or the atlas's generation changed.
     // `grow`: how much larger the label may be drawn (screen-space labels under
     // the larger-texts setting), as far as its box holds it no worse than at its size.
-    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box, float grow = 1.0f);
+    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box, bool screen,
+                                     float grow = 1.0f);
 
     // One program per kind of element, in this order: plain colour, glyph,
     // rounded box, the other sprite shapes.
@@ -146,8 +147,16 @@ class UiPass {
         int alignment = -1;
         uint32_t generation = 0;
         bool seen = false;
+        bool screen = false;  // drawn in the screen pass
+        // The label as an object handle (Object::Slot), to tell it still exists.
+        uint32_t slot = 0, objectGeneration = 0;
         TextLayoutResult layout;
     };
+    // Puts the glyphs of the screen labels whose text changed since their last
+    // drawing into the atlas now, before the world pass draws with it: an upload
+    // while a draw that samples the atlas is pending makes the rasteriser finish
+    // everything first.
+    void TakeChangedScreenGlyphs();
     std::unordered_map<const Text*, LaidOutText> texts_;
     // This frame's target and camera.
     glm::vec2 target_{1.0f}, pixelScale_{1.0f};
