@@ -41,9 +41,17 @@ void RunUiFrames(benchmark::State& state, int level, int warmFrames, bool play) 
     if (!bench::StartGame(state, o)) return;
     if (play) sudsrun::AttachAutoplay(sudsrun::AutoplayBot::Mode::Play, kStep);
     eng::Engine& engine = eng::Engine::Get();
-    for (int i = 0; i < warmFrames; ++i) engine.Tick(kStep);
     target.Bind();
     glViewport(0, 0, kWidth, kHeight);
+    // Drawn while warming up too, so that the glyphs on show are in the atlas
+    // before timing (their first drawing is a load's cost, not a frame's).
+    for (int i = 0; i < warmFrames; ++i) {
+        engine.Tick(kStep);
+        ui.BeginFrame(eng::MainCameraView(float(kWidth) / float(kHeight)));
+        ui.DrawWorld(kWidth, kHeight);
+        ui.DrawScreen(kWidth, kHeight);
+        glFinish();
+    }
     long quads = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtil.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/UiPass.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -112,6 +115,74 @@ TEST_F(UiRenderTest, ElementsLandWhereTheirOwnLayoutPutsThem) {
                             (r.max.x - q.x) / float(width), 1.0f - (r.min.y + q.y) / float(height)};
         EXPECT_GT(Share(img, inside, k.colour), 0.95f) << k.what;
     }
+}
+
+// What an element shows follows its components from one frame to the next: an
+// image added, its sprite changed, switched off and destroyed.
+TEST_F(UiRenderTest, AnElementsComponentsShowFromTheNextFrame) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* box =
+        AddElement(canvas, "box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    const Region middle{0.45f, 0.45f, 0.55f, 0.55f}, corner{0.25f, 0.35f, 0.27f, 0.37f};
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    Image* image = AddImage(box, kRed);
+    Pixels img = Draw(270, 480);
+    EXPECT_GT(Share(img, middle, Reddish), 0.95f);
+    EXPECT_GT(Share(img, corner, Reddish), 0.95f);
+    // A circle leaves the box's corners out.
+    image->sprite = "circle";
+    img = Draw(270, 480);
+    EXPECT_GT(Share(img, middle, Reddish), 0.95f);
+    EXPECT_EQ(Share(img, corner, Reddish), 0.0f);
+    image->SetEnabled(false);
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    image->SetEnabled(true);
+    EXPECT_GT(Share(Draw(270, 480), middle, Reddish), 0.95f);
+    Engine::Get().DestroyImmediate(image);
+    EXPECT_EQ(Share(Draw(270, 480), middle, Reddish), 0.0f);
+    AddImage(box, kGreen);
+    EXPECT_GT(Share(Draw(270, 480), middle, Greenish), 0.95f);
+}
+
+// A screen label's new glyphs go into the atlas as the frame begins, so that the
+// atlas is uploaded before the world labels draw with it, never between the passes.
+TEST_F(UiRenderTest, AChangedScreenLabelsGlyphsComeBeforeTheWorldPass) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    auto* label =
+        AddElement(canvas, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200})
+            ->AddComponent<Text>();
+    label->text = "12";
+    label->fontSize = 60;
+    UiPass ui;
+    std::string err;
+    ASSERT_TRUE(ui.Init(&err)) << err;
+    if (!ui.font().loaded()) GTEST_SKIP() << "no font";
+    const int width = 270, height = 480;
+    Input::SetScreenSize(width, height);
+    RenderTarget target;
+    ASSERT_TRUE(target.Create(width, height, &err)) << err;
+    target.Bind();
+    auto frame = [&] {
+        ui.BeginFrame(MainCameraView(float(width) / float(height)));
+        const uint64_t before = ui.font().version();
+        ui.DrawWorld(width, height);
+        EXPECT_EQ(ui.font().version(), before) << "the atlas changed in the world pass";
+        ui.DrawScreen(width, height);
+        EXPECT_EQ(ui.font().version(), before) << "the atlas changed in the screen pass";
+    };
+    ui.BeginFrame(MainCameraView(float(width) / float(height)));
+    ui.DrawWorld(width, height);
+    ui.DrawScreen(width, height);
+    const size_t glyphs = ui.font().glyphCount();
+    label->text = "12 中文";
+    frame();
+    EXPECT_EQ(ui.font().glyphCount(), glyphs + 3);  // a space and two new characters
+    frame();
+    RenderTarget::Unbind();
+    target.Release();
+    ui.Release();
 }
 
 TEST_F(UiRenderTest, FilledImagesShowTheirFillAmount) {

@@ -9,7 +9,6 @@
 #include "platform/render/LabelFit.h"
 #include "platform/render/ScreenBox.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
@@ -110,13 +109,35 @@ glm::vec3 UiPass::Map(const Frame& f, glm::vec2 p) const {
     return glm::vec3(f.pressCentre + (px - f.pressCentre) * f.pressScale, depth);
 }
 
-bool UiPass::MakeFrame(const GameObject& go, bool world, const Down& down, Frame& f,
-                       Down& children) {
+UiPass::Parts& UiPass::PartsOf(const GameObject& go) {
+    const auto [it, added] = parts_.try_emplace(&go);
+    if (added) {
+        Parts& p = it->second;
+        p.rect = go.GetComponent<UIRect>();
+        p.canvas = go.GetComponent<Canvas>();
+        p.button = go.GetComponent<Button>();
+        p.image = go.GetComponent<Image>();
+        p.text = go.GetComponent<Text>();
+    }
+    return it->second;
+}
+
+void UiPass::ForgetChangedParts() {
+    if (partsHierarchy_ == GameObject::HierarchyEpoch() &&
+        partsSwitches_ == Component::SwitchEpoch())
+        return;
+    parts_.clear();
+    partsHierarchy_ = GameObject::HierarchyEpoch();
+    partsSwitches_ = Component::SwitchEpoch();
+}
+
+bool UiPass::MakeFrame(const GameObject& go, const Parts& parts, bool world, const Down& down,
+                       Frame& f, Down& children) {
     children = down;
     // Turns stay within a canvas: a nested one starts its own, without its own turn.
-    const bool ownCanvas = !world && go.GetComponent<Canvas>();
+    const bool ownCanvas = !world && parts.canvas;
     if (ownCanvas) children.turnsFrom = turns_.size();
-    const UIRect* rect = go.GetComponent<UIRect>();
+    const UIRect* rect = parts.rect;
     if (!rect) return false;
     // The root's rectangle is the canvas's own; its children start from it as they are.
     const bool isRoot = &down.root->gameObject() == &go;
@@ -250,8 +271,9 @@ void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
     const size_t turns = turns_.size();
     Frame f;
     Down children = down;
-    if (MakeFrame(go, world, down, f, children)) {
-        const Button* button = go.GetComponent<Button>();
+    Parts& parts = PartsOf(go);
+    if (MakeFrame(go, parts, world, down, f, children)) {
+        const Button* button = parts.button;
         glm::vec4 tint(1.0f);
         if (button && button->enabled()) {
             if (!button->interactable) {
@@ -267,20 +289,23 @@ void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
                 children.pressScale = f.pressScale;
             }
         }
-        if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {
+        if (const Image* image = parts.image; image && image->enabled()) {
             const glm::vec4 color = image->color * tint;
-            const SpriteShape shape = FindSpriteShape(image->sprite);
+            if (image->sprite != parts.sprite) {
+                parts.sprite = image->sprite;
+                parts.shape = FindSpriteShape(parts.sprite);
+            }
+            const SpriteShape shape = parts.shape;
             const float mode =
                 shape == SpriteShape::None ? kSolid : kFirstSprite + float(int(shape));
             if (color.a > 0.0f)
                 ImageShape(f, int(image->type), int(image->fillMethod), image->fillAmount(), color,
                            mode);
         }
-        if (const Text* text = go.GetComponent<Text>();
-            text && text->enabled() && text->color.a > 0.0f) {
+        if (const Text* text = parts.text; text && text->enabled() && text->color.a > 0.0f) {
             if (font_.loaded()) {
                 const TextLayoutResult& layout =
-                    LayoutOf(*text, f.size, world ? 1.0f : InterfaceTextScale::Get());
+                    LayoutOf(*text, f.size, !world, world ? 1.0f : InterfaceTextScale::Get());
                 // The outline is one grey (its mean) with the label's own fading on top.
                 const glm::vec4& o = text->outlineColor;
                 const glm::vec2 outline(o.a * text->color.a, (o.r + o.g + o.b) / 3.0f);
@@ -294,9 +319,12 @@ void UiPass::DrawTree(const GameObject& go, bool world, const Down& down) {
     turns_.resize(turns);
 }
 
-const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float grow) {
+const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, bool screen, float grow) {
     LaidOutText& t = texts_[&text];
     t.seen = true;
+    t.screen = screen;
+    t.slot = text.Slot();
+    t.objectGeneration = text.Generation();
     const float size = float(text.fontSize);
     if (t.text != text.text || t.fontSize != size || t.grow != grow || t.box != box ||
         t.alignment != int(text.alignment) || t.generation != font_.generation()) {
@@ -327,6 +355,15 @@ const TextLayoutResult& UiPass::LayoutOf(const Text& text, glm::vec2 box, float 
     return t.layout;
 }
 
+void UiPass::TakeChangedScreenGlyphs() {
+    if (!font_.loaded()) return;
+    for (const auto& [text, t] : texts_) {
+        if (!t.screen || Object::SlotGeneration(t.slot) != t.objectGeneration) continue;
+        if (text->text == t.text) continue;
+        for (const uint32_t cp : DecodeUtf8(text->text)) font_.Get(cp);
+    }
+}
+
 void UiPass::BeginFrame(const CameraView& view) {
     viewProjection_ = view.viewProjection;
     triangles_ = 0;
@@ -340,6 +377,7 @@ void UiPass::BeginFrame(const CameraView& view) {
             ++it;
         }
     }
+    TakeChangedScreenGlyphs();
     pressedButton_ = Input::PointerHeld() && UI::PressBeganOnControl()
                          ? UI::ButtonAt(Input::PointerPosition())
                          : nullptr;
@@ -366,6 +404,7 @@ void UiPass::BeginFrame(const CameraView& view) {
 }
 
 int UiPass::DrawWorld(int width, int height) {
+    ForgetChangedParts();
     vertices_.clear();
     quads_ = 0;
     target_ = glm::vec2(float(width), float(height));
@@ -430,6 +469,7 @@ void UiPass::FitWorldLabels(const std::vector<size_t>& starts) {
 }
 
 int UiPass::DrawScreen(int width, int height) {
+    ForgetChangedParts();
     vertices_.clear();
     quads_ = 0;
     target_ = glm::vec2(float(width), float(height));

@@ -11,6 +11,7 @@
 #include "platform/render/CameraView.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/SpriteShapes.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiBatches.h"
 #include "platform/ui/UILayoutStep.h"
@@ -20,6 +21,7 @@ namespace eng {
 class Button;
 class Canvas;
 class GameObject;
+class Image;
 class Text;
 
 class UiPass {
@@ -72,11 +74,27 @@ class UiPass {
         float pressScale = 1.0f;
         glm::vec2 pressCentre{0.0f};
     };
+    // What of an object the pass draws, looked up once and kept while no component
+    // comes, goes or switches and the hierarchy stands (between those, the
+    // components an object has cannot change).
+    struct Parts {
+        const UIRect* rect = nullptr;
+        const Canvas* canvas = nullptr;
+        const Button* button = nullptr;
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        std::string sprite;  // the image's sprite name when `shape` was found
+        SpriteShape shape = SpriteShape::None;
+    };
+    Parts& PartsOf(const GameObject& go);
+    // Lets go of the kept parts when components or the hierarchy changed.
+    void ForgetChangedParts();
     // Pixels (x, y) and depth (z, world-space elements only) of a point of the element's box.
     glm::vec3 Map(const Frame& f, glm::vec2 p) const;
     // The element's frame from its parent's layout; false for no UIRect, or a world-space
     // element behind the camera. `children` becomes what its children start from.
-    bool MakeFrame(const GameObject& go, bool world, const Down& down, Frame& f, Down& children);
+    bool MakeFrame(const GameObject& go, const Parts& parts, bool world, const Down& down, Frame& f,
+                   Down& children);
     void DrawCanvas(const Canvas& canvas, bool world);
     void DrawTree(const GameObject& go, bool world, const Down& down);
     // `extra` goes to the box attribute (glyphs: the outline's alpha and grey).
@@ -98,7 +116,8 @@ class UiPass {
     // alignment or the atlas's generation changed.
     // `grow`: how much larger the label may be drawn (screen-space labels under
     // the larger-texts setting), as far as its box holds it no worse than at its size.
-    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box, float grow = 1.0f);
+    const TextLayoutResult& LayoutOf(const Text& text, glm::vec2 box, bool screen,
+                                     float grow = 1.0f);
 
     // One program per kind of element, in this order: plain colour, glyph,
     // rounded box, the other sprite shapes.
@@ -122,6 +141,8 @@ class UiPass {
     std::vector<Canvas*> worldCanvases_, screenCanvases_;
     const Button* pressedButton_ = nullptr;  // under a held pointer whose press began on a control
     std::vector<Turn> turns_;  // the drawn element's and its parents' (Frame::turnsFrom)
+    std::unordered_map<const GameObject*, Parts> parts_;
+    uint64_t partsHierarchy_ = 0, partsSwitches_ = 0;  // the epochs parts_ was kept under
     struct LaidOutText {
         std::string text;
         float fontSize = 0.0f;
@@ -130,8 +151,16 @@ class UiPass {
         int alignment = -1;
         uint32_t generation = 0;
         bool seen = false;
+        bool screen = false;  // drawn in the screen pass
+        // The label as an object handle (Object::Slot), to tell it still exists.
+        uint32_t slot = 0, objectGeneration = 0;
         TextLayoutResult layout;
     };
+    // Puts the glyphs of the screen labels whose text changed since their last
+    // drawing into the atlas now, before the world pass draws with it: an upload
+    // while a draw that samples the atlas is pending makes the rasteriser finish
+    // everything first.
+    void TakeChangedScreenGlyphs();
     std::unordered_map<const Text*, LaidOutText> texts_;
     // This frame's target and camera.
     glm::vec2 target_{1.0f}, pixelScale_{1.0f};
