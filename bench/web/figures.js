@@ -5,6 +5,8 @@
 //     first page, which also starts the browser's GPU side, and the median of
 //     the five after it, with the median time of each stage of the start read
 //     from the page's resource timings and "sudsrun:<stage>" performance marks;
+//     and the median of five return visits in one page whose service worker
+//     serves the site from its cache;
 //   - frames per second of level 5 (?level=4, as --level 4) over SECONDS with
 //     the bot playing on a phone of 1080 x 2400 device pixels (432 x 960 CSS px
 //     at 2.5), and on a line of its own the native --benchmark-render of the
@@ -80,6 +82,32 @@ async function firstFrames(playwright) {
   return runs;
 }
 
+// Return visits: one page of a browser context that keeps its cache and its
+// service worker goes to the game again and again; each visit is served from
+// the worker's cache, with the code the browser compiled before.
+async function returnVisits(playwright) {
+  const times = [];
+  const server = await h.serve();
+  const phone = await h.openPhone(playwright, { serviceWorkers: "allow" });
+  try {
+    const page = phone.page;
+    await page.goto(server.url);
+    await h.waitForGame(page);
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && (await caches.keys()).length > 0,
+                               null, { timeout: 20000 });
+    for (let i = 0; i < RUNNING_PAGES; ++i) {
+      await page.goto("about:blank");
+      await page.goto(server.url);
+      await h.waitForGame(page);
+      times.push(await page.evaluate(() => window.sudsrunFirstFrameAt));
+    }
+  } finally {
+    await phone.browser.close();
+    await server.close();
+  }
+  return times;
+}
+
 async function webFps(playwright) {
   const server = await h.serve();
   const phone = await h.openPhone(playwright);
@@ -136,6 +164,9 @@ function nativeFps(width, height) {
     console.log(`  ${stage.padEnd(13)} ${at(stage).toFixed(0).padStart(5)} ms${spent}`);
     before = stage;
   }
+  const visits = await returnVisits(playwright);
+  console.log(`first frame on a return visit (the service worker's cache): median ${median(visits).toFixed(0)} ms ` +
+              `(${visits.map((t) => t.toFixed(0)).join(", ")})`);
   const web = await webFps(playwright);
   const native = nativeFps(web.width, web.height);
   console.log(`web fps ${web.fps.toFixed(1)} at ${web.width} x ${web.height}, level ${LEVEL + 1}, bot, ${seconds} s`);

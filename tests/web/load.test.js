@@ -1,4 +1,5 @@
-// The page loads in a phone's browser and draws the start screen with WebGL 2.
+// The page loads in a phone's browser and draws the start screen with WebGL 2,
+// with the context the page made while the game's files arrived.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -92,6 +93,46 @@ test("a landscape window is filled up to 32:9, with bars beyond, at most 1080 pi
       assert.equal(Math.round(seen.cssWidth), c.cssWidth, `${c.width} x ${c.height}: the width, up to 32:9 of the height`);
       assert.equal(Math.round(seen.left), Math.round((c.width - c.cssWidth) / 2), "centred");
     }
+  });
+});
+
+test("the page makes the GL context the game draws with, once, at its final size, as the game asks", async () => {
+  // Records each request for a context and each change of the canvas's size.
+  const record = () => {
+    window.glCalls = [];
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
+      window.glCalls.push({ kind, attributes: { ...attributes }, at: performance.now(), size: [this.width, this.height] });
+      return real.call(this, kind, attributes);
+    };
+    for (const prop of ["width", "height"]) {
+      const d = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, prop);
+      Object.defineProperty(HTMLCanvasElement.prototype, prop, {
+        get: d.get,
+        set(v) { window.glCalls.push({ resize: prop, value: v }); d.set.call(this, v); },
+      });
+    }
+  };
+  await h.withPhone({ init: [record] }, async ({ page, url, errors }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    const seen = await page.evaluate(() => ({
+      calls: window.glCalls,
+      main: performance.getEntriesByName("sudsrun:main")[0].startTime,
+    }));
+    const requests = seen.calls.filter((c) => c.kind);
+    assert.ok(requests.length >= 2, "the page's request and the game's");
+    const [pageMade, game] = requests;
+    assert.ok(pageMade.at < seen.main, "the page made its context before the game started");
+    const width = Math.round(h.PHONE.width * h.PHONE.deviceScaleFactor);
+    const height = Math.round(h.PHONE.height * h.PHONE.deviceScaleFactor);
+    assert.deepEqual(pageMade.size, [width, height], "made at the canvas's final size");
+    for (const key of ["alpha", "depth", "stencil", "antialias", "premultipliedAlpha", "preserveDrawingBuffer",
+                       "powerPreference", "failIfMajorPerformanceCaveat"])
+      assert.equal(pageMade.attributes[key], game.attributes[key], `the page asks for the game's ${key}`);
+    const resizes = seen.calls.slice(seen.calls.indexOf(pageMade)).filter((c) => c.resize);
+    assert.deepEqual(resizes, [], "the drawing buffer is never resized after the context is made");
+    assert.deepEqual(errors, []);
   });
 });
 
