@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Compat.h"
 #include "platform/core/GameObject.h"
 
 namespace eng {
@@ -24,7 +24,7 @@ float Wrap360(float deg) {
 // or a NaN's payload counts as the value it is.
 template <class T>
 std::array<uint32_t, sizeof(T) / 4> Words(const T& v) {
-    return std::bit_cast<std::array<uint32_t, sizeof(T) / 4>>(v);
+    return BitCast<std::array<uint32_t, sizeof(T) / 4>>(v);
 }
 }  // namespace
 
