@@ -13,6 +13,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/SceneryLayout.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/UiPass.h"
 #include "platform/render/UpscalePass.h"
@@ -197,6 +198,8 @@ void GameRenderer::Render(int width, int height) {
     stats_.drawCalls += p.ui.drawCalls();
     stats_.uiQuads = worldQuads + screenQuads;
     stats_.triangles += p.ui.triangles();
+    // The programs this frame needed are built: the compiler may go until the next one.
+    ShaderProgram::ReleaseCompiler();
 }
 
 }  // namespace eng

@@ -57,8 +57,8 @@ float SkyPass::LowestRing(float above, float farPlane) {
     return std::max(-1.0f, std::min(edge, 0.0f) - kMargin);
 }
 
-bool SkyPass::Init(std::string* error) {
-    if (!program_.Build("sky", kVertex, kFragment, error)) return false;
+bool SkyPass::Init(std::string* /*error*/) {
+    program_.Prepare("sky", kVertex, kFragment);
     std::vector<float> ring;
     constexpr int kRings = int(kHeights.size()) + 1;  // the lowest, then the fixed ones
     for (int r = 0; r < kRings; ++r)
@@ -94,7 +94,7 @@ bool SkyPass::Init(std::string* error) {
 }
 
 void SkyPass::Draw(const CameraView& view, glm::vec3 horizon, glm::vec3 top, float groundHeight) {
-    program_.Use();
+    if (!program_.Use()) return;
     // The far ground lies a little below the scenery's ground height.
     const float above = view.position.y - (groundHeight - 0.06f);
     // The far plane's distance from the projection (left-handed, -1..1 depth).

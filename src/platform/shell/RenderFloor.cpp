@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/Gl.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
 
@@ -84,6 +85,8 @@ double RenderFloor::Draw(const eng::RenderTarget& target, glm::ivec2 scene) {
                    glm::vec2(scene) / glm::vec2(scene_.width(), scene_.height()));
     else
         pass_.Draw(texture_.id());
+    // As the game's renderer does once its programs are built.
+    eng::ShaderProgram::ReleaseCompiler();
     glFinish();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
