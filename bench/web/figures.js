@@ -3,10 +3,12 @@
 //   - navigation to the first drawn frame in fresh pages of one running
 //     browser (the web tests' phone profile, 412 x 915 CSS px at 2.6): the
 //     first page, which also starts the browser's GPU side, and the median of
-//     the four after it;
-//   - frames per second of level 6 (?level=5) with the bot playing on a phone
-//     of 1080 x 2400 device pixels (432 x 960 CSS px at 2.5), beside the native
-//     --benchmark-render of the same level at the same pixel size, in the same run.
+//     the five after it, with the median time of each stage of the start read
+//     from the page's resource timings and "sudsrun:<stage>" performance marks;
+//   - frames per second of level 5 (?level=4, as --level 4) over SECONDS with
+//     the bot playing on a phone of 1080 x 2400 device pixels (432 x 960 CSS px
+//     at 2.5), and on a line of its own the native --benchmark-render of the
+//     same level, seed and pixel size for as long, in the same run.
 // Reported, not a gate: it fails only when it cannot measure. ctest runs it as
 // web.figures (label web); SUDSRUN_BINARY names the native program (else build/sudsrun).
 // Usage: node bench/web/figures.js [SECONDS]   (after scripts/web and scripts/build)
@@ -19,7 +21,9 @@ const h = require("../../tests/web/harness.js");
 
 const seconds = Number(process.argv[2] || 10);
 const ROOT = path.resolve(__dirname, "../..");
-const LEVEL = 5;  // 0-based, as --level
+const LEVEL = 4;  // 0-based, as --level and ?level=: the level labelled 5
+const SEED = 7;
+const RUNNING_PAGES = 5;  // fresh pages after the first, for the medians
 const TALL_PHONE = { width: 432, height: 960, deviceScaleFactor: 2.5 };  // 1080 x 2400 pixels
 
 function siteSize() {
@@ -34,28 +38,46 @@ function siteSize() {
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// Five fresh browser contexts (no cache, no storage) one after another in one
+// The start's stages in one page, in ms after navigation: when the game's three
+// files had arrived, and each "sudsrun:<stage>" mark (the page's: files,
+// compiled, instantiated; the game's: main, renderer, started, first-tick,
+// first-frame).
+const STAGES = ["sudsrun.js", "sudsrun.wasm", "sudsrun.data", "files", "compiled", "instantiated",
+                "main", "renderer", "started", "first-tick", "first-frame"];
+function readStages() {
+  const at = {};
+  for (const e of performance.getEntriesByType("resource")) {
+    const m = /(sudsrun\.(js|wasm|data))$/.exec(e.name);
+    if (m) at[m[1]] = e.responseEnd;
+  }
+  for (const e of performance.getEntriesByType("mark"))
+    if (e.name.startsWith("sudsrun:")) at[e.name.slice(8)] = e.startTime;
+  at.first = window.sudsrunFirstFrameAt;
+  return at;
+}
+
+// Fresh browser contexts (no cache, no storage) one after another in one
 // browser; the first also pays for starting the browser's GPU side.
 async function firstFrames(playwright) {
-  const times = [];
+  const runs = [];
   const server = await h.serve();
   const phone = await h.openPhone(playwright);
   try {
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i <= RUNNING_PAGES; ++i) {
       const context = await phone.browser.newContext({
         viewport: { width: h.PHONE.width, height: h.PHONE.height }, deviceScaleFactor: h.PHONE.deviceScaleFactor,
         isMobile: true, hasTouch: true, serviceWorkers: "block" });
       const page = await context.newPage();
       await page.goto(server.url);
       await h.waitForGame(page);
-      times.push(await page.evaluate(() => window.sudsrunFirstFrameAt));
+      runs.push(await page.evaluate(readStages));
       await context.close();
     }
   } finally {
     await phone.browser.close();
     await server.close();
   }
-  return times;
+  return runs;
 }
 
 async function webFps(playwright) {
@@ -67,7 +89,7 @@ async function webFps(playwright) {
       deviceScaleFactor: TALL_PHONE.deviceScaleFactor, isMobile: true, hasTouch: true,
       serviceWorkers: "block" });
     const page = await context.newPage();
-    await page.goto(`${server.url}?autoplay&level=${LEVEL}&seed=7`);
+    await page.goto(`${server.url}?autoplay&level=${LEVEL}&seed=${SEED}`);
     await h.waitForGame(page);
     await page.waitForTimeout(1000);
     const a = await h.state(page);
@@ -86,7 +108,7 @@ async function webFps(playwright) {
 function nativeFps(width, height) {
   const program = process.env.SUDSRUN_BINARY || path.join(ROOT, "build", "sudsrun");
   const run = spawnSync(program,
-                        ["--benchmark-render", "--level", String(LEVEL), "--seconds", String(seconds),
+                        ["--benchmark-render", "--level", String(LEVEL), "--seed", String(SEED), "--seconds", String(seconds),
                          "--width", String(width), "--height", String(height)],
                         { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
   if (run.status !== 0) throw new Error(`${program} --benchmark-render failed: ${run.stdout}${run.stderr}`);
@@ -100,15 +122,26 @@ function nativeFps(width, height) {
   const playwright = h.skipUnlessBuilt();
   const size = siteSize();
   console.log(`site: ${size.raw} bytes, ${size.gz} bytes gzip-compressed (${(size.gz / 1048576).toFixed(2)} MiB)`);
-  const times = await firstFrames(playwright);
-  console.log(`first frame: ${times[0].toFixed(0)} ms after navigation in a fresh browser; ` +
-              `median ${median(times.slice(1)).toFixed(0)} ms in the running browser ` +
-              `(${times.slice(1).map((t) => t.toFixed(0)).join(", ")})`);
+  const runs = await firstFrames(playwright);
+  const running = runs.slice(1);
+  const firsts = running.map((r) => r.first);
+  console.log(`first frame: ${runs[0].first.toFixed(0)} ms after navigation in a fresh browser; ` +
+              `median ${median(firsts).toFixed(0)} ms in the running browser (${firsts.map((t) => t.toFixed(0)).join(", ")})`);
+  // Each stage's median moment in order, and the median of its time since the stage before.
+  const at = (stage) => median(running.map((r) => r[stage]));
+  let before = null;
+  for (const stage of STAGES.filter((name) => running.every((r) => typeof r[name] === "number"))
+                            .sort((x, y) => at(x) - at(y))) {
+    const spent = before ? ` (+${median(running.map((r) => r[stage] - r[before])).toFixed(0)})` : "";
+    console.log(`  ${stage.padEnd(13)} ${at(stage).toFixed(0).padStart(5)} ms${spent}`);
+    before = stage;
+  }
   const web = await webFps(playwright);
-  console.log(`web: ${web.fps.toFixed(1)} fps at ${web.width} x ${web.height}, bot playing level ${LEVEL + 1}`);
   const native = nativeFps(web.width, web.height);
-  console.log(`native: ${native.fps.toFixed(1)} fps at ${web.width} x ${web.height} (p95 ${native.p95} ms, ` +
-              `floor ratio ${native.ratio}), level ${LEVEL + 1}; web/native ${(web.fps / native.fps).toFixed(2)}`);
+  console.log(`web fps ${web.fps.toFixed(1)} at ${web.width} x ${web.height}, level ${LEVEL + 1}, bot, ${seconds} s`);
+  console.log(`native fps ${native.fps.toFixed(1)} at ${web.width} x ${web.height}, level ${LEVEL + 1}, bot, ${seconds} s ` +
+              `(p95 ${native.p95} ms, floor ratio ${native.ratio})`);
+  console.log(`web/native ${(web.fps / native.fps).toFixed(2)}`);
 })().catch((e) => {
   console.error(e);
   process.exit(1);

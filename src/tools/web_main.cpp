@@ -40,6 +40,7 @@ eng::Pixels& Map() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sudsrun::MarkStartStage("main");
     Register();
     static sudsrun::HostEvents host([](const std::string& name, const nlohmann::json& detail) {
         sudsrun::RaiseHostEvent(name, detail.dump());

@@ -1,7 +1,8 @@
 // Bad storage never stops the game: a foreign or corrupt entry reads as the
 // default with a warning; storage that refuses writes logs once; storage that
 // cannot be used at all shows the banner once; a purchase cut off by a full
-// storage is read whole after a reload.
+// storage is read whole after a reload; the game's events outlive a killed
+// page and keep to their caps.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
@@ -101,4 +102,60 @@ test("a purchase cut off by a full storage is read whole after a reload", async 
     assert.equal(await page.evaluate(() => localStorage.getItem("~batch:sudsrun/")), null,
                  "the journal is gone once the purchase is written out");
   });
+});
+
+// The events kept on the device after a kill: the renderer is crashed, so no
+// page-hide or visibility change runs, and a new page of the same browser
+// reads the storage back.
+test("a page killed without a page-hide keeps every event it had sent", async () => {
+  await h.withPhone({}, async ({ page, context, url }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    await page.waitForFunction(() => window.sudsrunEvents.some((l) => l.includes("level_attempt")), null,
+                               { timeout: 10000 });
+    const sent = await page.evaluate(() => window.sudsrunEvents.slice());
+    const cdp = await context.newCDPSession(page);
+    const crashed = new Promise((resolve) => page.once("crash", resolve));
+    cdp.send("Page.crash").catch(() => {});
+    await crashed;
+
+    const reader = await context.newPage();
+    await reader.goto(url + "manifest.json");
+    const kept = await reader.evaluate(() => localStorage.getItem("sudsrun-events"));
+    assert.ok(kept, "the events are in the storage");
+    const lines = kept.split("\n");
+    for (const line of sent) assert.ok(lines.includes(line), `kept: ${line}`);
+  });
+});
+
+// The kept events stay within their caps: the last 2,000 lines, 256 KB.
+test("the kept events keep the newest lines within 2,000 lines and 256 KB", async () => {
+  const cases = [
+    { name: "many short lines", lines: 2100, width: 20 },
+    { name: "long lines over 256 KB", lines: 1500, width: 300 },
+  ];
+  for (const c of cases) {
+    const plant = ([n, width]) => {
+      if (sessionStorage.getItem("planted")) return;
+      sessionStorage.setItem("planted", "1");
+      const old = [];
+      for (let i = 0; i < n; ++i) old.push(`{"old": ${i}, "pad": "${"x".repeat(width)}"}`);
+      localStorage.setItem("sudsrun-events", old.join("\n"));
+    };
+    await h.withPhone({ init: [[plant, [c.lines, c.width]]] }, async ({ page, url }) => {
+      await page.goto(url);
+      await h.waitForGame(page);
+      await page.waitForFunction(() => window.sudsrunEvents.some((l) => l.includes("level_attempt")), null,
+                                 { timeout: 10000 });
+      const seen = await page.evaluate(() => ({ sent: window.sudsrunEvents.slice(),
+                                                 kept: localStorage.getItem("sudsrun-events").split("\n") }));
+      assert.ok(seen.kept.length <= 2000, `${c.name}: ${seen.kept.length} lines`);
+      assert.ok(seen.kept.join("\n").length <= 262144, `${c.name}: ${seen.kept.join("\n").length} characters`);
+      assert.deepEqual(seen.kept.slice(-seen.sent.length), seen.sent, `${c.name}: the newest lines are last`);
+      const oldest = JSON.parse(seen.kept[0]).old;
+      const olds = seen.kept.filter((l) => l.startsWith('{"old"')).map((l) => JSON.parse(l).old);
+      assert.equal(olds[olds.length - 1], c.lines - 1, `${c.name}: the old lines kept are the newest of them`);
+      assert.ok(oldest > 0, `${c.name}: the oldest lines went`);
+    });
+  }
 });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/media/DisplayPose.h"
 #include "platform/render/DrawList.h"
@@ -45,6 +46,8 @@ bool GameRenderer::Init(std::string* error) {
         passes_.reset();
         return false;
     }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushMidFrame_ = renderer && std::strstr(renderer, "llvmpipe") != nullptr;
     ready_ = true;
     return true;
 }
@@ -146,11 +149,16 @@ void GameRenderer::Render(int width, int height) {
         p.list.props = counts.props;
         p.list.culled += counts.culled;
     }
-    auto sky = [&] {
+    // llvmpipe bins the whole frame on this thread and rasterises only at a
+    // flush: flushing once the opaque meshes and the sky are in lets its threads
+    // fill those while this one goes on with the blended draws and the interface.
+    auto afterOpaque = [&] {
         if (scenery)
-            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop));
+            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop),
+                       scenery->style.groundHeight);
+        if (flushMidFrame_) glFlush();
     };
-    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, sky);
+    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, afterOpaque);
     if (scenery) stats_.drawCalls += 1;
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;

@@ -13,6 +13,12 @@ EM_JS(void, sr_host_event, (const char* name, const char* detail), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, sr_mark, (const char* stage), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark("sudsrun:" + UTF8ToString(stage));
+});
+// clang-format on
+
 namespace sudsrun {
 
 namespace {
@@ -48,6 +54,10 @@ void NotifyHost() {
 
 void ApplyHostMute() {
     if (eng::Audio::HasDevice()) alListenerf(AL_GAIN, H().muted ? 0.0f : 1.0f);
+}
+
+void MarkStartStage(const char* stage) {
+    sr_mark(stage);
 }
 
 float SoundGain() {

@@ -23,4 +23,8 @@ void ApplyHostMute();
 // The sound device's master gain as it is set now (-1 before the device is open).
 float SoundGain();
 
+// A performance mark "sudsrun:<stage>" on the page's timeline, so the start-up's
+// stages (main, renderer, started, first-frame) can be read beside the page's own.
+void MarkStartStage(const char* stage);
+
 }  // namespace sudsrun

@@ -81,7 +81,10 @@ void FitCanvas() {
     if (pw != w.width || ph != w.height) {
         w.width = pw;
         w.height = ph;
-        emscripten_set_canvas_element_size(kCanvas, pw, ph);
+        // A canvas the page made at this size keeps its drawing buffer.
+        int now[2] = {0, 0};
+        emscripten_get_canvas_element_size(kCanvas, &now[0], &now[1]);
+        if (now[0] != pw || now[1] != ph) emscripten_set_canvas_element_size(kCanvas, pw, ph);
     }
 }
 
@@ -210,9 +213,11 @@ EM_JS(void, sr_fail, (const char* text), {
 // Analytics events go to the console and window.sudsrunEvents (the last 256),
 // and stay on the device: the page's storage keeps the last 2,000 lines, at
 // most 256 KB, under "sudsrun-events" (outside the store's "sudsrun/" keys),
-// for the studio to download. Nothing is sent anywhere. They are written when
-// the page is hidden or left and once 50 are waiting, never in the middle of a
-// frame's own writes; storage that refuses them loses only these lines.
+// for the studio to download. Nothing is sent anywhere. The lines a frame sends
+// are written once that frame's code has returned (a microtask: after the
+// frame's own store writes, before anything else runs), so a browser killed
+// without a page-hide loses at most the frame it was in; storage that refuses
+// them loses only these lines.
 // clang-format off
 EM_JS(void, sr_event_line, (const char* line), {
     var text = UTF8ToString(line);
@@ -222,8 +227,9 @@ EM_JS(void, sr_event_line, (const char* line), {
     if (ring.length > 256) ring.splice(0, ring.length - 256);
     var kept = window.sudsrunKeptEvents;
     if (!kept) {
-        kept = window.sudsrunKeptEvents = { lines: [] };
+        kept = window.sudsrunKeptEvents = { lines: [], due: false };
         kept.flush = function () {
+            kept.due = false;
             if (!kept.lines.length) return;
             var fresh = kept.lines;
             kept.lines = [];
@@ -244,7 +250,10 @@ EM_JS(void, sr_event_line, (const char* line), {
         document.addEventListener("visibilitychange", function () { if (document.hidden) kept.flush(); });
     }
     kept.lines.push(text);
-    if (kept.lines.length >= 50) setTimeout(kept.flush, 0);
+    if (!kept.due) {
+        kept.due = true;
+        Promise.resolve().then(kept.flush);
+    }
 });
 // clang-format on
 
@@ -313,10 +322,14 @@ void Loop() {
     if (w.lastMs > 0.0) w.frame.renderer().ReportFrameTime(double(dt));
     w.lastMs = now;
     FitCanvas();
+    if (w.frames == 0) MarkStartStage("first-tick");
     w.frame.Frame(dt, w.width, w.height);
     NotifyHost();
     ShowLanguage();
-    if (++w.frames == 1) sr_first_frame();
+    if (++w.frames == 1) {
+        MarkStartStage("first-frame");
+        sr_first_frame();
+    }
 }
 
 // The game's options on the page, from the page's arguments.
@@ -414,6 +427,8 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
+    // The page makes its context with these same attributes before the game
+    // starts (index.html); a change here goes there too.
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
@@ -440,6 +455,7 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         sr_fail(err.c_str());
         return 1;
     }
+    MarkStartStage("renderer");
     w.frame.renderer().SetRenderScale(kWindowScale);
     w.frame.renderer().SetSamples(kWindowAntialias.samples);
     w.frame.renderer().SetEdgeFilter(kWindowAntialias.edgeFilter);
@@ -450,6 +466,7 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         sr_fail(err.c_str());
         return 1;
     }
+    MarkStartStage("started");
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
