@@ -225,6 +225,7 @@ sudsrun_sources(SUDSRUN_GAME_UI ui
   UIManager.cpp
 )
 sudsrun_sources(SUDSRUN_EFFECTS effects
+  CalmMotion.cpp
   ChangePop.cpp
   CharacterMotion.cpp
   GameHaptics.cpp

@@ -6,27 +6,17 @@
 // is refused with a reason or read into a level that builds into finite JSON;
 // nothing inflates past the cap.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "BuiltLevelCheck.h"
 #include "tools/Inflate.h"
-#include "tools/LevelBuilder.h"
 #include "tools/LevelLink.h"
 #include "tools/LevelSource.h"
 
 namespace {
-
-bool AllFinite(const nlohmann::json& j) {
-    if (j.is_number_float()) return std::isfinite(j.get<double>());
-    if (j.is_structured())
-        for (const auto& child : j)
-            if (!AllFinite(child)) return false;
-    return !j.is_null();
-}
 
 std::string Stored(const std::string& text) {
     const size_t n = std::min<size_t>(text.size(), 65535);
@@ -63,10 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!errors.empty() || source.segments.size() > sudsrun::kMostLinkSegments) __builtin_trap();
-    for (const std::string& built :
-         {sudsrun::BuildTrackTemplate(source), sudsrun::BuildLevelAsset(source)}) {
-        const auto json = nlohmann::json::parse(built, nullptr, false);
-        if (json.is_discarded() || !AllFinite(json)) __builtin_trap();
-    }
+    builtlevel::TrapUnlessBuildsFinite(source);
     return 0;
 }

@@ -71,7 +71,6 @@ eng::MeshPtr Flat(const std::vector<Triangle>& tris, const std::string& name) {
         m->triangles.insert(m->triangles.end(), {first, first + 2, first + 1});
     }
     m->RecalculateBounds();
-    m->RecalculateTangents();
     return m;
 }
 

@@ -8,8 +8,10 @@
 #include "effects/SoapLook.h"
 #include "framework/EX_GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/media/Camera.h"
 #include "platform/media/DisplayPose.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Input.h"
 #include "player/PlayerController.h"
 #include "track/Gate.h"
 #include "track/SoapGround.h"
@@ -87,6 +89,47 @@ void Columns(std::vector<KindIcon>& out) {
     }
 }
 
+// The main camera as far as an icon's size on the screen goes: where it stands, where
+// it looks, and how many pixels a unit across spans at a unit ahead of it.
+struct Lens {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    float pixelsPerUnit = 0.0f;  // 0: no camera
+};
+
+Lens MainLens(glm::vec2 screen) {
+    Lens lens;
+    for (eng::GameObject* go : eng::Engine::Get().FindWithTag("MainCamera")) {
+        if (!go->activeInHierarchy()) continue;
+        const eng::Camera* camera = go->GetComponent<eng::Camera>();
+        const float fov = camera ? std::clamp(camera->fieldOfView, 1.0f, 179.0f) : 60.0f;
+        lens.position = go->transform().position();
+        lens.forward = go->transform().forward();
+        lens.pixelsPerUnit = 0.5f * screen.y / std::tan(glm::radians(0.5f * fov));
+        break;
+    }
+    return lens;
+}
+
+// Shrinks a plate about its middle to kMostAcross of the screen's shorter side, where it
+// would draw larger: its wider axis as seen across the line of sight, at its depth.
+void CapOnScreen(KindIcon& icon, const Lens& lens, glm::vec2 screen) {
+    const glm::vec3 centre(icon.model[3]);
+    const glm::vec3 toCentre = centre - lens.position;
+    const float depth = glm::dot(toCentre, lens.forward);
+    if (depth <= 0.05f || glm::length(toCentre) <= 1e-4f) return;
+    const glm::vec3 sight = glm::normalize(toCentre);
+    const auto across = [&](const glm::vec3& axis) {
+        return glm::length(axis - glm::dot(axis, sight) * sight);
+    };
+    const float radius =
+        std::max(across(glm::vec3(icon.model[0])), across(glm::vec3(icon.model[1]))) *
+        lens.pixelsPerUnit / depth;
+    const float most = 0.5f * kMostAcross * std::min(screen.x, screen.y);
+    if (radius > most)
+        icon.model = glm::scale(icon.model, glm::vec3(most / radius, most / radius, 1.0f));
+}
+
 void Draw(const KindIcon& icon) {
     eng::DisplayShape plate;
     plate.mesh = KindIconShapes::PlateMesh();
@@ -110,6 +153,12 @@ std::vector<KindIcon> Find() {
     Grounds(out);
     Gates(out);
     Columns(out);
+    const glm::vec2 screen = eng::Input::ScreenSize();
+    if (screen.x < 1.0f || screen.y < 1.0f) return out;
+    const Lens lens = MainLens(screen);
+    if (lens.pixelsPerUnit <= 0.0f) return out;
+    for (KindIcon& icon : out)
+        if (icon.on == KindIcon::On::Column) CapOnScreen(icon, lens, screen);
     return out;
 }
 

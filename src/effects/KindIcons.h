@@ -4,6 +4,9 @@
 // light picture on a dark plate: flat on a ground patch along its length, on
 // a gate's panel under its value, on the side of a column towards the camera.
 // Drawing only: the icons are shapes laid over the scene, never objects in it.
+// A column's plate, which rides right under the camera, draws no wider than
+// kMostAcross of the screen's shorter side (those on grounds and gates grow as
+// they come near, as the things they are printed on do).
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -19,7 +22,10 @@ struct KindIcon {
 
 namespace KindIcons {
 
-// Where this frame's icons stand, from the scene as it is.
+constexpr float kMostAcross = 0.1f;
+
+// Where this frame's icons stand, from the scene as it is, seen by the main
+// camera on the screen (eng::Input::ScreenSize).
 std::vector<KindIcon> Find();
 // Installs the animator that draws them (once per program).
 void Install();

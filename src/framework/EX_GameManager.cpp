@@ -138,8 +138,9 @@ void EX_GameManager::LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, f
     ParticleTweens::LerpBurst(particle.Get(), endValue, time);
 }
 
-void EX_GameManager::InstParticle(const eng::TemplateRef& particle, const glm::vec3& position) {
-    ParticleTweens::Spawn(particle, position);
+eng::GameObject* EX_GameManager::InstParticle(const eng::TemplateRef& particle,
+                                              const glm::vec3& position) {
+    return ParticleTweens::Spawn(particle, position);
 }
 
 void EX_GameManager::CharacterRagdoll(eng::Transform* characterParent) {

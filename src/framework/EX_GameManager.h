@@ -84,8 +84,9 @@ class EX_GameManager : public GameManager<EX_GameManager> {
     void LerpParticleRate(eng::Ref<eng::ParticleSystem> particle, float endValue, float time);
     // Moves burst 0's count clamp(time, 0, 1) of the way to endValue at once.
     void LerpParticleBurst(eng::Ref<eng::ParticleSystem> particle, float endValue, float time);
-    // A one-shot copy of an effect template at a world position, destroyed 2 s later.
-    void InstParticle(const eng::TemplateRef& particle, const glm::vec3& position);
+    // A one-shot copy of an effect template at a world position, destroyed 2 s later
+    // (null when the template made none).
+    eng::GameObject* InstParticle(const eng::TemplateRef& particle, const glm::vec3& position);
     // Switches a character hierarchy to physics (rigid bodies non-kinematic, animator off).
     void CharacterRagdoll(eng::Transform* characterParent);
     // Back to animation (rigid bodies kinematic, animator on).

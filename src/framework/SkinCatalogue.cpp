@@ -9,6 +9,7 @@
 #include "platform/assets/Registry.h"
 #include "platform/assets/Validate.h"
 #include "platform/core/Log.h"
+#include "platform/ui/TextTable.h"
 
 namespace fs = std::filesystem;
 
@@ -152,9 +153,28 @@ const Skin& Default() {
     return found ? *found : inCode;
 }
 
+std::string NameKey(const std::string& id) {
+    return "skin." + id;
+}
+
 void AddSkinFileCheck() {
     eng::RegisterAssetValidator(
         kFolder, [](const std::string& path, eng::LoadContext& ctx) { ReadFile(path, ctx); });
+    // A name for every skin file of the folder under check, whether or not it loads
+    // (declared once, however often the game's parts are registered).
+    static const bool declared = [] {
+        eng::TextTable::DeclareCodeKeySource([](std::set<std::string>& keys) {
+            std::error_code ec;
+            const fs::path folder = fs::path(eng::AssetDatabase::Get().Root()) / kFolder;
+            for (auto it = fs::directory_iterator(folder, ec);
+                 !ec && it != fs::directory_iterator(); it.increment(ec)) {
+                const std::string id = it->path().stem().string();
+                if (it->path().extension() == ".json" && IsIdText(id)) keys.insert(NameKey(id));
+            }
+        });
+        return true;
+    }();
+    (void)declared;
 }
 
 }  // namespace SkinCatalogue

@@ -56,12 +56,15 @@ const Skin* Find(const std::string& id);
 const Skin& Default();
 // Whether a text can be a skin's id (and so a file name and a store key's tail).
 bool IsIdText(const std::string& id);
+// The text key of a skin's name ("skin.ID"): every table has one for each skin file.
+std::string NameKey(const std::string& id);
 
 // Reads and checks one skin file (an asset path, "skins/ID.json"): null, with
 // what is wrong in ctx, unless it is a whole skin.
 std::shared_ptr<const Skin> ReadFile(const std::string& path, eng::LoadContext& ctx);
 
-// Adds the skins folder's check to --validate; RegisterGameComponents calls it.
+// Adds the skins folder's check to --validate, and the skins' name keys to the
+// keys the text tables must hold; RegisterGameComponents calls it.
 void AddSkinFileCheck();
 
 }  // namespace SkinCatalogue

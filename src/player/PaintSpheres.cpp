@@ -49,7 +49,6 @@ void PaintSpheres::MeshDeformation() {
     mesh->vertices[chosen] = ground.InverseTransformPoint(newPoint);
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
-    mesh->RecalculateTangents();
     mesh->MarkChanged();
 }
 

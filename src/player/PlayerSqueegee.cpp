@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "effects/CalmMotion.h"
 #include "framework/EX_GameManager.h"
 #include "framework/GameEvents.h"
 #include "framework/StoreKeys.h"
@@ -71,7 +72,7 @@ void PlayerController::SpawnUpgradeParticle() {
     EX_UIManager* ui = EX_UIManager::Instance();
     if (!gm || !ui) return;
     const glm::vec3 p = transform().position();
-    gm->InstParticle(ui->UpgradeParticle, {p.x, 1.5f, p.z});
+    CalmMotion::HideBurst(gm->InstParticle(ui->UpgradeParticle, {p.x, 1.5f, p.z}));
 }
 
 float PlayerController::SizeToGrowFrom(bool bought) const {
@@ -155,6 +156,8 @@ void PlayerController::ShowUpLabel(const eng::TemplateRef& label, const glm::vec
     eng::GameObject* go = eng::Instantiate(label, transform().position() + offset,
                                            eng::EulerToQuat({35.0f, 0.0f, 0.0f}), &transform());
     if (!go) return;
+    // Under reduced motion it does not swing out and grow with the player's growth.
+    CalmMotion::KeepSteady(go);
     eng::Text* text = go->GetComponentInChildren<eng::Text>(true);
     if (!text) return;
     auto cameras = eng::Engine::Get().FindWithTag("MainCamera");

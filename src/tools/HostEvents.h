@@ -1,8 +1,9 @@
 #pragma once
 // What a page that embeds the game hears of it: "gameplaystart" when a run is
 // being played (started or resumed), "gameplaystop" when it stops being played
-// (paused, won, lost), then on a win "levelcomplete" with the level number the
-// player sees and "happy". Step compares the run with the last step (the web
+// (paused, won, lost), then on a win "levelcomplete" naming what was won (the
+// level number the player sees; a daily level's date and difficulty; a shared
+// level's link and name) and "happy". Step compares the run with the last step (the web
 // shell calls it after every frame and after every pause or resume); the win
 // is heard from the game's LevelWon as it happens. A level link that cannot be
 // played raises "linkrefused" with why, for the page to show.

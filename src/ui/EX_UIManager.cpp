@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "effects/CalmMotion.h"
 #include "framework/EX_GameManager.h"
 #include "framework/MoneyFormat.h"
 #include "framework/SharedRun.h"
@@ -202,7 +203,7 @@ void EX_UIManager::IncButton(const std::string& id) {
                                 1.0f);
     }
     if (PlayerController* player = gm->PlayerController.Get()) {
-        gm->InstParticle(UpgradeParticle, player->transform().position());
+        CalmMotion::HideBurst(gm->InstParticle(UpgradeParticle, player->transform().position()));
         RestartAuthoredAnimation(&player->gameObject());
         // The player's own punch: it leaves the size animation a size purchase
         // just started running, and ends on the bought size.

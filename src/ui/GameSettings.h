@@ -19,8 +19,9 @@ void SetSoundOn(bool on);
 void SetHapticsOn(bool on);
 void SetMusicOn(bool on);
 
-// Reduce motion: the same game, drawn with no camera shake, gentler punches
-// and pops and no confetti. Headless results never depend on it.
+// Reduce motion: the same game, drawn with no camera shake, gentler punches,
+// pops and stars, no confetti, sparks or upgrade burst (effects/CalmMotion).
+// Headless results never depend on it.
 bool ReduceMotion();
 void SetReduceMotion(bool on);
 // How much of its swing a drawn punch or pop keeps under reduced motion.

@@ -164,6 +164,9 @@ void SkinShop::Build() {
         }
         made->name = "SkinCard_" + skin->id;
         DressCard(*made, *skin);
+        if (eng::GameObject* name = Child(*made, "Name"))
+            if (auto* text = name->GetComponent<eng::Text>())
+                text->SetKeyed(SkinCatalogue::NameKey(skin->id));
         // The figures breathe, each a little after the one before it; under
         // reduced motion they stand still.
         if (eng::GameObject* figure = Child(*made, "Figure");

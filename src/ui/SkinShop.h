@@ -1,6 +1,6 @@
 #pragma once
 // The shop's second tab, the skins: a card per skin (framework/SkinCatalogue.h)
-// with the runner drawn in its colours, its price in coins or "已拥有" when owned,
+// with its name, the runner drawn in its colours, its price in coins or "已拥有" when owned,
 // and a mark on the one worn, a page of cards at a time. Pressing a card buys
 // the skin (and wears it) when it is not owned, through the wallet and the
 // wardrobe (framework/Wardrobe.h), or wears it when it is; the runner on the

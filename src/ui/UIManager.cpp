@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/CalmMotion.h"
 #include "framework/DailyRun.h"
 #include "framework/EX_GameManager.h"
 #include "framework/EX_LevelManager.h"
@@ -83,10 +84,15 @@ eng::Routine UIManager<T>::SetStarSize() {
             }
             eng::Ref<eng::GameObject> particle =
                 i < int(starParticles.size()) ? starParticles[i] : nullptr;
+            // Under reduced motion a star grows a third of the way, in the same time, and
+            // its sparks stay hidden.
+            if (GameSettings::ReduceMotion())
+                star.transform().localScale = glm::vec3(1.0f - GameSettings::MotionSwing());
             eng::Tweens::Scale(star.transform(), 1.0f, 0.4f)
                 .SetEase(eng::Ease::InQuad)
                 .OnComplete([particle] {
                     Show(particle, true);
+                    CalmMotion::HidePieces(particle.Get());
                     eng::Haptics::Play(eng::HapticPreset::RigidImpact);
                 });
         }
@@ -196,9 +202,7 @@ template <class T>
 void UIManager<T>::ConfettiEnable() {
     Show(confetti, true);
     // Under reduced motion no pieces fall: the confetti is there, its pieces hidden.
-    if (confetti && GameSettings::ReduceMotion())
-        for (eng::Transform* piece : confetti->transform().children())
-            piece->gameObject().SetActive(false);
+    CalmMotion::HidePieces(confetti.Get());
 }
 
 template <class T>

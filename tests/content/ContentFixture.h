@@ -10,11 +10,14 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "framework/DailyRun.h"
 #include "framework/EX_LevelManager.h"
+#include "framework/SharedRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Gcc12Quirks.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Calendar.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
 #include "tools/Options.h"
@@ -46,16 +49,21 @@ class ContentTest : public EngineFixture {
         EngineFixture::SetUp();
         folder_ = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
+    // A daily or shared level a test left running, and the test's date, end with it.
     void TearDown() override {
+        SharedRun::End();
+        DailyRun::End();
+        DailyRun::SetMaker(nullptr);
+        eng::Calendar::SetToday(0);
         if (started_) sudsrun::StopGame();
         std::filesystem::remove_all(folder_);
         eng::Log::SetEcho(true);
         EngineFixture::TearDown();
     }
 
-    // Starts the game on a fresh save at level `level`; false (with the reason
-    // recorded as a failure) when it cannot.
-    bool Start(int level, unsigned seed = 7, const std::string& saveName = "save.db") {
+    // The command line's start-up options for a fresh save at level `level`.
+    [[nodiscard]] sudsrun::Options StartOptions(int level, unsigned seed = 7,
+                                                const std::string& saveName = "save.db") const {
         sudsrun::Options o;
         o.headless = true;
         o.assetsDir = AssetsDir();
@@ -63,10 +71,25 @@ class ContentTest : public EngineFixture {
         o.eventsPath = (folder_ / "events.jsonl").string();
         o.seed = seed;
         o.level = level;
+        return o;
+    }
+
+    // Starts the game with `o`; false (with the reason recorded as a failure) when it cannot.
+    bool StartWith(const sudsrun::Options& o) {
         const std::string err = sudsrun::StartGame(o);
         EXPECT_EQ(err, "");
         started_ = err.empty();
         return started_;
+    }
+
+    // Starts the game on a fresh save at level `level`.
+    bool Start(int level, unsigned seed = 7, const std::string& saveName = "save.db") {
+        return StartWith(StartOptions(level, seed, saveName));
+    }
+
+    // Runs the engine `n` frames of a sixtieth of a second.
+    static void Ticks(int n) {
+        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
     }
 
     static int CatalogueSize() {

@@ -34,15 +34,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class DailyLevelTest : public ContentTest {
   protected:
-    void TearDown() override {
-        DailyRun::End();
-        DailyRun::SetMaker(nullptr);
-        eng::Calendar::SetToday(0);
-        ContentTest::TearDown();
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(kDt);
-    }
     static DailyChallenge* Daily() { return eng::Engine::Get().FindFirstActive<DailyChallenge>(); }
     static std::string Note() {
         DailyChallenge* d = Daily();

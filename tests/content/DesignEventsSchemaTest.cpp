@@ -62,16 +62,6 @@ std::map<std::string, std::vector<std::string>> DocumentedFields() {
 
 class DesignEventsSchema : public ContentTest {
   protected:
-    void TearDown() override {
-        SharedRun::End();
-        DailyRun::End();
-        DailyRun::SetMaker(nullptr);
-        eng::Calendar::SetToday(0);
-        ContentTest::TearDown();
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(kDt);
-    }
     static void Win() {
         sudsrun::LevelPlayer player(sudsrun::AutoplayBot::Mode::Play, kDt, 180.0);
         ASSERT_TRUE(player.PlayOne(false).won);
@@ -94,16 +84,7 @@ TEST_F(DesignEventsSchema, EveryKindCarriesTheDocumentedFieldsInOrder) {
     Win();
 
     // The daily level, made from a shipped source, won.
-    sudsrun::LevelSource source;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(
-        sudsrun::ParseLevelSource("levels/src/level_02.json", ShippedSource(2), source, errors));
-    std::shared_ptr<EX_Level> daily = sudsrun::MakeLevel(source, errors);
-    ASSERT_TRUE(daily) << (errors.empty() ? "" : errors.front());
-    DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
-    eng::Calendar::SetToday(20270315);
-    ASSERT_EQ(DailyRun::Begin(), "");
-    ASSERT_TRUE(eng::Engine::Get().LoadSceneNow(0));
+    ASSERT_TRUE(PlayShippedAsDaily(2, 20270315));
     Ticks(3);
     Win();
     eng::Input::QueuePress("NextLevelButton");

@@ -21,9 +21,6 @@ class Keyboard : public ContentTest {
         eng::Input::SetPlayerKeys(false);
         ContentTest::TearDown();
     }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     static void Tap(const std::string& key) {
         eng::Input::QueueKeyDown(key);
         Ticks(1);

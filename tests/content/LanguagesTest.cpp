@@ -31,21 +31,9 @@ constexpr int kLevel = 7;
 class Languages : public ContentTest {
   protected:
     bool StartIn(const std::string& lang) {
-        sudsrun::Options o;
-        o.headless = true;
-        o.assetsDir = AssetsDir();
-        o.savePath = (folder_ / "save.db").string();
-        o.eventsPath = (folder_ / "events.jsonl").string();
-        o.seed = 7;
-        o.level = kLevel;
+        sudsrun::Options o = StartOptions(kLevel);
         o.lang = lang;
-        const std::string err = sudsrun::StartGame(o);
-        EXPECT_EQ(err, "");
-        started_ = err.empty();
-        return started_;
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
+        return StartWith(o);
     }
     static std::string NameOf(const eng::Text* t) { return t ? t->text : "(none)"; }
     // Every label shown now that is not plain ASCII, with its object's name.

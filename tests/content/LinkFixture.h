@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ContentFixture.h"
+#include "framework/DailyRun.h"
+#include "framework/EX_Level.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Calendar.h"
 #include "tools/LevelLink.h"
+#include "tools/LevelProof.h"
+#include "tools/LevelSource.h"
 
 namespace content {
 
@@ -42,6 +50,36 @@ inline std::string ShippedSource(int level) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The shipped source `level` made into a playable level (the stand-in a daily
+// level's maker gives), or none with the reason recorded as a failure.
+inline std::shared_ptr<EX_Level> MadeFromShipped(int level) {
+    char name[40];
+    std::snprintf(name, sizeof name, "levels/src/level_%02d.json", level);
+    sudsrun::LevelSource source;
+    std::vector<std::string> errors;
+    if (!sudsrun::ParseLevelSource(name, ShippedSource(level), source, errors)) {
+        ADD_FAILURE() << name << ": " << (errors.empty() ? "" : errors.front());
+        return nullptr;
+    }
+    std::shared_ptr<EX_Level> made = sudsrun::MakeLevel(source, errors);
+    if (!made) ADD_FAILURE() << name << ": " << (errors.empty() ? "" : errors.front());
+    return made;
+}
+
+// Plays the shipped source `level` as the daily level of `date` from a fresh scene load;
+// false (with the reason recorded as a failure) when it cannot.
+inline bool PlayShippedAsDaily(int level, int date) {
+    std::shared_ptr<EX_Level> daily = MadeFromShipped(level);
+    if (!daily) return false;
+    DailyRun::SetMaker([daily](uint32_t, int) { return daily; });
+    eng::Calendar::SetToday(date);
+    const eng::Error err = DailyRun::Begin();
+    EXPECT_EQ(err, "");
+    const bool loaded = err.empty() && eng::Engine::Get().LoadSceneNow(0);
+    EXPECT_TRUE(loaded);
+    return loaded;
 }
 
 }  // namespace content

@@ -28,13 +28,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class SharedLevelTest : public ContentTest {
   protected:
-    void TearDown() override {
-        SharedRun::End();
-        ContentTest::TearDown();
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(kDt);
-    }
     static std::string LevelLabel() {
         EX_UIManager* ui = EX_UIManager::Instance();
         return ui && !ui->levelTxts.empty() && ui->levelTxts[0] ? ui->levelTxts[0]->text : "";

@@ -294,9 +294,6 @@ TEST_F(Skins, ASavedSkinThatIsGoneFallsBackToTheDefaultWithOneWarning) {
 // The shop's skins tab on the start screen, as a player taps it.
 class SkinsTab : public Skins {
   protected:
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     static void Tap(const char* path) {
         eng::Transform* t = EX_UIManager::Instance()->transform().Find(path);
         ASSERT_TRUE(t) << path;
@@ -351,10 +348,16 @@ TEST_F(SkinsTab, TheSecondTabShowsACardPerSkinWithItsPriceAndTheOneWorn) {
     EXPECT_EQ(Shop().Pages(), int((all.size() + 3) / 4));
     EXPECT_EQ(Shop().Page(), 0);
     int onPage = 0;
+    std::set<std::string> names;
     for (const auto& skin : all) {
         eng::GameObject* card = Shop().CardOf(skin->id);
         ASSERT_TRUE(card) << skin->id;
         onPage += card->activeSelf() ? 1 : 0;
+        // Its name, from the texts (a key the table lacks would read as the key itself).
+        const std::string name = TextOf(*card, "Name");
+        EXPECT_NE(name, "") << skin->id;
+        EXPECT_NE(name, SkinCatalogue::NameKey(skin->id));
+        EXPECT_TRUE(names.insert(name).second) << name << " names two skins";
         const bool isDefault = skin->id == Skin::kDefaultId;
         EXPECT_EQ(Shown(*card, "Worn"), isDefault) << skin->id;
         EXPECT_EQ(Shown(*card, "Price"), !isDefault) << skin->id;

@@ -32,9 +32,6 @@ class SoundSettingsPause : public ContentTest {
         eng::Input::StopTrace();
         ContentTest::TearDown();
     }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     static void PlayTrace(const std::string& text) {
         auto parsed = eng::InputTrace::Parse(text);
         ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();

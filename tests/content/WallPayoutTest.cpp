@@ -27,9 +27,6 @@ class WallPayout : public ContentTest, public ::testing::WithParamInterface<Wall
         eng::Input::StopTrace();
         ContentTest::TearDown();
     }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::Get().Tick(1.0f / 60.0f);
-    }
     static PlayerController* Player() { return EX_GameManager::Instance()->PlayerController.Get(); }
     static float Earned() { return EX_GameManager::Instance()->LevelEarnedMoney(); }
     static float Height() { return Player()->transform().position().y; }

@@ -1,6 +1,7 @@
 // Colour is never the only cue: in a greyscale frame of a shipped level, every
 // soap ground, gate and soap column in view still shows its kind's icon, a
-// light arrows or lightning shape on a dark plate, and not the other kind's.
+// light arrows or lightning shape on a dark plate, and not the other kind's;
+// a column's plate, right under the camera, stays a small disc on the screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -161,6 +162,34 @@ TEST_F(KindIconsTest, AGreyscaleFrameShowsEachKindsIconOnGroundsGatesAndColumns)
     for (const char* place : {"size ground", "strength ground", "size gate", "strength gate",
                               "size column", "strength column"})
         EXPECT_GT(best[place], 0.3f) << place << " shows no icon in any frame";
+}
+
+TEST_F(KindIconsTest, NoColumnPlateDrawsWiderThanATenthOfTheScreensShorterSide) {
+    // Levels where the bot's columns fill and ride right under the camera.
+    const float most = 0.5f * KindIcons::kMostAcross * float(std::min(kWidth, kHeight));
+    for (int level : {2, 19}) {
+        SCOPED_TRACE(level);
+        if (started_) sudsrun::StopGame();
+        Start(level);
+        sudsrun::AttachAutoplay(sudsrun::AutoplayBot::Mode::Play, kDt);
+        float largestColumn = 0.0f;
+        for (int frame = 0; frame < 60 * 14; ++frame) {
+            Run(kDt);
+            for (const KindIcon& icon : KindIcons::Find()) {
+                if (icon.on != KindIcon::On::Column) continue;
+                const glm::vec2 centre = OnScreen(glm::vec3(icon.model * glm::vec4(0, 0, 0, 1)));
+                if (centre.x < 0 || centre.y < 0 || centre.x >= kWidth || centre.y >= kHeight)
+                    continue;
+                const float radius = std::max(
+                    glm::distance(centre, OnScreen(glm::vec3(icon.model * glm::vec4(1, 0, 0, 1)))),
+                    glm::distance(centre, OnScreen(glm::vec3(icon.model * glm::vec4(0, 1, 0, 1)))));
+                // A plate seen at a slant draws a little wider than it looks head on.
+                EXPECT_LE(radius, most * 1.1f) << Name(icon) << " at frame " << frame;
+                largestColumn = std::max(largestColumn, radius);
+            }
+        }
+        EXPECT_GT(largestColumn, 0.8f * most) << "the columns came near the camera";
+    }
 }
 
 }  // namespace

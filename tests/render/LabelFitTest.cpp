@@ -1,5 +1,6 @@
 // How the world's labels share the screen: capped in size, kept inside the edges, off the
-// player and off nearer labels, signs fading on their boards, one hint at a time.
+// player, off nearer labels and off signs, signs fading on their boards (and under a label
+// with no room off them), one hint at a time.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -149,6 +150,30 @@ TEST(LabelFitTest, LabelsKeepApartNearestFirstAndOffThePlayer) {
          {false},
          {true}},
         {"a label beside the player stays", {Label(Box(20, 300, 140, 40))}, player, {true}, {true}},
+        {"a label over a sign moves off it, the sign stays",
+         {Label(Box(200, 500, 120, 40), 10.0f),
+          Label(Box(150, 480, 240, 60), 5.0f, CanvasFit::Sign)},
+         std::nullopt,
+         {true, true},
+         {false, true}},
+        {"a label with no room off a sign stays, the sign fades under it",
+         {Label(Box(200, 370, 100, 40), 10.0f),
+          Label(Box(-100, 300, 740, 180), 5.0f, CanvasFit::Sign)},
+         std::nullopt,
+         {true, false},
+         {true, true}},
+        {"a label stays over a sign too large to show",
+         {Label(Box(200, 370, 100, 40), 10.0f),
+          Label(Box(-100, 300, 740, 250), 5.0f, CanvasFit::Sign)},
+         std::nullopt,
+         {true, false},
+         {true, true}},
+        {"a pop may cross a sign",
+         {Label(Box(200, 500, 120, 40), 10.0f, CanvasFit::Float),
+          Label(Box(150, 480, 240, 60), 5.0f, CanvasFit::Sign)},
+         std::nullopt,
+         {true, true},
+         {true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,12 +190,14 @@ TEST(LabelFitTest, LabelsKeepApartNearestFirstAndOffThePlayer) {
             if (c.player && c.labels[i].fit != CanvasFit::Sign) {
                 EXPECT_FALSE(Overlap(out[i].box, *c.player));
             }
-            // No two shown labels overlap, but for two pops.
+            // No two shown labels overlap, but for two pops; a sign overlaps no label.
             for (size_t j = 0; j < i; ++j) {
                 const CanvasFit a = c.labels[i].fit, b = c.labels[j].fit;
                 const bool bothPops = a == CanvasFit::Float && b == CanvasFit::Float;
-                if (out[j].alpha > 0.0f && !bothPops && a != CanvasFit::Sign &&
-                    b != CanvasFit::Sign) {
+                const bool signAndLabel = (a == CanvasFit::Sign && b == CanvasFit::Label) ||
+                                          (a == CanvasFit::Label && b == CanvasFit::Sign);
+                const bool signAndOther = a == CanvasFit::Sign || b == CanvasFit::Sign;
+                if (out[j].alpha > 0.0f && !bothPops && (signAndLabel || !signAndOther)) {
                     EXPECT_FALSE(Overlap(out[i].box, out[j].box)) << "with label " << j;
                 }
             }

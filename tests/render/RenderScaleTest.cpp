@@ -42,6 +42,15 @@ TEST(RenderScaleTest, ParsesAutoDynamicAndFixedScalesOnly) {
         EXPECT_FALSE(RenderScale::Parse(bad, s)) << bad;
 }
 
+// Windows of frames that take `full` seconds at the ceiling: half of that is
+// the scene's pixels, which shrink with the scale's square, half is not.
+void Play(DynamicScale& d, int windows, double full, float ceiling) {
+    for (int i = 0; i < windows * DynamicScale::kWindow; ++i) {
+        const double share = double(d.scale() / ceiling);
+        d.Report(full * (0.5 + 0.5 * share * share));
+    }
+}
+
 TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick) {
     DynamicScale d;
     d.SetRange(0.8f, 0.4f);
@@ -55,10 +64,10 @@ TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick)
     EXPECT_FALSE(d.smoothing());
     EXPECT_FLOAT_EQ(d.scale(), 0.8f);
     // One long window lowers it a step; a long run takes it down to the floor and no further.
-    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.030);
+    Play(d, 1, 0.030, 0.8f);
     EXPECT_LT(d.scale(), 0.8f);
     EXPECT_GT(d.scale(), 0.5f);
-    for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.030);
+    Play(d, 40, 0.060, 0.8f);
     EXPECT_FLOAT_EQ(d.scale(), 0.4f);
     // Quick frames bring it back up to the ceiling, not past it, and the filter with it.
     for (int i = 0; i < 40 * DynamicScale::kWindow; ++i) d.Report(0.005);
@@ -70,14 +79,84 @@ TEST(RenderScaleTest, DynamicScaleDropsWhileFramesRunLongAndClimbsBackWhenQuick)
     EXPECT_FALSE(d.smoothing());
 }
 
-TEST(RenderScaleTest, AFrameFarOverTheBudgetLowersTheScaleAtOnce) {
+TEST(RenderScaleTest, ARunOfFramesFarOverTheBudgetLowersTheScaleAtOnceALoneHitchNothing) {
     DynamicScale d;
     d.SetRange(1.0f, 0.4f);
-    d.Report(0.2);  // a fifth of a second: a software GL meeting a full-resolution page
+    d.Report(0.2);  // a shader built on first use, say
+    for (int i = 0; i < 3 * DynamicScale::kWindow; ++i) d.Report(0.010);
+    EXPECT_TRUE(d.smoothing());
+    EXPECT_FLOAT_EQ(d.scale(), 1.0f);
+    // A fifth of a second, frame after frame: a software GL meeting a full-resolution page.
+    for (int i = 0; i < DynamicScale::kFarOverRun; ++i) d.Report(0.2);
     EXPECT_FALSE(d.smoothing());
     EXPECT_FLOAT_EQ(d.scale(), 0.7f);
-    for (int i = 0; i < 5; ++i) d.Report(0.2);
+    for (int i = 0; i < 2 * DynamicScale::kFarOverRun; ++i) d.Report(0.2);
     EXPECT_FLOAT_EQ(d.scale(), 0.4f) << "down to the floor within a few frames";
+}
+
+TEST(RenderScaleTest, APlainlySlowWindowIsJudgedFromItsFirstFrames) {
+    DynamicScale d;
+    d.SetRange(1.0f, 0.5f);
+    // Twice the budget and more, not far enough over to act frame by frame.
+    for (int i = 0; i < DynamicScale::kEarly; ++i) d.Report(0.040);
+    EXPECT_FALSE(d.smoothing());
+    // Just over the budget waits for the whole window.
+    DynamicScale e;
+    e.SetRange(1.0f, 0.5f);
+    for (int i = 0; i < DynamicScale::kWindow - 1; ++i) e.Report(0.020);
+    EXPECT_TRUE(e.smoothing());
+    e.Report(0.020);
+    EXPECT_FALSE(e.smoothing());
+}
+
+TEST(RenderScaleTest, ASmallerSceneThatIsNoQuickerGoesBackToFullScaleForAWhile) {
+    DynamicScale d;
+    d.SetRange(1.0f, 0.5f);
+    // Frames the scale does not change: scaling the scene up costs what it saves.
+    for (int i = 0; i < 2 * DynamicScale::kWindow; ++i) d.Report(0.025);
+    EXPECT_FALSE(d.smoothing());
+    EXPECT_FLOAT_EQ(d.scale(), 0.85f);
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
+    EXPECT_FLOAT_EQ(d.scale(), 0.5f) << "a step no quicker: the floor is tried";
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
+    EXPECT_FLOAT_EQ(d.scale(), 1.0f) << "no quicker either: back to full scale";
+    for (int i = 0; i < (DynamicScale::kHoldWindows - 1) * DynamicScale::kWindow; ++i)
+        d.Report(0.025);
+    EXPECT_FLOAT_EQ(d.scale(), 1.0f) << "and held there";
+    for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(0.025);
+    EXPECT_FLOAT_EQ(d.scale(), 0.85f) << "then tried again";
+    // Where the smaller scene is quicker, the step stays; where only the floor
+    // is (the pass that scales up costs a fixed 8 ms), the floor stays.
+    DynamicScale e;
+    e.SetRange(1.0f, 0.5f);
+    Play(e, 3, 0.025, 1.0f);
+    EXPECT_LT(e.scale(), 1.0f);
+    EXPECT_GT(e.scale(), 0.5f);
+    DynamicScale f;
+    f.SetRange(1.0f, 0.5f);
+    for (int i = 0; i < 6 * DynamicScale::kWindow; ++i) {
+        const double s = double(f.scale());
+        f.Report(s < 1.0 ? 0.008 + 0.020 * s * s : 0.020);
+    }
+    EXPECT_FLOAT_EQ(f.scale(), 0.5f);
+}
+
+TEST(RenderScaleTest, TheEdgeFilterComesBackOnlyWhereWhatItCostFitsTheBudget) {
+    struct Case {
+        double with, without, later;  // frames with it, the window after it went, quick ones
+        bool back;
+    };
+    // It cost 20 ms, which quick frames cannot carry; or 2 ms, which they can.
+    for (const Case& c : {Case{0.030, 0.010, 0.005, false}, Case{0.019, 0.017, 0.005, true}}) {
+        DynamicScale d;
+        d.SetRange(1.0f, 0.5f);
+        for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(c.with);
+        EXPECT_FALSE(d.smoothing());
+        for (int i = 0; i < DynamicScale::kWindow; ++i) d.Report(c.without);
+        for (int i = 0; i < 10 * DynamicScale::kWindow; ++i) d.Report(c.later);
+        EXPECT_EQ(d.smoothing(), c.back) << c.with;
+        EXPECT_FLOAT_EQ(d.scale(), 1.0f);
+    }
 }
 
 TEST(RenderScaleTest, DynamicStartsAtFullResolutionUpToTwoDevicePixelsPerCssPixel) {

@@ -9,10 +9,13 @@
 
 #include "RenderTestUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/Camera.h"
 #include "platform/media/Scenery.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/PropMeshes.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/SceneryLayout.h"
+#include "platform/render/SkyPass.h"
 
 using namespace eng;
 using namespace render_test;
@@ -163,6 +166,63 @@ TEST_F(SceneryRenderTest, SkyRisesFromTheHorizonOverGroundToTheHorizon) {
     EXPECT_GT(Share(img, {0, 0.9f, 1, 1}, Greenish), 0.95f);
     EXPECT_EQ(Share(img, {0, 0.75f, 1, 1}, [&](glm::vec3 c) { return Near(c, background, 0.04f); }),
               0.0f);
+}
+
+TEST(SkyDomeTest, ItsLowestRingLiesBelowTheGroundsEdgeOrGoesAllTheWayDown) {
+    struct Case {
+        float above, farPlane;
+        bool allTheWay;
+    };
+    for (const Case& c :
+         {Case{4.5f, 1000.0f, false}, Case{300.0f, 1000.0f, false}, Case{2.0f, 150.0f, false},
+          Case{0.0f, 1000.0f, true}, Case{-3.0f, 1000.0f, true}, Case{50.0f, 40.0f, true}}) {
+        const float lowest = SkyPass::LowestRing(c.above, c.farPlane);
+        if (c.allTheWay) {
+            EXPECT_EQ(lowest, -1.0f) << c.above << " " << c.farPlane;
+            continue;
+        }
+        // The farthest ground the camera sees along any bearing: the disc's
+        // polygon and the far plane both stop it no nearer than this.
+        const float reach = std::min(SkyPass::kGroundRadius * 0.98f, c.farPlane * 0.98f);
+        const float edge = -c.above / std::sqrt(c.above * c.above + reach * reach);
+        EXPECT_LT(lowest, edge) << c.above << " " << c.farPlane;
+        EXPECT_GT(lowest, edge - 0.05f) << "not far below it: those pixels are the ground's";
+    }
+}
+
+TEST_F(SceneryRenderTest, SkyAndGroundLeaveNoPixelUndrawn) {
+    // The sky does not reach below the ground's edge and nothing clears the
+    // colour: whatever the camera's height and pitch, every pixel is drawn.
+    struct Pose {
+        glm::vec3 at, euler;
+        float farPlane;
+    };
+    for (const Pose& pose : {Pose{{0, 3, 0}, {-8, 0, 0}, 1000}, Pose{{0, 9, 0}, {0, 90, 4}, 1000},
+                             Pose{{0, 240, 0}, {12, 30, 0}, 1000}, Pose{{0, 6, 0}, {-2, 0, 0}, 120},
+                             Pose{{0, -4, 0}, {-30, 0, 0}, 1000}}) {
+        Engine::Get().Clear();
+        GameObject* cam = AddCamera(pose.at, pose.euler);
+        cam->GetComponent<Camera>()->farClipPlane = pose.farPlane;
+        Scenery* scenery = cam->AddComponent<Scenery>();
+        scenery->style.skyTop = {0.1f, 0.15f, 0.6f, 1.0f};
+        scenery->style.ground = {0.25f, 0.6f, 0.2f, 1.0f};
+        Input::SetScreenSize(160, 240);
+        RenderTarget target;
+        std::string err;
+        ASSERT_TRUE(target.Create(160, 240, &err)) << err;
+        target.Bind();
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer_->Render(160, 240);
+        const Pixels img = target.Read();
+        RenderTarget::Unbind();
+        EXPECT_EQ(Share(img, {},
+                        [](glm::vec3 c) {
+                            return Near(c, {1, 0, 1}, 0.1f);
+                        }),
+                  0.0f)
+            << pose.at.y << " m up, pitch " << pose.euler.x << ", far plane " << pose.farPlane;
+    }
 }
 
 TEST_F(SceneryRenderTest, WithoutSceneryTheBackgroundIsPlain) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/render/FontAtlas.h"
 #include "platform/render/TextLayout.h"
 
@@ -62,6 +67,55 @@ TEST(FontAtlasTest, AFullAtlasStartsOverAndStillServesNewGlyphs) {
     for (uint32_t cp = 0x4E00; cp < 0x4E00 + 1200; ++cp) font.Get(cp);
     EXPECT_GT(font.generation(), generation);
     EXPECT_TRUE(font.Get(0x5173).inAtlas);
+}
+
+// Resident kilobytes of this process's mappings of `path` (from /proc/self/smaps).
+long ResidentKbOf(const std::string& path) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    long kb = 0;
+    while (std::getline(smaps, line)) {
+        if (line.find('-') < line.find(' ') && line.find(':') > line.find(' '))
+            inside = line.size() >= path.size() &&
+                     line.compare(line.size() - path.size(), path.size(), path) == 0;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            kb += std::stol(line.substr(4));
+    }
+    return kb;
+}
+
+// The pixels of a glyph's box in the atlas.
+std::vector<uint8_t> GlyphPixels(const FontAtlas& font, const FontAtlas::Glyph& g) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            out.push_back(font.pixels()[size_t(g.y + y) * FontAtlas::kAtlasSize + size_t(g.x + x)]);
+    return out;
+}
+
+TEST(FontAtlasTest, TheFontFilesPagesGoOnceGlyphsAreInAndReadBackTheSame) {
+    const std::string path = std::filesystem::canonical(FontAtlas::FindDefaultFont()).string();
+    FontAtlas font, fresh;
+    std::string err;
+    ASSERT_TRUE(font.Load(path, &err)) << err;
+    ASSERT_TRUE(fresh.Load(path, &err)) << err;
+    fresh.ReleaseFilePages();
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 200; cp += 3) font.Get(cp);
+    const long before = ResidentKbOf(path);
+    ASSERT_GT(before, 64) << "glyphs read from the mapped file";
+    font.ReleaseFilePages();
+    EXPECT_LT(ResidentKbOf(path), before / 4);
+    // Read again after the drop, a glyph comes out as from an atlas that never dropped.
+    for (uint32_t cp : DecodeUtf8("关卡等级")) {
+        const FontAtlas::Glyph& a = font.Get(cp);
+        const FontAtlas::Glyph& b = fresh.Get(cp);
+        ASSERT_TRUE(a.inAtlas && b.inAtlas);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.advance, b.advance);
+        EXPECT_EQ(GlyphPixels(font, a), GlyphPixels(fresh, b)) << "U+" << std::hex << cp;
+    }
+    EXPECT_GT(ResidentKbOf(path), 0) << "the file is still mapped and read";
 }
 
 TEST(TextLayoutTest, AlignsTheBlockInsideTheBox) {

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SameBits.h"
 
 namespace eng {
 namespace {
@@ -44,15 +45,36 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::localMatrix() const {
+uint64_t Transform::FreshLocal() const {
+    if (localStamp_ != 0 && SameBits(localPosition, localFromPosition_) &&
+        SameBits(localRotation, localFromRotation_) && SameBits(localScale, localFromScale_))
+        return localStamp_;
+    localFromPosition_ = localPosition;
+    localFromRotation_ = localRotation;
+    localFromScale_ = localScale;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
     m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    local_ = glm::scale(m, localScale);
+    localStamp_ = ++lastStamp_;
+    return localStamp_;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    FreshLocal();
+    return local_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    uint64_t newest = FreshLocal();
+    for (const Transform* p = parent_; p; p = p->parent_)
+        newest = std::max(newest, p->FreshLocal());
+    if (worldStamp_ == newest && worldEpoch_ == parentsEpoch_) return world_;
+    // Multiplied from this transform up to the root, in this order.
+    glm::mat4 m = local_;
+    for (const Transform* p = parent_; p; p = p->parent_) m = p->local_ * m;
+    world_ = m;
+    worldStamp_ = newest;
+    worldEpoch_ = parentsEpoch_;
     return m;
 }
 
@@ -104,6 +126,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
+    ++parentsEpoch_;
     GameObject::HierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {

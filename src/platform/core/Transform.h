@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, local to its parent.
 // Space: left-handed, y up, z forward, x right; angles in degrees; Euler angles
 // (x, y, z) apply z first, then x, then y about fixed axes (q = qy * qx * qz).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -76,9 +77,32 @@ class Transform {
   private:
     friend class GameObject;
     friend class Engine;
+    // Works the local matrix out again if a local field changed since; returns the
+    // stamp it got when last worked out.
+    uint64_t FreshLocal() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The matrices as last worked out, so that asking again while nothing they
+    // come from changed costs a comparison of the local fields up the chain. The
+    // local fields are public, so the check compares their values with the ones
+    // the matrix came from. A kept matrix is the one the same expression gave.
+    mutable glm::mat4 local_{1.0f};
+    mutable glm::vec3 localFromPosition_{0.0f};
+    mutable glm::quat localFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 localFromScale_{1.0f};
+    mutable uint64_t localStamp_ = 0;  // 0: not worked out yet
+    mutable glm::mat4 world_{1.0f};
+    // The newest local stamp up the chain, and the parents' epoch, when world_ was made.
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t worldEpoch_ = 0;
+    // Each local matrix worked out takes the next stamp, so a world matrix made
+    // before any local matrix of its chain changed holds a smaller one.
+    static inline uint64_t lastStamp_ = 0;
+    // Grows whenever any transform gets a new parent (a chain's members change).
+    static inline uint64_t parentsEpoch_ = 1;
 };
 
 }  // namespace eng

@@ -37,12 +37,13 @@ void Mesh::RecalculateNormals() {
     ++version;
 }
 
-void Mesh::RecalculateTangents() {
-    tangents.assign(vertices.size(), glm::vec4(1, 0, 0, 1));
-    if (uv.size() != vertices.size()) {
-        ++version;
-        return;
-    }
+const std::vector<glm::vec4>& Mesh::tangents() const {
+    if (tangentsKnown_ && tangentsVersion_ == version && tangents_.size() == vertices.size())
+        return tangents_;
+    tangentsKnown_ = true;
+    tangentsVersion_ = version;
+    tangents_.assign(vertices.size(), glm::vec4(1, 0, 0, 1));
+    if (uv.size() != vertices.size()) return tangents_;
     std::vector<glm::vec3> acc(vertices.size(), glm::vec3(0.0f));
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
@@ -60,9 +61,9 @@ void Mesh::RecalculateTangents() {
         glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
         glm::vec3 t = acc[i] - n * glm::dot(n, acc[i]);
         float len = glm::length(t);
-        if (len > 1e-12f) tangents[i] = glm::vec4(t / len, 1.0f);
+        if (len > 1e-12f) tangents_[i] = glm::vec4(t / len, 1.0f);
     }
-    ++version;
+    return tangents_;
 }
 
 }  // namespace eng

@@ -21,15 +21,16 @@ class Mesh {
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> tangents;
     std::vector<glm::vec2> uv;
     std::vector<uint32_t> triangles;  // three indices per triangle
     Bounds bounds;
 
     void RecalculateBounds();
     void RecalculateNormals();
-    // Needs uv and normals; without uv every tangent is (1, 0, 0, 1).
-    void RecalculateTangents();
+    // One tangent per vertex (xyz, handedness in w) from the uv and normals, worked
+    // out when first asked for after a change (nothing per frame pays for it while
+    // no one reads it); without uv every tangent is (1, 0, 0, 1).
+    const std::vector<glm::vec4>& tangents() const;
     // Replaces the vertex list (bounds are not recalculated: call RecalculateBounds).
     void SetVertices(std::vector<glm::vec3> v) {
         vertices = std::move(v);
@@ -41,6 +42,11 @@ class Mesh {
     int triangleCount() const { return int(triangles.size() / 3); }
     // Bumped on every change, so that colliders and renderers know to rebuild.
     uint64_t version = 0;
+
+  private:
+    mutable std::vector<glm::vec4> tangents_;
+    mutable uint64_t tangentsVersion_ = 0;
+    mutable bool tangentsKnown_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

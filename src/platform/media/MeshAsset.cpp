@@ -61,7 +61,6 @@ bool ReadMesh(const Json& v, Mesh& out, LoadContext& ctx) {
     }
     m.RecalculateBounds();
     if (m.normals.empty()) m.RecalculateNormals();
-    m.RecalculateTangents();
     m.version = 0;
     out = std::move(m);
     return true;

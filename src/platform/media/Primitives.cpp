@@ -122,7 +122,6 @@ MeshPtr Finish(MeshPtr m, const std::string& name) {
     m->name = name;
     FixWinding(*m);
     m->RecalculateBounds();
-    m->RecalculateTangents();
     return m;
 }
 

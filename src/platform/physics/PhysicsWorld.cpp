@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SameBits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
@@ -26,22 +26,6 @@ PhysicsWorld& PhysicsWorld::Get() {
 namespace {
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// Float by float, the same bits: a NaN that stays put is no change, and a zero
-// that changes sign is one (the shape is rebuilt from exactly what it reads).
-bool SameBits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
-template <class V>
-bool SameBits(const V& a, const V& b) {
-    for (int i = 0; i < V::length(); ++i)
-        if (!SameBits(a[i], b[i])) return false;
-    return true;
 }
 }  // namespace
 

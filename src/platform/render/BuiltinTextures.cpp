@@ -10,6 +10,21 @@ namespace eng {
 
 namespace {
 
+// The next smaller mipmap level of an RGBA `size` x `size` image: each texel
+// the rounded mean of the 2 x 2 above it.
+std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& px, int size) {
+    const size_t half = size_t(size / 2), row = size_t(size) * 4;
+    std::vector<uint8_t> out(half * half * 4);
+    for (size_t y = 0; y < half; ++y)
+        for (size_t x = 0; x < half; ++x)
+            for (size_t c = 0; c < 4; ++c) {
+                const size_t at = 2 * y * row + 2 * x * 4 + c;
+                const int sum = px[at] + px[at + 4] + px[at + row] + px[at + row + 4];
+                out[(y * half + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+    return out;
+}
+
 // A repeating, mipmapped n x n texture whose texel (x, y) has the grey shade(u, v).
 GlTexture MakeTexture(int n, const std::function<float(float u, float v)>& shade) {
     std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
@@ -23,7 +38,15 @@ GlTexture MakeTexture(int n, const std::function<float(float u, float v)>& shade
     GlTexture t = GlTexture::Create();
     glBindTexture(GL_TEXTURE_2D, t.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels made here: a software GL makes them by drawing through
+    // shaders of its own, which it must first compile, for more memory than the
+    // levels themselves take.
+    for (int level = 1, size = n; size > 1; ++level) {
+        px = HalveRgba(px, size);
+        size /= 2;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     px.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

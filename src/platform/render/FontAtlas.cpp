@@ -127,6 +127,11 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+void FontAtlas::ReleaseFilePages() {
+    // The mapping is private and never written: dropped pages read back as they were.
+    if (impl_->mapping) ::madvise(impl_->mapping, impl_->size, MADV_DONTNEED);
+}
+
 bool FontAtlas::HasGlyph(uint32_t cp) const {
     return loaded_ && stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
 }

@@ -47,6 +47,11 @@ class FontAtlas {
     float descent() const { return descent_; }           // at kBasePixels, negative
     float lineGap() const { return lineGap_; }
 
+    // Lets the system drop the pages of the font file read so far (a CJK font
+    // is megabytes; each glyph read brings in pages around it): they come back
+    // from the file on the next read. Call once new glyphs are in the atlas.
+    void ReleaseFilePages();
+
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, one byte each
     // Bumped whenever pixels change; the GPU copy follows it.
     uint64_t version() const { return version_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/media/DisplayPose.h"
 #include "platform/render/DrawList.h"
@@ -12,6 +13,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/SceneryLayout.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/UiPass.h"
 #include "platform/render/UpscalePass.h"
@@ -44,6 +46,8 @@ bool GameRenderer::Init(std::string* error) {
         passes_.reset();
         return false;
     }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushMidFrame_ = renderer && std::strstr(renderer, "llvmpipe") != nullptr;
     ready_ = true;
     return true;
 }
@@ -145,11 +149,16 @@ void GameRenderer::Render(int width, int height) {
         p.list.props = counts.props;
         p.list.culled += counts.culled;
     }
-    auto sky = [&] {
+    // llvmpipe bins the whole frame on this thread and rasterises only at a
+    // flush: flushing once the opaque meshes and the sky are in lets its threads
+    // fill those while this one goes on with the blended draws and the interface.
+    auto afterOpaque = [&] {
         if (scenery)
-            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop));
+            p.sky.Draw(view_, glm::vec3(view_.background), glm::vec3(scenery->style.skyTop),
+                       scenery->style.groundHeight);
+        if (flushMidFrame_) glFlush();
     };
-    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, sky);
+    MeshPassStats ms = p.meshPass.Draw(p.list.meshes, view_, p.meshes, afterOpaque);
     if (scenery) stats_.drawCalls += 1;
     stats_.drawCalls += ms.drawCalls;
     stats_.meshInstances += ms.instances;
@@ -186,6 +195,8 @@ void GameRenderer::Render(int width, int height) {
     stats_.drawCalls += p.ui.drawCalls();
     stats_.uiQuads = worldQuads + screenQuads;
     stats_.triangles += p.ui.triangles();
+    // The programs this frame needed are built: the compiler may go until the next one.
+    ShaderProgram::ReleaseCompiler();
 }
 
 }  // namespace eng

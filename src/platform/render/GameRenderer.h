@@ -76,6 +76,9 @@ class GameRenderer {
     int samples_ = 0;
     bool edgeFilter_ = false;
     bool ready_ = false;
+    // A software rasteriser (llvmpipe) starts its threads only at a flush; on a
+    // GPU that draws in tiles a flush mid-frame would cost a pass, so only there.
+    bool flushMidFrame_ = false;
 };
 
 }  // namespace eng

@@ -81,7 +81,7 @@ bool Clear(Rect& box, const std::vector<Rect>& all, const Rect& inner, float lim
 }
 
 // Hints first, then labels nearest first, then pops, which others do not move round, and
-// signs, which move round nothing.
+// signs, which move round nothing (a label keeps off them, or they fade under it).
 int Rank(CanvasFit fit) {
     switch (fit) {
         case CanvasFit::Hint:
@@ -140,6 +140,23 @@ std::vector<LabelPlacement> FitLabels(const std::vector<LabelOnScreen>& labels, 
     std::vector<Rect> taken;  // placed labels and hints (each grown by the gap), then the player
     bool hintShown = false;
 
+    // Signs stay printed on their boards, fading as a board grows past the camera: the
+    // shown ones are in place before anything else is placed.
+    std::vector<size_t> signs;  // of the signs shown
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const LabelOnScreen& label = labels[i];
+        if (label.fit != CanvasFit::Sign) continue;
+        LabelPlacement& place = out[i];
+        place.box = label.box;
+        const float h = label.box.height();
+        const float span = std::max(rules.signFadeEnd - rules.signFadeStart, 1e-4f);
+        place.alpha = std::clamp((rules.signFadeEnd - h) / span, 0.0f, 1.0f);
+        if (!whole.Contains(label.box.center()) || label.box.width() <= 0.0f || h <= 0.0f ||
+            (playerZone && Overlap(label.box, *playerZone)))
+            place.alpha = 0.0f;
+        if (place.alpha > 0.0f) signs.push_back(i);
+    }
+
     for (size_t i : order) {
         const LabelOnScreen& label = labels[i];
         LabelPlacement& place = out[i];
@@ -157,14 +174,7 @@ std::vector<LabelPlacement> FitLabels(const std::vector<LabelOnScreen>& labels, 
             }
             hintShown = true;
         }
-        if (label.fit == CanvasFit::Sign) {
-            // Printed on its board: it stays there, fading as the board grows past the camera.
-            const float h = label.box.height();
-            const float span = std::max(rules.signFadeEnd - rules.signFadeStart, 1e-4f);
-            place.alpha = std::clamp((rules.signFadeEnd - h) / span, 0.0f, 1.0f);
-            if (playerZone && Overlap(label.box, *playerZone)) place.alpha = 0.0f;
-            continue;
-        }
+        if (label.fit == CanvasFit::Sign) continue;  // placed above
         const glm::vec2 size = label.box.size();
         place.scale = std::min({1.0f, rules.maxSize.x / size.x, rules.maxSize.y / size.y});
         const glm::vec2 half = size * place.scale * 0.5f;
@@ -179,12 +189,24 @@ std::vector<LabelPlacement> FitLabels(const std::vector<LabelOnScreen>& labels, 
         const float limit = label.fit == CanvasFit::Label ? rules.maxShift * box.height()
                                                           : std::numeric_limits<float>::infinity();
         // Boxes are kept a gap apart: clear the box grown by it, then take the gap off again.
+        // A label keeps off the signs shown too where it can; where it cannot, the signs
+        // it lands on fade under it.
         Rect grown = Grown(box, gap);
-        if (!Clear(grown, avoid, Grown(inner, gap), limit)) {
+        bool placed = false;
+        if (label.fit == CanvasFit::Label && !signs.empty()) {
+            std::vector<Rect> withSigns = avoid;
+            for (size_t s : signs)
+                if (out[s].alpha > 0.0f) withSigns.push_back(Grown(out[s].box, gap));
+            placed = Clear(grown, withSigns, Grown(inner, gap), limit);
+        }
+        if (!placed && !Clear(grown, avoid, Grown(inner, gap), limit)) {
             place.alpha = 0.0f;
             continue;
         }
         box = Grown(grown, -gap);
+        if (label.fit == CanvasFit::Label)
+            for (size_t s : signs)
+                if (Overlap(box, out[s].box)) out[s].alpha = 0.0f;
         if (label.fit != CanvasFit::Float) taken.push_back(Grown(box, gap));
         place.box = box;
         place.offset = box.center() - centre;

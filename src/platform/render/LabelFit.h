@@ -2,7 +2,8 @@
 // How the world's labels share the screen, decided afresh every frame in the
 // drawing only (the scene keeps its own transforms, so headless runs never see
 // it): a label is kept under a size cap, inside the screen's edges, off the
-// player and off the labels nearer the camera; of the hints at most one shows.
+// player, off the labels nearer the camera and off the signs shown (a sign it
+// cannot keep off fades under it); of the hints at most one shows.
 // What a label's canvas asks for is its `fit` (CanvasFit, ui/Canvas.h).
 #include <vector>
 

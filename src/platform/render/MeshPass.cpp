@@ -54,20 +54,16 @@ bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
 }
 }  // namespace
 
-bool MeshPass::Program::Build(const char* name, const char* defines, std::string* error) {
-    if (!shader.Build(name, shaders::kMeshVertex, shaders::kMeshFragment, error, defines))
-        return false;
-    shader.Use();
-    glUniform1i(shader.Uniform("uTexture"), 0);
-    glUniform1i(shader.Uniform("uMask"), 1);
-    useMask = shader.Uniform("uUseMask");
-    useTexture = shader.Uniform("uUseTexture");
-    return true;
+void MeshPass::Program::Prepare(const char* name, const char* defines) {
+    shader.Prepare(name, shaders::kMeshVertex, shaders::kMeshFragment, defines,
+                   {{"uTexture", 0}, {"uMask", 1}});
 }
 
-void MeshPass::Program::Begin(const CameraView& view) const {
-    shader.Use();
-    ShaderProgram& s = const_cast<ShaderProgram&>(shader);
+bool MeshPass::Program::Begin(const CameraView& view) const {
+    if (!shader.Use()) return false;
+    ShaderProgram& s = shader;
+    useMask = s.Uniform("uUseMask");
+    useTexture = s.Uniform("uUseTexture");
     glUniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(view.viewProjection));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.9f, -0.45f));
@@ -80,14 +76,14 @@ void MeshPass::Program::Begin(const CameraView& view) const {
     glUniform3fv(s.Uniform("uFogColor"), 1, glm::value_ptr(glm::vec3(view.background)));
     glUniform1f(s.Uniform("uFogAmount"), 0.85f);
     glUniform2f(s.Uniform("uFogRange"), 45.0f, 140.0f);
+    return true;
 }
 
-bool MeshPass::Init(std::string* error) {
-    if (!plain_.Build("mesh (plain)", "#define PLAIN 1\n", error)) return false;
-    if (!textured_.Build("mesh (texture)", "#define TEXTURE 1\n#define FOLD 1\n", error))
-        return false;
-    if (!masked_.Build("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n", error)) return false;
-    if (!clipped_.Build("mesh (cut)", "#define CLIP 1\n", error)) return false;
+bool MeshPass::Init(std::string* /*error*/) {
+    plain_.Prepare("mesh (plain)", "#define PLAIN 1\n");
+    textured_.Prepare("mesh (texture)", "#define TEXTURE 1\n#define FOLD 1\n");
+    masked_.Prepare("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n");
+    clipped_.Prepare("mesh (cut)", "#define CLIP 1\n");
     instanceBuffer_ = GlBuffer::Create();
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
@@ -267,7 +263,7 @@ void MeshPass::Upload(const std::vector<const Item*>& run, bool outside) {
 
 void MeshPass::Batch(const std::vector<const Item*>& run, const Program& program,
                      GpuMeshCache& meshes, MeshPassStats& stats) {
-    if (run.empty()) return;
+    if (run.empty() || !program.shader.built()) return;
     const GpuMesh* gpu = meshes.Get(run.front()->draw->mesh);
     if (!gpu || gpu->indexCount == 0) return;
     const Item& first = *run.front();

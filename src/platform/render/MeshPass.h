@@ -45,11 +45,13 @@ class MeshPass {
         GLuint mask;
         float distance;  // squared, from the camera
     };
+    // Built on its first Begin: a run that never draws with a variant never compiles it.
     struct Program {
-        ShaderProgram shader;
-        GLint useMask = -1, useTexture = -1;
-        bool Build(const char* name, const char* defines, std::string* error);
-        void Begin(const CameraView& view) const;
+        mutable ShaderProgram shader;
+        mutable GLint useMask = -1, useTexture = -1;
+        void Prepare(const char* name, const char* defines);
+        // False (and the batches left out) if the program cannot be built.
+        bool Begin(const CameraView& view) const;
     };
     void Batch(const std::vector<const Item*>& run, const Program& program, GpuMeshCache& meshes,
                MeshPassStats& stats);

@@ -25,9 +25,8 @@ glm::vec3 RandomDirection(float u, float v) {
 }
 }  // namespace
 
-bool ParticlePass::Init(std::string* error) {
-    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
-        return false;
+bool ParticlePass::Init(std::string* /*error*/) {
+    program_.Prepare("particles", shaders::kParticleVertex, shaders::kParticleFragment);
     // An octagon whose edges touch the unit disc of the fragment shader (corner
     // units are half of that): a fan of six triangles, 17 % less fill than a square.
     float corners[16];
@@ -210,8 +209,7 @@ int ParticlePass::Draw(const CameraView& view) {
             ++count;
         }
     }
-    if (count == 0) return 0;
-    program_.Use();
+    if (count == 0 || !program_.Use()) return 0;
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(view.viewProjection));
     // The camera's axes in world space: rows of the view's rotation.

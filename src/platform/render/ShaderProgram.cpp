@@ -1,6 +1,9 @@
 #include "platform/render/ShaderProgram.h"
 
+#include <utility>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -27,6 +30,8 @@ GLuint Compile(GLenum kind, const char* source, const char* defines, std::string
     }
     return s;
 }
+
+long linkCount = 0, linksAtRelease = 0;
 }  // namespace
 
 ShaderProgram::~ShaderProgram() = default;
@@ -36,19 +41,40 @@ void ShaderProgram::Release() {
     uniforms_.clear();
 }
 
+void ShaderProgram::Prepare(const char* name, const char* vertexSource, const char* fragmentSource,
+                            const char* defines, std::vector<Sampler> samplers) {
+    Release();
+    name_ = name;
+    vertex_ = vertexSource;
+    fragment_ = fragmentSource;
+    defines_ = defines ? defines : "";
+    samplers_ = std::move(samplers);
+    failed_ = false;
+}
+
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
                           std::string* error, const char* defines) {
-    Release();
-    std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, defines, log);
-    if (!vs) {
-        if (error) *error = std::string(name) + " vertex shader: " + log;
+    Prepare(name, vertexSource, fragmentSource, defines);
+    return Build(error);
+}
+
+bool ShaderProgram::Build(std::string* error) {
+    if (built()) return true;
+    if (!vertex_ || !fragment_) {
+        if (error) *error = "a shader program used before its sources were named";
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, log);
+    const std::string name = name_ ? name_ : "shader";
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex_, defines_, log);
+    if (!vs) {
+        if (error) *error = name + " vertex shader: " + log;
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment_, defines_, log);
     if (!fs) {
         glDeleteShader(vs);
-        if (error) *error = std::string(name) + " fragment shader: " + log;
+        if (error) *error = name + " fragment shader: " + log;
         return false;
     }
     program_ = GlProgram::Create();
@@ -56,6 +82,10 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the shaders go at once with their compiled forms; attached,
+    // the driver would keep them as long as the program.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -65,19 +95,49 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
         glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> text(size_t(len) + 1, '\0');
         glGetProgramInfoLog(p, len, nullptr, text.data());
-        if (error) *error = std::string(name) + " link: " + text.data();
+        if (error) *error = name + " link: " + text.data();
         Release();
         return false;
+    }
+    ++linkCount;
+    if (!samplers_.empty()) {
+        glUseProgram(p);
+        for (const Sampler& s : samplers_) glUniform1i(Uniform(s.uniform), s.unit);
     }
     return true;
 }
 
+bool ShaderProgram::Use() {
+    if (!built()) {
+        if (failed_) return false;
+        std::string error;
+        if (!Build(&error)) {
+            failed_ = true;
+            Log::Error("renderer: " + error);
+            return false;
+        }
+    }
+    glUseProgram(program_.id());
+    return true;
+}
+
 GLint ShaderProgram::Uniform(const char* uniformName) {
+    if (!built()) return -1;
     auto it = uniforms_.find(uniformName);
     if (it != uniforms_.end()) return it->second;
     GLint loc = glGetUniformLocation(program_.id(), uniformName);
     uniforms_.emplace(uniformName, loc);
     return loc;
+}
+
+long ShaderProgram::LinkCount() {
+    return linkCount;
+}
+
+void ShaderProgram::ReleaseCompiler() {
+    if (linkCount == linksAtRelease) return;
+    linksAtRelease = linkCount;
+    glReleaseShaderCompiler();
 }
 
 }  // namespace eng

@@ -1,8 +1,12 @@
 #pragma once
 // A linked GLSL ES 3.00 program built from vertex and fragment source, with its
-// uniform locations looked up once by name.
+// uniform locations looked up once by name. A prepared program is compiled on
+// its first use, so that a variant a run never draws with costs neither the
+// time nor the driver's memory for it (a few hundred KB to a megabyte each on
+// a software GL).
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/GlHandle.h"
 
@@ -10,25 +14,58 @@ namespace eng {
 
 class ShaderProgram {
   public:
+    // A sampler uniform and the texture unit it reads, set once when linked.
+    struct Sampler {
+        const char* uniform;
+        GLint unit;
+    };
+
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links; on failure returns false with the driver's log in *error.
-    // `defines` (lines such as "#define CLIP 1\n") go in after each source's
-    // #version line, so that one source serves several variants.
+    // Names the sources without compiling them; the first Use() builds the
+    // program. The texts are kept by pointer: they must outlive the program
+    // (string literals do). `defines` (lines such as "#define CLIP 1\n") go in
+    // after each source's #version line, so that one source serves several
+    // variants.
+    void Prepare(const char* name, const char* vertexSource, const char* fragmentSource,
+                 const char* defines = "", std::vector<Sampler> samplers = {});
+    // Builds the prepared program now if it is not yet; on failure returns
+    // false with the driver's log in *error.
+    bool Build(std::string* error);
+    // Prepare and Build at once.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
                std::string* error, const char* defines = "");
+    // Frees the program; a prepared one is built again on its next use.
     void Release();
-    void Use() const { glUseProgram(program_.id()); }
-    // -1 for a uniform the program does not have (the driver may drop unused ones).
+    // Binds the program, building it first if it is not yet. False if it
+    // cannot be built (the driver's log is written to the log once): the
+    // caller leaves its draw out.
+    bool Use();
+    bool built() const { return program_.id() != 0; }
+    // -1 for a uniform the program does not have (the driver may drop unused
+    // ones) and for a program not built yet.
     GLint Uniform(const char* uniformName);
     GLuint id() const { return program_.id(); }
+
+    // Programs linked so far by any ShaderProgram in this process.
+    static long LinkCount();
+    // Lets the driver free its compiler (its built-in functions alone are
+    // megabytes) if a program was linked since the last call; a later build
+    // brings it back. Called once a frame's programs are built.
+    static void ReleaseCompiler();
 
   private:
     GlProgram program_;
     std::unordered_map<std::string, GLint> uniforms_;
+    const char* name_ = nullptr;
+    const char* vertex_ = nullptr;
+    const char* fragment_ = nullptr;
+    const char* defines_ = "";
+    std::vector<Sampler> samplers_;
+    bool failed_ = false;  // built and failed: not tried again until prepared anew
 };
 
 }  // namespace eng

@@ -48,7 +48,12 @@ void main() {
     vMaskColor = iMaskColor;
     vClip = iParams.yz;
     // Light per vertex: llvmpipe pays per fragment, and the soft look needs no more.
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // Normals go through the inverse transpose; the cofactor matrix has the same
+    // directions (three cross products, no inverse), and the determinant's sign
+    // keeps them pointing outwards on a mirrored model.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactor * aNormal) * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
     float halfLambert = dot(n, uLightDirection) * 0.5 + 0.5;
     float band = smoothstep(0.42, 0.62, halfLambert);
     vec3 light = mix(iShade.rgb, vec3(0.92), band) + 0.08 * halfLambert;

@@ -33,17 +33,14 @@ const glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
 constexpr float kPressedScale = 0.95f;
 }  // namespace
 
-bool UiPass::Init(std::string* error, const std::string& fontPath) {
+bool UiPass::Init(std::string* /*error*/, const std::string& fontPath) {
     const char* names[kKinds] = {"ui (colour)", "ui (glyph)", "ui (box)", "ui (shape)"};
     const char* defines[kKinds] = {"#define UI_SOLID 1\n", "#define UI_GLYPH 1\n",
                                    "#define UI_BOX 1\n", ""};
-    for (int k = 0; k < kKinds; ++k) {
-        if (!programs_[k].Build(names[k], shaders::kUiVertex, shaders::kUiFragment, error,
-                                defines[k]))
-            return false;
-        programs_[k].Use();
-        glUniform1i(programs_[k].Uniform("uFont"), 0);
-    }
+    // Each built on first use: a frame without a kind never compiles its program.
+    for (int k = 0; k < kKinds; ++k)
+        programs_[k].Prepare(names[k], shaders::kUiVertex, shaders::kUiFragment, defines[k],
+                             {{"uFont", 0}});
     vao_ = GlVertexArray::Create();
     glBindVertexArray(vao_.id());
     buffer_ = GlBuffer::Create();
@@ -431,6 +428,7 @@ void UiPass::Submit(bool depthTested) {
                      GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasVersion_ = font_.version();
+        font_.ReleaseFilePages();
     }
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
@@ -485,7 +483,10 @@ void UiPass::Submit(bool depthTested) {
         GLsizei n = 0;
         for (int r : b.runs) n += runs_[size_t(r)].count;
         ShaderProgram& program = programs_[b.kind];
-        program.Use();
+        if (!program.Use()) {
+            first += n;
+            continue;
+        }
         if (!screenSizeSet[b.kind]) {
             glUniform2f(program.Uniform("uScreenSize"), target_.x, target_.y);
             screenSizeSet[b.kind] = true;

@@ -51,23 +51,20 @@ void main() {
 )";
 }  // namespace
 
-bool UpscalePass::Init(std::string* error) {
-    if (!program_.Build("upscale", kVertex, kFragment, error)) return false;
-    program_.Use();
-    glUniform1i(program_.Uniform("uScene"), 0);
-    if (!edges_.Build("edge filter", kVertex, kEdgeFragment, error)) return false;
-    edges_.Use();
-    glUniform1i(edges_.Uniform("uScene"), 0);
+bool UpscalePass::Init(std::string* /*error*/) {
+    // Built on first use: a run without the edge filter never compiles it.
+    program_.Prepare("upscale", kVertex, kFragment, "", {{"uScene", 0}});
+    edges_.Prepare("edge filter", kVertex, kEdgeFragment, "", {{"uScene", 0}});
     vao_ = GlVertexArray::Create();
     return true;
 }
 
 void UpscalePass::Draw(GLuint sceneTexture, bool smoothEdges, glm::vec2 texelSize) {
     if (smoothEdges) {
-        edges_.Use();
+        if (!edges_.Use()) return;
         glUniform2f(edges_.Uniform("uTexel"), texelSize.x, texelSize.y);
-    } else {
-        program_.Use();
+    } else if (!program_.Use()) {
+        return;
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/Gl.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/shell/HeadlessRunner.h"
 #include "platform/shell/Window.h"
 
@@ -54,6 +55,8 @@ double RenderFloor::Draw(const eng::RenderTarget& target) {
     target.Bind();
     glViewport(0, 0, target.width(), target.height());
     pass_.Draw(texture_.id());
+    // As the game's renderer does once its programs are built.
+    eng::ShaderProgram::ReleaseCompiler();
     glFinish();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }

@@ -28,6 +28,7 @@ struct State {
     std::map<std::string, std::string, std::less<>> texts;
     std::set<std::string, std::less<>> warned;
     std::set<std::string> codeKeys;
+    std::vector<std::function<void(std::set<std::string>&)>> keySources;
     bool chosen = false;  // a table was asked for (tools that never choose get Chinese)
 };
 
@@ -86,6 +87,7 @@ void CollectAssetKeys(const nlohmann::json& node, std::set<std::string>& out) {
 
 std::set<std::string> UsedKeys(LoadContext& ctx) {
     std::set<std::string> used = S().codeKeys;
+    for (const auto& source : S().keySources) source(used);
     AssetDatabase& db = AssetDatabase::Get();
     for (const char* folder : {"scenes", "templates"}) {
         std::error_code ec;
@@ -208,6 +210,10 @@ void Refresh() {
 
 void DeclareCodeKeys(std::initializer_list<const char*> keys) {
     for (const char* k : keys) S().codeKeys.insert(k);
+}
+
+void DeclareCodeKeySource(std::function<void(std::set<std::string>& keys)> source) {
+    S().keySources.push_back(std::move(source));
 }
 
 std::string CodeOfLocale(std::string_view locale) {

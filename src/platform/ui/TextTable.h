@@ -8,6 +8,9 @@
 // The language: the one asked for on the command line, else the stored setting
 // "Language", else the device's language (window and web shells only), else
 // Chinese, each only when a table exists for it.
+#include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,10 @@ void Refresh();
 // Keys the code writes into labels (each once, at start-up): --validate
 // requires them in every table, and every key of a table to be used.
 void DeclareCodeKeys(std::initializer_list<const char*> keys);
+// Keys the code makes from data files (a skin's name from its file's name):
+// `source` adds those of the asset folder under check (AssetDatabase's root),
+// which --validate then treats as the declared ones.
+void DeclareCodeKeySource(std::function<void(std::set<std::string>& keys)> source);
 
 // A language code from a locale name: "en-US", "en_GB.UTF-8" → "en"; "zh-Hans-CN" → "zh".
 std::string CodeOfLocale(std::string_view locale);

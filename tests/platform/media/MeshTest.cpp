@@ -33,7 +33,7 @@ TEST_F(MeshTest, PrimitivesHaveTheirSizeAndOutwardNormals) {
         }
         ASSERT_GT(m->triangleCount(), 0);
         EXPECT_EQ(m->uv.size(), m->vertices.size());
-        EXPECT_EQ(m->tangents.size(), m->vertices.size());
+        EXPECT_EQ(m->tangents().size(), m->vertices.size());
         // Every face's winding normal points away from the centre (or along the
         // authored normal for flat shapes).
         for (size_t t = 0; t < m->triangles.size(); t += 3) {
@@ -76,7 +76,6 @@ TEST_F(MeshTest, OwnCopyOnFirstUseLeavesTheSharedMeshAlone) {
     own->SetVertices(verts);
     own->RecalculateBounds();
     own->RecalculateNormals();
-    own->RecalculateTangents();
     EXPECT_GT(own->version, v0);
     EXPECT_FLOAT_EQ(own->bounds.min().y, -1.0f);
     EXPECT_FLOAT_EQ(own->bounds.max().y, 0.0f);
@@ -84,6 +83,29 @@ TEST_F(MeshTest, OwnCopyOnFirstUseLeavesTheSharedMeshAlone) {
     EXPECT_FLOAT_EQ(shared->vertices[0].y, 0.0f);
     EXPECT_FLOAT_EQ(shared->bounds.extents.y, 0.0f);
     EXPECT_EQ(fb->sharedMesh(), shared);
+}
+
+TEST_F(MeshTest, TangentsFollowTheLatestChange) {
+    MeshPtr m = MakePrimitive("plane");
+    const std::vector<glm::vec4> flat = m->tangents();
+    ASSERT_EQ(flat.size(), m->vertices.size());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        EXPECT_NEAR(glm::length(glm::vec3(flat[i])), 1.0f, 1e-5) << "vertex " << i;
+        EXPECT_NEAR(glm::dot(glm::vec3(flat[i]), m->normals[i]), 0.0f, 1e-5) << "vertex " << i;
+        EXPECT_EQ(flat[i].w, 1.0f);
+    }
+
+    // A dent tilts the normal, and the tangent with it, once asked for again.
+    auto verts = m->vertices;
+    verts[0].y = -1.0f;
+    m->SetVertices(verts);
+    m->RecalculateNormals();
+    EXPECT_NE(m->tangents()[0], flat[0]);
+    EXPECT_NEAR(glm::dot(glm::vec3(m->tangents()[0]), m->normals[0]), 0.0f, 1e-5);
+
+    m->uv.clear();
+    m->MarkChanged();
+    for (const glm::vec4& t : m->tangents()) EXPECT_EQ(t, glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(MeshTest, EmptyFilterGivesAnEmptyOwnMesh) {
