@@ -51,6 +51,7 @@ sudsrun_sources(SUDSRUN_MEDIA platform/media
   MeshAsset.cpp
   MeshFilter.cpp
   MeshRenderer.cpp
+  MeshWeld.cpp
   MinMaxCurve.cpp
   PaintSphere.cpp
   PaintSystem.cpp

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/MeshWeld.h"
+
 namespace KindIconShapes {
 
 namespace {
@@ -70,6 +72,8 @@ eng::MeshPtr Flat(const std::vector<Triangle>& tris, const std::string& name) {
         m->triangles.insert(m->triangles.end(), {first, first + 1, first + 2});
         m->triangles.insert(m->triangles.end(), {first, first + 2, first + 1});
     }
+    // Neighbouring triangles (the plate's fan, the pictures' strips) share their corners.
+    eng::WeldEqualVertices(*m);
     m->RecalculateBounds();
     return m;
 }

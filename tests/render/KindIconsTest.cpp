@@ -192,4 +192,22 @@ TEST_F(KindIconsTest, NoColumnPlateDrawsWiderThanATenthOfTheScreensShorterSide) 
     }
 }
 
+TEST(KindIconShapesTest, TheFansShareTheirCornersOnBothSides) {
+    // The plate: its centre and the rim's corners, each once, under 32 triangles a side.
+    const eng::Mesh& plate = *KindIconShapes::PlateMesh();
+    EXPECT_EQ(plate.triangleCount(), 64);
+    EXPECT_LE(plate.vertexCount(), 34);
+    for (GateSkills kind : {GateSkills::Size, GateSkills::Strength}) {
+        const eng::Mesh& icon = *KindIconShapes::IconMesh(kind);
+        EXPECT_EQ(icon.triangleCount(), 2 * int(KindIconShapes::Outline(kind).size()));
+        EXPECT_LE(icon.vertexCount(), 3 * int(KindIconShapes::Outline(kind).size()));
+        // Each triangle is there wound both ways, so that either side shows.
+        for (size_t t = 0; t + 5 < icon.triangles.size(); t += 6) {
+            EXPECT_EQ(icon.triangles[t], icon.triangles[t + 3]);
+            EXPECT_EQ(icon.triangles[t + 1], icon.triangles[t + 5]);
+            EXPECT_EQ(icon.triangles[t + 2], icon.triangles[t + 4]);
+        }
+    }
+}
+
 }  // namespace

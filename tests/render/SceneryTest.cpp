@@ -10,6 +10,7 @@
 #include "RenderTestUtil.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Camera.h"
+#include "platform/media/MeshWeld.h"
 #include "platform/media/Scenery.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/PropMeshes.h"
@@ -161,6 +162,18 @@ TEST(SceneryLayoutTest, FarPropsUseTheirFewerFacetedPartsOfTheSameSize) {
         const float size = glm::length(a->bounds.extents) * 2.0f;
         EXPECT_LT(glm::length(a->bounds.min() - b->bounds.min()), 0.1f * size) << b->name;
         EXPECT_LT(glm::length(a->bounds.max() - b->bounds.max()), 0.1f * size) << b->name;
+    }
+}
+
+TEST(PropMeshesTest, TheTrianglesOfAFaceShareItsCorners) {
+    // The fence is five boxes: four corners to each of their thirty faces.
+    EXPECT_EQ(PropMesh(PropPart::Fence)->vertexCount(), 5 * 6 * 4);
+    EXPECT_EQ(PropMesh(PropPart::Fence)->triangleCount(), 5 * 6 * 2);
+    for (int i = 0; i < 2 * int(PropPart::Count); ++i) {
+        const MeshPtr& m = PropMesh(PropPart(i % int(PropPart::Count)), i >= int(PropPart::Count));
+        Mesh again = *m;
+        WeldEqualVertices(again);
+        EXPECT_EQ(again.vertexCount(), m->vertexCount()) << m->name << ": corners left to join";
     }
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/media/MeshWeld.h"
+
 namespace eng {
 
 namespace {
@@ -92,6 +94,8 @@ struct Builder {
     MeshPtr Done(const char* name) {
         auto out = std::make_shared<Mesh>(std::move(m));
         out->name = name;
+        // The triangles of one face (a quad, a cap's fan) share their corners.
+        WeldEqualVertices(*out);
         out->RecalculateBounds();
         return out;
     }
