@@ -126,6 +126,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   GpuMeshCache.cpp
   LabelFit.cpp
   MeshPass.cpp
+  OpaqueOrder.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
   PngFile.cpp
