@@ -27,9 +27,9 @@ constexpr int kGroup = 8;
 #endif
 
 #define SUDSRUN_INLINE inline __attribute__((always_inline))
-// The helpers below take and give whole vectors, which the compiler notes would
-// pass differently between builds with and without AVX: they are always inlined
-// into this file's one search, so no such call is ever made.
+// The helpers below give whole vectors, which the compiler notes would return
+// differently between builds with and without AVX: they are always inlined into
+// this file's one search, so no such call is ever made.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -41,16 +41,12 @@ SUDSRUN_INLINE F8 Load(const float* p) {
 }
 
 // a in the lanes where `take` is set, b in the others.
-SUDSRUN_INLINE F8 Pick(M8 take, F8 a, F8 b) {
+SUDSRUN_INLINE F8 Pick(const M8& take, const F8& a, const F8& b) {
     return (F8)(((M8)a & take) | ((M8)b & ~take));
 }
 
-SUDSRUN_INLINE F8 Abs(F8 v) {
+SUDSRUN_INLINE F8 Abs(const F8& v) {
     return (F8)((M8)v & 0x7fffffff);
-}
-
-SUDSRUN_INLINE float Step(int d) {
-    return kLaneChange * float(std::abs(d));
 }
 
 // The farthest a lane can move, and the lanes padded to whole vectors.
@@ -117,6 +113,14 @@ SUDSRUN_WIDE_VECTORS void BestNextCosts(const float* next, int lanes, int reach,
             break;
     }
     std::copy_n(best, lanes, out);
+}
+
+bool StayingWinsOnAnEvenSlice(float level) {
+    // Staying is weighed after every move to the left and wins if cheaper by
+    // the tie than the cheapest of them (one lane change); no move to the right
+    // is ever cheaper than staying.
+    const float stay = level + Step(0);
+    return stay < std::numeric_limits<float>::max() && stay < (level + Step(1)) - kTie;
 }
 
 int BestNextLane(const float* next, int lanes, int reach, int lane) {

@@ -18,5 +18,13 @@ inline constexpr int kMostLanes = 33;
 void BestNextCosts(const float* next, int lanes, int reach, float* out);
 // The lane the best move from `lane` goes to, by the same rule.
 int BestNextLane(const float* next, int lanes, int reach, int lane);
+// Whether, when the next slice costs `level` in every lane, the best move from
+// every lane (of several, reach >= 1) is to stay, at level + Step(0): true
+// unless a lane change adds too little to `level` to tell it from staying.
+bool StayingWinsOnAnEvenSlice(float level);
+// The cost of a move of d lanes.
+inline float Step(int d) {
+    return kLaneChange * float(d < 0 ? -d : d);
+}
 
 }  // namespace sudsrun

@@ -53,7 +53,7 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     const float sliceSeconds = dz / v;
     // Only the slices scored last time hold anything to clear.
     for (int k = 0; k < kSlices; ++k)
-        if (scored_ >> k & 1u) std::fill_n(&cost_[size_t(k * kLanes)], kLanes, 0.0f);
+        if (Scored(k)) std::fill_n(&cost_[size_t(k * kLanes)], kLanes, 0.0f);
     scored_ = 0;
 
     // Slices [k0, k1] in which the root's z lies in [zMin, zMax].
@@ -155,11 +155,21 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     const int reach = std::max(1, int(std::floor(p.sideSpeed * sliceSeconds / laneWidth_)));
     std::copy_n(&cost_[size_t((kSlices - 1) * kLanes)], kLanes,
                 &best_[size_t((kSlices - 1) * kLanes)]);
+    // Beyond the last scored slice every slice costs the same in every lane
+    // (`level`), and the best move is to stay, the step says so without a search.
+    bool even = !Scored(kSlices - 1);
+    float level = 0.0f;
     for (int k = kSlices - 2; k >= 0; --k) {
         float* row = &best_[size_t(k * kLanes)];
-        BestNextCosts(row + kLanes, kLanes, reach, row);
+        even = even && StayingWinsOnAnEvenSlice(level);
+        if (even)
+            std::fill_n(row, kLanes, level + Step(0));
+        else
+            BestNextCosts(row + kLanes, kLanes, reach, row);
         const float* cost = &cost_[size_t(k * kLanes)];
         for (int j = 0; j < kLanes; ++j) row[j] = cost[j] + row[j];
+        even = even && !Scored(k);
+        level = row[0];
     }
 
     start_ = std::clamp(int(std::lround((p.x + xClamp_) / laneWidth_)), 0, kLanes - 1);

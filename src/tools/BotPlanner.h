@@ -44,6 +44,8 @@ class BotPlanner {
     float LaneX(int lane) const { return -xClamp_ + lane * laneWidth_; }
     // Adds `value` to every lane whose x lies in [x0, x1] on slice k.
     void Score(int k, float x0, float x1, float value);
+    // Whether Score wrote to slice k (else every lane of it costs 0).
+    bool Scored(int k) const { return (scored_ >> k & 1u) != 0; }
     // The lane the best line from `lane` on slice k goes on to, on slice k + 1.
     int NextLane(int k, int lane) const;
 

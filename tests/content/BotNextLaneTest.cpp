@@ -110,6 +110,28 @@ TEST_P(NextLane, MatchesTheRuleBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Content, NextLane, ::testing::ValuesIn(kRows));
 
+TEST(NextLane, AnEvenSliceIsStayedOnWhereTheRuleStays) {
+    // Where the shortcut says so, the search gives every lane its own cost and
+    // lane; it declines where a lane change is lost in the float's step.
+    const struct {
+        float level;
+        bool stays;
+    } cases[] = {{0.0f, true},    {12.5f, true},
+                 {-150.5f, true}, {16000.0f, true},
+                 {1.0e7f, false}, {std::numeric_limits<float>::infinity(), false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(sudsrun::StayingWinsOnAnEvenSlice(c.level), c.stays) << c.level;
+        if (!c.stays) continue;
+        const std::vector<float> next(33, c.level);
+        std::vector<float> got(33);
+        BestNextCosts(next.data(), 33, 3, got.data());
+        for (int j = 0; j < 33; ++j) {
+            EXPECT_EQ(Bits(got[size_t(j)]), Bits(c.level + sudsrun::Step(0))) << c.level;
+            EXPECT_EQ(BestNextLane(next.data(), 33, 3, j), j) << c.level;
+        }
+    }
+}
+
 TEST(NextLane, StayingWinsATieOnlyWithTheLeft) {
     // Lane 1 can stay at 1.0 or move to 0.7 + one change (1.0) on either side.
     const std::vector<float> next{0.7f, 1.0f, 0.7f};
