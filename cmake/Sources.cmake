@@ -251,6 +251,7 @@ sudsrun_sources(SUDSRUN_TEMPLATE template
 sudsrun_sources(SUDSRUN_TOOLS tools
   AutoplayBot.cpp
   AutoplayDriver.cpp
+  BotNextLane.cpp
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp
