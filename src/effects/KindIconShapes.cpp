@@ -111,10 +111,11 @@ const eng::MeshPtr& PlateMesh() {
             return Flat(fan, name);
         };
         eng::MeshPtr fine = disc(32, "icon:plate");
-        // Most plates are a few pixels across: fewer sides there, the outline kept.
-        eng::AttachRoundDetail(
-            *fine, 1.0f, glm::vec3(1.0f, 1.0f, 0.0f), {16, 12, 8},
-            [&](int sides) { return disc(sides, "icon:plate-" + std::to_string(sides)); });
+        // Most plates are a few pixels across: fewer sides there, the outline kept (one
+        // coarser form: each drawn is a draw of its own).
+        eng::AttachRoundDetail(*fine, 1.0f, glm::vec3(1.0f, 1.0f, 0.0f), {12}, [&](int sides) {
+            return disc(sides, "icon:plate-" + std::to_string(sides));
+        });
         return fine;
     }();
     return plate;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "effects/KindIconShapes.h"
 #include "platform/media/MeshDetail.h"
@@ -24,7 +25,7 @@ TEST(ScreenDetailTest, EveryCoarserFormKeepsTheBoundsTheWindingAndTheRoundShape)
     for (const MeshPtr& fine : round) {
         ASSERT_TRUE(fine->detail) << fine->name;
         const MeshDetail& detail = *fine->detail;
-        ASSERT_EQ(detail.coarser.size(), 3u) << fine->name;
+        ASSERT_FALSE(detail.coarser.empty()) << fine->name;
         float lastPixels = 1e9f;
         for (const MeshDetail::Level& level : detail.coarser) {
             const Mesh& m = *level.mesh;
@@ -59,10 +60,21 @@ TEST(ScreenDetailTest, TheCoarsestFormAllowedAtASizeIsChosen) {
         float pixels;
         const char* name;
     };
-    const Case cases[] = {{1e6f, "sphere"},    {13.5f, "sphere"},  {12.0f, "sphere-16"},
-                          {7.0f, "sphere-12"}, {3.0f, "sphere-8"}, {0.01f, "sphere-8"}};
+    const Case cases[] = {
+        {1e6f, "sphere"}, {7.5f, "sphere"}, {7.0f, "sphere-12"}, {0.01f, "sphere-12"}};
     for (const Case& c : cases)
         EXPECT_EQ(DetailAt(sphere, c.pixels)->name, c.name) << c.pixels << " pixels";
+
+    // Of several forms, the coarsest allowed.
+    auto several = std::make_shared<Mesh>();
+    AttachRoundDetail(*several, 0.5f, glm::vec3(1.0f), {16, 8}, [](int n) {
+        auto m = std::make_shared<Mesh>();
+        m->name = std::to_string(n);
+        return m;
+    });
+    EXPECT_EQ(DetailAt(several, 20.0f), several);
+    EXPECT_EQ(DetailAt(several, 10.0f)->name, "16");
+    EXPECT_EQ(DetailAt(several, 2.0f)->name, "8");
 
     // A mesh changed since it was made draws as itself; an unchanged copy may stand in.
     auto dented = std::make_shared<Mesh>(*sphere);

@@ -183,8 +183,9 @@ MeshPtr MakePrimitive(const std::string& name) {
         });
     } else if (IsRound(name)) {
         MeshPtr round = MakeRound(name, kRoundSegments);
-        // Coarser where few pixels show it; each multiple of four keeps the extremes.
-        AttachRoundDetail(*round, 0.5f, RoundAxes(name), {16, 12, 8},
+        // Coarser where a few pixels show it (twelve keeps the extremes): one form only,
+        // since each form drawn is a draw of its own.
+        AttachRoundDetail(*round, 0.5f, RoundAxes(name), {12},
                           [&](int segments) { return MakeRound(name, segments); });
         return round;
     } else if (name == "bucket") {
