@@ -49,6 +49,7 @@ sudsrun_sources(SUDSRUN_MEDIA platform/media
   Material.cpp
   Mesh.cpp
   MeshAsset.cpp
+  MeshDetail.cpp
   MeshFilter.cpp
   MeshRenderer.cpp
   MeshWeld.cpp
@@ -136,6 +137,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   SceneCollector.cpp
   SceneryLayout.cpp
   ScreenBox.cpp
+  ScreenDetail.cpp
   ShaderProgram.cpp
   Shaders.cpp
   SkyPass.cpp

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/MeshDetail.h"
 #include "platform/media/MeshWeld.h"
 
 namespace KindIconShapes {
@@ -99,14 +100,23 @@ const eng::MeshPtr& IconMesh(GateSkills kind) {
 
 const eng::MeshPtr& PlateMesh() {
     static const eng::MeshPtr plate = [] {
-        std::vector<Triangle> fan;
-        constexpr int kSides = 32;
-        for (int i = 0; i < kSides; ++i) {
-            const float a = 2.0f * kPi * float(i) / kSides, b = 2.0f * kPi * float(i + 1) / kSides;
-            fan.push_back({glm::vec2(0.0f), glm::vec2(std::cos(a), std::sin(a)),
-                           glm::vec2(std::cos(b), std::sin(b))});
-        }
-        return Flat(fan, "icon:plate");
+        auto disc = [](int sides, const std::string& name) {
+            std::vector<Triangle> fan;
+            for (int i = 0; i < sides; ++i) {
+                const float a = 2.0f * kPi * float(i) / float(sides),
+                            b = 2.0f * kPi * float(i + 1) / float(sides);
+                fan.push_back({glm::vec2(0.0f), glm::vec2(std::cos(a), std::sin(a)),
+                               glm::vec2(std::cos(b), std::sin(b))});
+            }
+            return Flat(fan, name);
+        };
+        eng::MeshPtr fine = disc(32, "icon:plate");
+        // Most plates are a few pixels across: fewer sides there, the outline kept (one
+        // coarser form: each drawn is a draw of its own).
+        eng::AttachRoundDetail(*fine, 1.0f, glm::vec3(1.0f, 1.0f, 0.0f), {12}, [&](int sides) {
+            return disc(sides, "icon:plate-" + std::to_string(sides));
+        });
+        return fine;
     }();
     return plate;
 }

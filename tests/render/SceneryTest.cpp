@@ -166,9 +166,11 @@ TEST(SceneryLayoutTest, FarPropsUseTheirFewerFacetedPartsOfTheSameSize) {
 }
 
 TEST(PropMeshesTest, TheTrianglesOfAFaceShareItsCorners) {
-    // The fence is five boxes: four corners to each of their thirty faces.
-    EXPECT_EQ(PropMesh(PropPart::Fence)->vertexCount(), 5 * 6 * 4);
-    EXPECT_EQ(PropMesh(PropPart::Fence)->triangleCount(), 5 * 6 * 2);
+    // The fence is five boxes: three posts without the face on the ground and two
+    // rails without the ends inside the end posts, four corners to a face.
+    constexpr int kFaces = 3 * 5 + 2 * 4;
+    EXPECT_EQ(PropMesh(PropPart::Fence)->vertexCount(), kFaces * 4);
+    EXPECT_EQ(PropMesh(PropPart::Fence)->triangleCount(), kFaces * 2);
     for (int i = 0; i < 2 * int(PropPart::Count); ++i) {
         const MeshPtr& m = PropMesh(PropPart(i % int(PropPart::Count)), i >= int(PropPart::Count));
         Mesh again = *m;

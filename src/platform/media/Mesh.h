@@ -16,6 +16,9 @@ struct Bounds {
     glm::vec3 max() const { return center + extents; }
 };
 
+// Coarser forms of a round mesh (MeshDetail.h).
+struct MeshDetail;
+
 class Mesh {
   public:
     std::string name;
@@ -47,6 +50,7 @@ class Mesh {
     int triangleCount() const { return int(triangles.size() / 3); }
     // Bumped on every change, so that colliders and renderers know to rebuild.
     uint64_t version = 0;
+    std::shared_ptr<const MeshDetail> detail;  // none: the mesh always draws as itself
 
   private:
     bool NormalsCurrent() const { return normalsKnown_ && normalsVersion_ == version; }

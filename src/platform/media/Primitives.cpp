@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+
+#include "platform/media/MeshDetail.h"
 
 namespace eng {
 
@@ -125,6 +128,34 @@ MeshPtr Finish(MeshPtr m, const std::string& name) {
     return m;
 }
 
+// The round primitives, made with `segments` round their axis (24 as named; the
+// sphere's halves with a third as many rings each).
+constexpr int kRoundSegments = 24;
+
+bool IsRound(const std::string& name) {
+    return name == "sphere" || name == "cylinder" || name == "capsule";
+}
+
+glm::vec3 RoundAxes(const std::string& name) {
+    return name == "sphere" ? glm::vec3(1.0f) : glm::vec3(1.0f, 0.0f, 1.0f);
+}
+
+MeshPtr MakeRound(const std::string& name, int segments) {
+    auto m = std::make_shared<Mesh>();
+    if (name == "cylinder") {
+        AddGrid(*m, segments, 1, [](float u, float v) {
+            const float a = 2 * kPi * u;
+            glm::vec3 n(std::sin(a), 0, std::cos(a));
+            return SurfacePoint{n * 0.5f + glm::vec3(0, v * 2.0f - 1.0f, 0), n};
+        });
+        AddDisc(*m, 1.0f, 0.5f, segments, true);
+        AddDisc(*m, -1.0f, 0.5f, segments, false);
+    } else {
+        AddRoundBody(*m, 0.5f, name == "capsule" ? 0.5f : 0.0f, segments, segments / 3);
+    }
+    return Finish(m, segments == kRoundSegments ? name : name + "-" + std::to_string(segments));
+}
+
 }  // namespace
 
 const std::vector<std::string>& PrimitiveNames() {
@@ -150,16 +181,13 @@ MeshPtr MakePrimitive(const std::string& name) {
         AddGrid(*m, 1, 1, [](float u, float v) {
             return SurfacePoint{{u - 0.5f, v - 0.5f, 0.0f}, {0, 0, -1}};
         });
-    } else if (name == "sphere") {
-        AddRoundBody(*m, 0.5f, 0.0f, 24, 8);
-    } else if (name == "cylinder") {
-        AddGrid(*m, 24, 1, [](float u, float v) {
-            const float a = 2 * kPi * u;
-            glm::vec3 n(std::sin(a), 0, std::cos(a));
-            return SurfacePoint{n * 0.5f + glm::vec3(0, v * 2.0f - 1.0f, 0), n};
-        });
-        AddDisc(*m, 1.0f, 0.5f, 24, true);
-        AddDisc(*m, -1.0f, 0.5f, 24, false);
+    } else if (IsRound(name)) {
+        MeshPtr round = MakeRound(name, kRoundSegments);
+        // Coarser where a few pixels show it (twelve keeps the extremes): one form only,
+        // since each form drawn is a draw of its own.
+        AttachRoundDetail(*round, 0.5f, RoundAxes(name), {12},
+                          [&](int segments) { return MakeRound(name, segments); });
+        return round;
     } else if (name == "bucket") {
         // The cylinder's size, open at the top: a wall with an inside, a floor and a lip.
         AddWall(*m, 0.5f, -1.0f, 1.0f, 24, true);
@@ -173,8 +201,6 @@ MeshPtr MakePrimitive(const std::string& name) {
         AddWall(*m, 0.42f, -1.0f, 1.0f, 24, false);
         AddAnnulus(*m, 1.0f, 0.42f, 0.5f, 24, true);
         AddAnnulus(*m, -1.0f, 0.42f, 0.5f, 24, false);
-    } else if (name == "capsule") {
-        AddRoundBody(*m, 0.5f, 0.5f, 24, 8);
     } else {
         return nullptr;
     }

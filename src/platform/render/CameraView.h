@@ -14,6 +14,9 @@ struct CameraView {
     glm::mat4 viewProjection{1.0f};
     glm::vec4 background{0.55f, 0.80f, 0.98f, 1.0f};
     float fieldOfView = 60.0f;
+    // The height of the target drawn into, in pixels (0: not known, and round
+    // meshes draw in full detail).
+    int pixelHeight = 0;
     bool found = false;  // a "MainCamera" object was in the scene
 };
 

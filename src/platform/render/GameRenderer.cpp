@@ -142,6 +142,7 @@ void GameRenderer::Render(int width, int height) {
     glDepthFunc(GL_LEQUAL);
 
     p.list.Clear();
+    view_.pixelHeight = ph;  // round meshes take the detail their size here needs
     p.collector.Collect(view_, p.list);
     if (scenery) {
         const SceneryCounts counts =

@@ -36,14 +36,29 @@ struct Builder {
         Triangle(a, b, c, inside);
         Triangle(a, c, d, inside);
     }
+    // The faces of a box, to leave out those that nothing shows: the one on the
+    // ground, those inside another box.
+    enum Faces : unsigned {
+        kMinusZ = 1,
+        kPlusZ = 2,
+        kBottom = 4,
+        kTop = 8,
+        kMinusX = 16,
+        kPlusX = 32,
+        kAllFaces = 63
+    };
     // An axis-aligned box from its centre and half size.
-    void Box(glm::vec3 centre, glm::vec3 half) {
+    void Box(glm::vec3 centre, glm::vec3 half, unsigned faces = kAllFaces) {
         glm::vec3 p[8];
         for (int i = 0; i < 8; ++i)
             p[i] = centre + half * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-        for (const auto& f : faces) Quad(p[f[0]], p[f[1]], p[f[2]], p[f[3]], centre);
+        const int corners[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                   {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+        for (int f = 0; f < 6; ++f)
+            if (faces & (1u << f)) {
+                const int* c = corners[f];
+                Quad(p[c[0]], p[c[1]], p[c[2]], p[c[3]], centre);
+            }
     }
     // A prism of `sides` sides between two heights, open at neither end.
     void Prism(float radius, float y0, float y1, int sides) {
@@ -118,17 +133,24 @@ MeshPtr Make(PropPart part, bool far) {
             b.Ball(glm::vec3(0, 0.25f, 0), glm::vec3(0.6f, 0.5f, 0.55f), 0.18f, far);
             return b.Done(far ? "prop-lump-far" : "prop-lump");
         case PropPart::Fence:
+            // The posts stand on the ground, and the rails end inside the end posts.
             for (float z : {-2.0f, 0.0f, 2.0f})
-                b.Box(glm::vec3(0, 0.55f, z), glm::vec3(0.07f, 0.55f, 0.07f));
+                b.Box(glm::vec3(0, 0.55f, z), glm::vec3(0.07f, 0.55f, 0.07f),
+                      Builder::kAllFaces & ~Builder::kBottom);
             for (float y : {0.45f, 0.85f})
-                b.Box(glm::vec3(0, y, 0), glm::vec3(0.04f, 0.06f, 2.05f));
+                b.Box(glm::vec3(0, y, 0), glm::vec3(0.04f, 0.06f, 2.05f),
+                      Builder::kAllFaces & ~(Builder::kMinusZ | Builder::kPlusZ));
             return b.Done("prop-fence");
         case PropPart::HouseWalls:
-            b.Box(glm::vec3(0, 1.3f, 0), glm::vec3(2.0f, 1.3f, 1.7f));
-            // A door and two windows, dark boxes just proud of the front wall.
-            b.Box(glm::vec3(0, 0.55f, -1.72f), glm::vec3(0.35f, 0.55f, 0.03f));
+            b.Box(glm::vec3(0, 1.3f, 0), glm::vec3(2.0f, 1.3f, 1.7f),
+                  Builder::kAllFaces & ~Builder::kBottom);
+            // A door and two windows, dark boxes just proud of the front wall (their
+            // backs inside it, the door's foot on the ground).
+            b.Box(glm::vec3(0, 0.55f, -1.72f), glm::vec3(0.35f, 0.55f, 0.03f),
+                  Builder::kAllFaces & ~(Builder::kPlusZ | Builder::kBottom));
             for (float x : {-1.2f, 1.2f})
-                b.Box(glm::vec3(x, 1.5f, -1.72f), glm::vec3(0.3f, 0.3f, 0.03f));
+                b.Box(glm::vec3(x, 1.5f, -1.72f), glm::vec3(0.3f, 0.3f, 0.03f),
+                      Builder::kAllFaces & ~Builder::kPlusZ);
             return b.Done("prop-house");
         case PropPart::HouseRoof: {
             const glm::vec3 inside(0, 3.1f, 0);

@@ -13,6 +13,7 @@
 #include "platform/media/Primitives.h"
 #include "platform/render/BuiltinTextures.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/ScreenDetail.h"
 
 namespace eng {
 
@@ -99,7 +100,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             continue;
         }
         MeshDraw d;
-        d.mesh = filter->sharedMesh();
+        d.mesh = ScreenDetail(filter->sharedMesh(), model, view);
         d.model = model;
         MaterialPtr mat = r->sharedMaterial();
         const Shader* shader = mat && mat->shader() ? mat->shader() : Shader::Default();
@@ -196,7 +197,7 @@ void SceneCollector::Collect(const CameraView& view, DrawList& out) {
             continue;
         }
         MeshDraw d;
-        d.mesh = shape.mesh;
+        d.mesh = ScreenDetail(shape.mesh, shape.model, view);
         d.model = shape.model;
         d.color = shape.color;
         d.transparent = shape.transparent;
