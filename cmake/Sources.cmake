@@ -125,6 +125,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   Frustum.cpp
   GameRenderer.cpp
   GpuMeshCache.cpp
+  GroundCover.cpp
   LabelFit.cpp
   MeshPass.cpp
   OpaqueOrder.cpp

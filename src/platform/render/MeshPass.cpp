@@ -82,7 +82,6 @@ bool MeshPass::Program::Begin(const CameraView& view) const {
 bool MeshPass::Init(std::string* /*error*/) {
     plain_.Prepare("mesh (plain)", "#define PLAIN 1\n");
     textured_.Prepare("mesh (texture)", "#define TEXTURE 1\n#define FOLD 1\n");
-    tiles_.Prepare("mesh (tiles)", "#define TEXTURE 1\n#define FOLD 1\n#define TILES 1\n");
     masked_.Prepare("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n");
     clipped_.Prepare("mesh (cut)", "#define CLIP 1\n");
     instanceBuffer_ = GlBuffer::Create();
@@ -96,7 +95,6 @@ bool MeshPass::Init(std::string* /*error*/) {
 void MeshPass::Release() {
     plain_.shader.Release();
     textured_.shader.Release();
-    tiles_.shader.Release();
     masked_.shader.Release();
     clipped_.shader.Release();
     instanceBuffer_.Reset();
@@ -111,7 +109,6 @@ const MeshPass::Program& MeshPass::ProgramFor(const Item& first) const {
     // Only blended draws are cut; an opaque one never pays for the discard.
     if (first.draw->transparent && first.draw->clip != MeshDraw::Clip::None) return clipped_;
     if (first.mask) return masked_;
-    if (first.draw->texture == DrawTexture::TrackTiles) return tiles_;
     return first.texture ? textured_ : plain_;
 }
 

@@ -61,10 +61,9 @@ class MeshPass {
     void Upload(const std::vector<const Item*>& run, bool outside);
     GLuint TextureName(DrawTexture t) const;
 
-    // None of the first four discards.
+    // None of the first three discards.
     Program plain_;     // no texture, no mask: the colour is worked out per vertex
     Program textured_;  // a texture, no mask
-    Program tiles_;     // the track's tiles, worked out rather than sampled
     Program masked_;    // a paint mask over a texture (white when the draw has none)
     Program clipped_;   // liquid cut at its level, glass cut below it
     const Program& ProgramFor(const Item& first) const;

@@ -116,6 +116,28 @@ struct Builder {
     }
 };
 
+// Rings close together near the middle, where the fog changes: fog is worked
+// out per vertex and clamped, so long faces would smear it.
+constexpr std::array<float, 10> kFarGroundRadii = {0, 25, 50, 80, 115, 150, 190, 260, 450, 1000};
+
+// The far ground's rings from `first` outwards.
+MeshPtr FarGroundFrom(size_t first) {
+    Builder b;
+    constexpr int kAround = 16;
+    const glm::vec3 below(0, -1, 0);
+    for (size_t r = first; r + 1 < kFarGroundRadii.size(); ++r)
+        for (int i = 0; i < kAround; ++i) {
+            const float a0 = 2 * kPi * float(i) / kAround, a1 = 2 * kPi * float(i + 1) / kAround;
+            const glm::vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
+            const glm::vec3 p0 = d0 * kFarGroundRadii[r], p1 = d1 * kFarGroundRadii[r];
+            const glm::vec3 q0 = d0 * kFarGroundRadii[r + 1], q1 = d1 * kFarGroundRadii[r + 1];
+            // Every face points up: wound against a point below the ground.
+            b.Triangle(q0, q1, p1, (q0 + q1 + p1) / 3.0f + below);
+            if (r > 0) b.Triangle(q0, p1, p0, (q0 + p1 + p0) / 3.0f + below);
+        }
+    return b.Done(first == 0 ? "prop-far-ground" : "prop-far-ground-ring");
+}
+
 MeshPtr Make(PropPart part, bool far) {
     Builder b;
     switch (part) {
@@ -170,26 +192,8 @@ MeshPtr Make(PropPart part, bool far) {
         case PropPart::Hill:
             b.Ball(glm::vec3(0, 0, 0), glm::vec3(0.5f, 1.0f, 0.5f), 0.1f);
             return b.Done("prop-hill");
-        case PropPart::FarGround: {
-            // Rings close together near the middle, where the fog changes: fog is
-            // worked out per vertex and clamped, so long faces would smear it.
-            constexpr std::array<float, 10> kRadii = {0, 25, 50, 80, 115, 150, 190, 260, 450, 1000};
-            constexpr int kAround = 16;
-            const glm::vec3 below(0, -1, 0);
-            for (size_t r = 0; r + 1 < kRadii.size(); ++r)
-                for (int i = 0; i < kAround; ++i) {
-                    const float a0 = 2 * kPi * float(i) / kAround,
-                                a1 = 2 * kPi * float(i + 1) / kAround;
-                    const glm::vec3 d0(std::sin(a0), 0, std::cos(a0)),
-                        d1(std::sin(a1), 0, std::cos(a1));
-                    const glm::vec3 p0 = d0 * kRadii[r], p1 = d1 * kRadii[r];
-                    const glm::vec3 q0 = d0 * kRadii[r + 1], q1 = d1 * kRadii[r + 1];
-                    // Every face points up: wound against a point below the ground.
-                    b.Triangle(q0, q1, p1, (q0 + q1 + p1) / 3.0f + below);
-                    if (r > 0) b.Triangle(q0, p1, p0, (q0 + p1 + p0) / 3.0f + below);
-                }
-            return b.Done("prop-far-ground");
-        }
+        case PropPart::FarGround:
+            return FarGroundFrom(0);
         case PropPart::Count:
             break;
     }
@@ -201,6 +205,18 @@ MeshPtr Make(PropPart part, bool far) {
 bool HasFarDetail(PropPart part) {
     return part == PropPart::Trunk || part == PropPart::Crown || part == PropPart::PineCrown ||
            part == PropPart::Lump;
+}
+
+const MeshPtr& FarGroundClearOf(float clear) {
+    static const std::array<MeshPtr, kFarGroundRadii.size() - 1> rings = [] {
+        std::array<MeshPtr, kFarGroundRadii.size() - 1> all;
+        all[0] = PropMesh(PropPart::FarGround);
+        for (size_t first = 1; first < all.size(); ++first) all[first] = FarGroundFrom(first);
+        return all;
+    }();
+    size_t first = 0;
+    while (first + 1 < rings.size() && kFarGroundRadii[first + 1] <= clear) ++first;
+    return rings[first];
 }
 
 const MeshPtr& PropMesh(PropPart part, bool far) {

@@ -27,4 +27,9 @@ enum class PropPart {
 const MeshPtr& PropMesh(PropPart part, bool far = false);
 bool HasFarDetail(PropPart part);
 
+// The far ground without the rings that lie within `clear` metres of its
+// middle (where the level's own land hides it, GroundCover): the same faces as
+// PropMesh(PropPart::FarGround) beyond them.
+const MeshPtr& FarGroundClearOf(float clear);
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/GroundCover.h"
 #include "platform/render/PropMeshes.h"
 
 namespace eng {
@@ -168,12 +169,13 @@ SceneryCounts LayOutScenery(const Scenery& scenery, const CameraView& view, cons
     Placer p{view, frustum, out, {}};
 
     // Ground to the horizon, centred under the camera, a little below the land
-    // the level lays itself, and drawn after everything else that is opaque:
-    // where the land or the road is in front, its pixels cost nothing.
+    // the level lays itself, and drawn after everything else that is opaque;
+    // its rings that the land already hides are left out.
+    const float groundY = s.groundHeight - 0.06f;
     MeshDraw ground;
-    ground.mesh = PropMesh(PropPart::FarGround);
-    ground.model = glm::translate(
-        glm::mat4(1.0f), glm::vec3(view.position.x, s.groundHeight - 0.06f, view.position.z));
+    ground.mesh = FarGroundClearOf(GroundCoverRadius(out.meshes, view.position, groundY));
+    ground.model =
+        glm::translate(glm::mat4(1.0f), glm::vec3(view.position.x, groundY, view.position.z));
     ground.color = glm::vec4(glm::vec3(s.ground), 1.0f);
     ground.shadeColor = glm::vec3(0.8f);
     ground.rim = 0.3f;  // as the toon land beside it
