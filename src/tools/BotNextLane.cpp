@@ -30,7 +30,9 @@ constexpr int kGroup = 8;
 // The helpers below give whole vectors, which the compiler notes would return
 // differently between builds with and without AVX: they are always inlined into
 // this file's one search, so no such call is ever made.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -49,18 +51,15 @@ SUDSRUN_INLINE F8 Abs(const F8& v) {
     return (F8)((M8)v & 0x7fffffff);
 }
 
-// The farthest a lane can move, and the lanes padded to whole vectors.
-constexpr int kMargin = kMostLanes - 1;
-constexpr int kWidth = (kMostLanes + kGroup - 1) / kGroup * kGroup;
+static_assert(kPaddedLanes % kGroup == 0 && kPaddedLanes >= kMostLanes);
 
 // The best move's cost for every group of lanes, moves of up to `widest`
-// lanes. `from` points at lane 0 of the next slice with `widest` infinite costs
-// on either side of the road (and beyond it to the padded width). A fixed
-// `Widest` (>= 0) lets the compiler unroll the moves and keep them in registers.
+// lanes, from a padded slice (BestNextCostsPadded). A fixed `Widest` (>= 0) lets
+// the compiler unroll the moves and keep them in registers.
 template <int Widest>
 SUDSRUN_INLINE void Search(const float* from, int lanes, int widest, float* best) {
     if constexpr (Widest >= 0) widest = Widest;
-    F8 steps[kMargin + 1];
+    F8 steps[kSliceMargin + 1];
     for (int d = 0; d <= widest; ++d) steps[d] = F8{} + Step(d);
     const F8 none = F8{} + std::numeric_limits<float>::max();
     for (int j = 0; j < lanes; j += kGroup, from += kGroup) {
@@ -85,33 +84,35 @@ SUDSRUN_INLINE void Search(const float* from, int lanes, int widest, float* best
 
 }  // namespace
 
-SUDSRUN_WIDE_VECTORS void BestNextCosts(const float* next, int lanes, int reach, float* out) {
+SUDSRUN_WIDE_VECTORS void BestNextCostsPadded(const float* next, int lanes, int reach, float* out) {
     const int widest = std::min(reach, lanes - 1);
-    // The next slice with an infinite cost on either side, which never wins.
-    float padded[kMargin + kWidth + kMargin];
-    const float inf = std::numeric_limits<float>::infinity();
-    std::fill(&padded[kMargin - widest], &padded[kMargin], inf);
-    std::copy_n(next, lanes, &padded[kMargin]);
-    std::fill(&padded[kMargin + lanes], &padded[kMargin + kWidth + widest], inf);
-    const float* from = &padded[kMargin];
-    float best[kWidth];
     switch (widest) {
         case 0:
-            Search<0>(from, lanes, widest, best);
+            Search<0>(next, lanes, widest, out);
             break;
         case 1:
-            Search<1>(from, lanes, widest, best);
+            Search<1>(next, lanes, widest, out);
             break;
         case 2:
-            Search<2>(from, lanes, widest, best);
+            Search<2>(next, lanes, widest, out);
             break;
         case 3:
-            Search<3>(from, lanes, widest, best);
+            Search<3>(next, lanes, widest, out);
             break;
         default:
-            Search<-1>(from, lanes, widest, best);
+            Search<-1>(next, lanes, widest, out);
             break;
     }
+    std::fill(out + lanes, out + kPaddedLanes, std::numeric_limits<float>::infinity());
+}
+
+void BestNextCosts(const float* next, int lanes, int reach, float* out) {
+    // The next slice with an infinite cost on either side, which never wins.
+    float padded[kSliceMargin + kPaddedLanes + kSliceMargin];
+    std::fill(std::begin(padded), std::end(padded), std::numeric_limits<float>::infinity());
+    std::copy_n(next, lanes, &padded[kSliceMargin]);
+    float best[kPaddedLanes];
+    BestNextCostsPadded(&padded[kSliceMargin], lanes, reach, best);
     std::copy_n(best, lanes, out);
 }
 

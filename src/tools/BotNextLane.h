@@ -16,6 +16,14 @@ inline constexpr int kMostLanes = 33;
 // The cost of the best move from every lane: out[j] for j in [0, lanes), from the
 // next slice's costs next[0..lanes). Needs lanes <= kMostLanes, reach >= 1.
 void BestNextCosts(const float* next, int lanes, int reach, float* out);
+
+// The same on slices laid out with room around them, which spares the copies:
+// next[-min(reach, kSliceMargin)..-1] and next[lanes..kPaddedLanes + that) hold
+// +infinity; out has room for kPaddedLanes costs, those from `lanes` on are set
+// to +infinity (so that out can be the next call's `next`).
+inline constexpr int kPaddedLanes = (kMostLanes + 7) / 8 * 8;
+inline constexpr int kSliceMargin = kMostLanes - 1;
+void BestNextCostsPadded(const float* next, int lanes, int reach, float* out);
 // The lane the best move from `lane` goes to, by the same rule.
 int BestNextLane(const float* next, int lanes, int reach, int lane);
 // Whether, when the next slice costs `level` in every lane, the best move from

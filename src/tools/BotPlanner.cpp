@@ -153,19 +153,18 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     // Best line from the far end back to the player: each slice costs its own
     // plus the best move on to the next slice (tools/BotNextLane.h).
     const int reach = std::max(1, int(std::floor(p.sideSpeed * sliceSeconds / laneWidth_)));
-    std::copy_n(&cost_[size_t((kSlices - 1) * kLanes)], kLanes,
-                &best_[size_t((kSlices - 1) * kLanes)]);
+    std::copy_n(&cost_[size_t((kSlices - 1) * kLanes)], kLanes, Best(kSlices - 1));
     // Beyond the last scored slice every slice costs the same in every lane
     // (`level`), and the best move is to stay, the step says so without a search.
     bool even = !Scored(kSlices - 1);
     float level = 0.0f;
     for (int k = kSlices - 2; k >= 0; --k) {
-        float* row = &best_[size_t(k * kLanes)];
+        float* row = Best(k);
         even = even && StayingWinsOnAnEvenSlice(level);
         if (even)
             std::fill_n(row, kLanes, level + Step(0));
         else
-            BestNextCosts(row + kLanes, kLanes, reach, row);
+            BestNextCostsPadded(Best(k + 1), kLanes, reach, row);
         const float* cost = &cost_[size_t(k * kLanes)];
         for (int j = 0; j < kLanes; ++j) row[j] = cost[j] + row[j];
         even = even && !Scored(k);
@@ -182,7 +181,7 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
 }
 
 int BotPlanner::NextLane(int k, int lane) const {
-    return BestNextLane(&best_[size_t((k + 1) * kLanes)], kLanes, reach_, lane);
+    return BestNextLane(Best(k + 1), kLanes, reach_, lane);
 }
 
 std::vector<float> BotPlanner::Line() const {

@@ -6,8 +6,10 @@
 // the best line the player can actually steer, given how fast it moves sideways.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
+#include "tools/BotNextLane.h"
 #include "tools/BotTrackView.h"
 
 namespace sudsrun {
@@ -53,7 +55,14 @@ class BotPlanner {
     float laneWidth_ = 0.25f;
     float sliceDepth_ = 0.5f;
     std::vector<float> cost_ = std::vector<float>(size_t(kLanes * kSlices));
-    std::vector<float> best_ = std::vector<float>(size_t(kLanes * kSlices));
+    // The best cost on from each lane of each slice, laid out for the line
+    // search's step (tools/BotNextLane.h): slices kStride apart, infinite costs
+    // before the first, between them and after the last.
+    static constexpr int kStride = kPaddedLanes + kSliceMargin;
+    float* Best(int k) { return &best_[size_t(kSliceMargin + k * kStride)]; }
+    const float* Best(int k) const { return &best_[size_t(kSliceMargin + k * kStride)]; }
+    std::vector<float> best_ = std::vector<float>(size_t(kSliceMargin + kSlices * kStride),
+                                                  std::numeric_limits<float>::infinity());
     uint64_t scored_ = 0;  // the slices Score wrote to, a bit each
     int start_ = 0;        // the player's lane
     int reach_ = 1;        // the most lanes the line moves between slices

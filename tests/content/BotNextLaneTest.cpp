@@ -3,6 +3,7 @@
 // near ties, steep costs and lanes off the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -93,15 +94,27 @@ class NextLane : public ::testing::TestWithParam<RowKind> {};
 TEST_P(NextLane, MatchesTheRuleBitForBit) {
     const RowKind& kind = GetParam();
     std::mt19937 rng(7);
+    const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> next(size_t(kind.lanes)), got(size_t(kind.lanes));
+    // The padded layout: infinite costs around the slice, room for every padded lane.
+    std::vector<float> padded(size_t(sudsrun::kSliceMargin * 2 + sudsrun::kPaddedLanes), inf);
+    std::vector<float> out(size_t(sudsrun::kPaddedLanes));
+    float* from = &padded[size_t(sudsrun::kSliceMargin)];
     for (int row = 0; row < 200; ++row) {
         for (float& c : next) c = kind.draw(rng);
         BestNextCosts(next.data(), kind.lanes, kind.reach, got.data());
+        std::copy(next.begin(), next.end(), from);
+        std::fill(out.begin(), out.end(), -1.0e9f);
+        sudsrun::BestNextCostsPadded(from, kind.lanes, kind.reach, out.data());
+        for (int j = kind.lanes; j < sudsrun::kPaddedLanes; ++j)
+            ASSERT_EQ(out[size_t(j)], inf) << kind.name << ": padding lane " << j;
         for (int j = 0; j < kind.lanes; ++j) {
             const Move want = Rule(next, kind.reach, j);
             ASSERT_EQ(Bits(got[size_t(j)]), Bits(want.cost))
                 << kind.name << ", row " << row << ", lane " << j << ": " << got[size_t(j)]
                 << " against " << want.cost;
+            ASSERT_EQ(Bits(out[size_t(j)]), Bits(want.cost))
+                << kind.name << ", padded, row " << row << ", lane " << j;
             ASSERT_EQ(BestNextLane(next.data(), kind.lanes, kind.reach, j), want.lane)
                 << kind.name << ", row " << row << ", lane " << j;
         }
