@@ -122,6 +122,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   FontAtlas.cpp
   Frustum.cpp
   GameRenderer.cpp
+  GlyphDistanceField.cpp
   GpuMeshCache.cpp
   LabelFit.cpp
   MeshPass.cpp
