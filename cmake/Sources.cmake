@@ -124,6 +124,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   FontAtlas.cpp
   Frustum.cpp
   GameRenderer.cpp
+  GlyphDistanceField.cpp
   GpuMeshCache.cpp
   GroundCover.cpp
   LabelFit.cpp

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,29 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "platform/render/GlyphDistanceField.h"
+
 namespace eng {
+
+namespace {
+// A glyph's distance field `kPadding` pixels beyond its outline, as stb's
+// stbtt_GetGlyphSDF makes it (MakeDistanceField gives the same bytes sooner).
+DistanceField FieldOf(const stbtt_fontinfo& info, float scale, int glyph, float distScale) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) return {};
+    stbtt_vertex* vertices = nullptr;
+    const int n = stbtt_GetGlyphShape(&info, glyph, &vertices);
+    std::vector<OutlineVertex> outline;
+    outline.reserve(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        const stbtt_vertex& v = vertices[i];
+        outline.push_back({OutlineVertex::Kind(v.type), v.x, v.y, v.cx, v.cy});
+    }
+    stbtt_FreeShape(&info, vertices);
+    return MakeDistanceField(outline, x0, y0, x1, y1, scale, FontAtlas::kPadding, 128, distScale);
+}
+}  // namespace
 
 struct FontAtlas::Impl {
     // The font file, mapped rather than read: a CJK font is megabytes, of which
@@ -156,13 +179,12 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
     int advance = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &advance, &lsb);
     g.advance = float(advance) * impl_->scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
     const float distScale = 128.0f / float(kPadding);
-    unsigned char* sdf = stbtt_FindGlyphIndex(&impl_->info, int(cp)) == 0
-                             ? nullptr
-                             : stbtt_GetCodepointSDF(&impl_->info, impl_->scale, int(cp), kPadding,
-                                                     128, distScale, &w, &h, &xoff, &yoff);
-    if (sdf) {
+    const int glyph = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+    DistanceField sdf;
+    if (glyph != 0) sdf = FieldOf(impl_->info, impl_->scale, glyph, distScale);
+    if (sdf.width > 0) {
+        const int w = sdf.width, h = sdf.height;
         int x = 0, y = 0;
         if (!Place(w, h, x, y)) {
             // Full: start over with this glyph; what the frame needs comes back on demand.
@@ -172,18 +194,16 @@ const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) {
         if (keepPixels_)
             for (int row = 0; row < h; ++row)
                 std::memcpy(&pixels_[size_t(y + row) * kAtlasSize + size_t(x)],
-                            sdf + size_t(row) * size_t(w), size_t(w));
+                            sdf.pixels.data() + size_t(row) * size_t(w), size_t(w));
         else
-            pending_.push_back(
-                {x, y, w, h, std::vector<uint8_t>(sdf, sdf + size_t(w) * size_t(h))});
-        stbtt_FreeSDF(sdf, nullptr);
+            pending_.push_back({x, y, w, h, std::move(sdf.pixels)});
         g.inAtlas = true;
         g.x = x;
         g.y = y;
         g.width = w;
         g.height = h;
-        g.offsetX = float(xoff);
-        g.offsetY = float(yoff);
+        g.offsetX = float(sdf.left);
+        g.offsetY = float(sdf.top);
         ++version_;
     }
     return glyphs_[cp] = g;

@@ -1,6 +1,7 @@
 #pragma once
-// Glyphs of one TrueType font (a .ttf, or the first face of a .ttc) rasterised
-// on demand with stb_truetype as signed distance fields into one atlas, so that
+// Glyphs of one TrueType font (a .ttf, or the first face of a .ttc), read with
+// stb_truetype, rasterised on demand as signed distance fields (stb's, made by
+// GlyphDistanceField) into one atlas, so that
 // any text size draws crisp from the same pixels. CPU side only: the UI pass
 // copies new glyphs to its texture, and keeps no copy of the whole atlas here.
 #include <cstdint>
