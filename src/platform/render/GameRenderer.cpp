@@ -113,6 +113,9 @@ void GameRenderer::Render(int width, int height) {
     const bool smooth =
         edgeFilter_ && (scale_.mode != RenderScale::Mode::Dynamic || dynamic_.smoothing());
     bool viaTexture = sw != width || sh != height || smooth;
+#if !defined(__EMSCRIPTEN__)
+    // A browser compiles in a process of its own, and there the first frame's
+    // time is what counts: its programs are built on first use, as they come.
     if (!programsBuilt_) {
         // Every program the run may draw with, built together before the first
         // draw: the compiler (megabytes of built-in functions) is loaded once
@@ -127,6 +130,7 @@ void GameRenderer::Render(int width, int height) {
         ShaderProgram::ReleaseCompiler();
         programsBuilt_ = true;
     }
+#endif
     if (viaTexture) {
         // At the output's own size (the edge filter's pass) the texture's target
         // draws with the output's depth where the output is a target of ours: a
