@@ -16,6 +16,33 @@ std::unique_ptr<sudsrun::GlWindow> RenderTest::window_;
 std::unique_ptr<eng::GameRenderer> RenderTest::renderer_;
 std::string RenderTest::error_;
 
+void PrepareCover(eng::ShaderProgram& program) {
+    program.Prepare("cover", R"(#version 300 es
+uniform float uDepth;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    gl_Position = vec4(p, uDepth, 1.0);
+}
+)",
+                    R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)");
+}
+
+void Cover(eng::ShaderProgram& program, float depth, glm::vec4 color) {
+    ASSERT_TRUE(program.Use());
+    glUniform1f(program.Uniform("uDepth"), depth);
+    glUniform4f(program.Uniform("uColor"), color.r, color.g, color.b, color.a);
+    // No attributes: a vertex array only because a draw needs one bound.
+    eng::GlVertexArray vao = eng::GlVertexArray::Create();
+    glBindVertexArray(vao.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 float Share(const eng::Pixels& img, Region r, const PixelTest& test) {
     int x0 = int(r.x0 * img.width), x1 = int(r.x1 * img.width);
     int y0 = int(r.y0 * img.height), y1 = int(r.y1 * img.height);

@@ -13,6 +13,7 @@
 #include "platform/media/Material.h"
 #include "platform/render/GameRenderer.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/shell/Window.h"
 
 namespace render_test {
@@ -32,6 +33,11 @@ bool Reddish(glm::vec3 c);
 bool Bluish(glm::vec3 c);
 bool Greenish(glm::vec3 c);
 bool Near(glm::vec3 c, glm::vec3 target, float tolerance = 0.08f);
+
+// A program that covers the whole bound framebuffer (its viewport) with one
+// triangle at a depth (-1 to 1) in a colour: Prepare it once, Cover draws.
+void PrepareCover(eng::ShaderProgram& program);
+void Cover(eng::ShaderProgram& program, float depth, glm::vec4 color);
 
 // One offscreen window and renderer for the whole suite; a clean engine per test.
 class RenderTest : public EngineFixture {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "RenderTestUtil.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/media/Material.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/ParticleSystemRenderer.h"
+#include "platform/media/Shader.h"
 #include "platform/render/GlHandle.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/UpscalePass.h"
 
@@ -132,8 +139,10 @@ TEST_F(ShaderProgramTest, TheUpscalePassBuildsOnlyTheFilterItDraws) {
     glUseProgram(0);
 }
 
-TEST_F(ShaderProgramTest, AFrameBuildsItsProgramsAndLaterFramesNone) {
-    // A fresh renderer: the first frame compiles what it draws with, the same frame again nothing.
+TEST_F(ShaderProgramTest, TheFirstFrameBuildsEveryProgramAndLaterFramesNone) {
+    // A fresh renderer: its first frame builds every kind of draw's program at
+    // once, so that a kind first drawn later (a particle effect here) brings
+    // the compiler back for nothing.
     renderer_->Shutdown();
     ASSERT_TRUE(renderer_->Init(&error_)) << error_;
     AddCamera({0, 0, -5}, {0, 0, 0});
@@ -141,13 +150,65 @@ TEST_F(ShaderProgramTest, AFrameBuildsItsProgramsAndLaterFramesNone) {
     const long before = ShaderProgram::LinkCount();
     const Pixels first = Draw();
     const long built = ShaderProgram::LinkCount() - before;
-    EXPECT_GE(built, 1);
-    // Four mesh variants, four interface kinds, sky, particles, scale-up and edge filter
-    // are prepared; a box alone needs few of them.
-    EXPECT_LT(built, 6) << "variants this frame never drew with stayed uncompiled";
+    // Four mesh variants, four interface kinds, sky and particles; the output
+    // is reached straight, so neither scale-up program.
+    EXPECT_EQ(built, 10);
     Draw();
     EXPECT_EQ(ShaderProgram::LinkCount() - before, built);
+    GameObject* go = Engine::Get().CreateObject("effect");
+    go->transform().localPosition = {0.0f, 0.0f, -1.5f};
+    auto* effect = go->AddComponent<ParticleSystem>();
+    effect->main.startSpeed = 0.0f;
+    effect->main.startLifetime = 5.0f;
+    effect->main.startSize = 0.8f;
+    effect->main.startColor = glm::vec4(0.1f, 0.9f, 0.1f, 1.0f);
+    effect->emission.rateOverTime = 60.0f;
+    go->AddComponent<ParticleSystemRenderer>()->SetSharedMaterial(
+        std::make_shared<Material>(Shader::Find("Particles/Unlit")));
+    effect->Play();
+    for (int i = 0; i < 30; ++i) {
+        Engine::Get().Tick(1.0f / 60);
+        renderer_->Advance(Time::deltaTime());
+    }
+    const Pixels later = Draw();
+    EXPECT_GT(renderer_->LiveParticles(effect), 0u) << "the particles are drawn";
+    EXPECT_GT(Share(later, {0.4f, 0.4f, 0.6f, 0.6f}, Greenish), 0.02f);
+    EXPECT_EQ(ShaderProgram::LinkCount() - before, built) << "and their program was ready";
     EXPECT_GT(Share(first, {0.4f, 0.4f, 0.6f, 0.6f}, Reddish), 0.8f) << "and the box is drawn";
+}
+
+TEST_F(ShaderProgramTest, TheUpscalePassBuildsTheFilterBeforeItsDrawOnlyWhenAsked) {
+    UpscalePass plain, filtered;
+    std::string error;
+    ASSERT_TRUE(plain.Init(&error)) << error;
+    ASSERT_TRUE(filtered.Init(&error)) << error;
+    const long before = ShaderProgram::LinkCount();
+    plain.Build(false);
+    EXPECT_EQ(ShaderProgram::LinkCount(), before + 1);
+    filtered.Build(true);
+    EXPECT_EQ(ShaderProgram::LinkCount(), before + 3) << "the plain pass and the filter";
+    GlTexture scene = GlTexture::Create();
+    glBindTexture(GL_TEXTURE_2D, scene.id());
+    const unsigned char px[4] = {10, 200, 30, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    RenderTarget target;
+    ASSERT_TRUE(target.Create(4, 4, &error_)) << error_;
+    target.Bind();
+    glViewport(0, 0, 4, 4);
+    for (auto draw :
+         {std::function<void()>([&] { plain.Draw(scene.id()); }),
+          std::function<void()>([&] { filtered.Draw(scene.id()); }),
+          std::function<void()>([&] { filtered.Draw(scene.id(), true, glm::vec2(1.0f)); })}) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        // Built before its draw, the program still reads the scene's unit.
+        EXPECT_TRUE(Near(Mean(target.Read(), {}), glm::vec3(10, 200, 30) / 255.0f, 0.01f));
+    }
+    RenderTarget::Unbind();
+    EXPECT_EQ(ShaderProgram::LinkCount(), before + 3) << "drawn with, nothing more is built";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glUseProgram(0);
 }
 
 }  // namespace

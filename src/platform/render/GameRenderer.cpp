@@ -61,6 +61,7 @@ void GameRenderer::Shutdown() {
     }
     passes_.reset();
     ready_ = false;
+    programsBuilt_ = false;
 }
 
 void GameRenderer::Advance(float dt) {
@@ -112,9 +113,35 @@ void GameRenderer::Render(int width, int height) {
     const bool smooth =
         edgeFilter_ && (scale_.mode != RenderScale::Mode::Dynamic || dynamic_.smoothing());
     bool viaTexture = sw != width || sh != height || smooth;
-    if (viaTexture && (p.scene.width() != sw || p.scene.height() != sh)) {
+#if !defined(__EMSCRIPTEN__)
+    // A browser compiles in a process of its own: the web shell hands it every
+    // program at start-up and links them all before the first frame.
+    if (!programsBuilt_) {
+        // Every program the run may draw with, built together before the first
+        // draw: the compiler (megabytes of built-in functions) is loaded once
+        // and goes before the driver compiles its code for the draws' states,
+        // instead of staying through them or coming back for a program first
+        // drawn with in the middle of a level.
+        p.meshPass.Build();
+        p.sky.Build();
+        p.particles.Build();
+        p.ui.Build();
+        if (viaTexture || scale_.mode == RenderScale::Mode::Dynamic) p.upscale.Build(edgeFilter_);
+        ShaderProgram::ReleaseCompiler();
+        programsBuilt_ = true;
+    }
+#endif
+    if (viaTexture) {
+        // At the output's own size (the edge filter's pass) the texture's target
+        // draws with the output's depth where the output is a target of ours: a
+        // frame whose pass goes through the texture never draws to that depth.
+        const GLuint outputDepth =
+            sw == width && sh == height ? RenderTarget::DepthOf(GLuint(output), sw, sh) : 0;
         std::string err;
-        if (!p.scene.Create(sw, sh, &err, true)) viaTexture = false;
+        if ((p.scene.width() != sw || p.scene.height() != sh ||
+             p.scene.sharedDepth() != outputDepth) &&
+            !p.scene.Create(sw, sh, &err, true, 0, outputDepth))
+            viaTexture = false;
     }
     const int pw = viaTexture ? sw : width, ph = viaTexture ? sh : height;
     bool multisample = samples_ > 0;

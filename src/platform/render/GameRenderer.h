@@ -82,6 +82,7 @@ class GameRenderer {
     // A software rasteriser (llvmpipe) starts its threads only at a flush; on a
     // GPU that draws in tiles a flush mid-frame would cost a pass, so only there.
     bool flushMidFrame_ = false;
+    bool programsBuilt_ = false;  // the first frame's programs, built before its draws
 };
 
 }  // namespace eng

@@ -92,6 +92,11 @@ bool MeshPass::Init(std::string* /*error*/) {
     return true;
 }
 
+void MeshPass::Build() {
+    for (const Program* program : {&plain_, &textured_, &masked_, &clipped_})
+        program->shader.Build(nullptr);
+}
+
 void MeshPass::Release() {
     plain_.shader.Release();
     textured_.shader.Release();

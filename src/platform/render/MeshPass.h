@@ -30,6 +30,9 @@ class MeshPass {
   public:
     bool Init(std::string* error);
     void Release();
+    // Builds every variant's program now rather than on its first draw (a
+    // failure shows at the draw).
+    void Build();
     // Draws into the bound framebuffer (depth test on; the caller cleared it).
     // `afterOpaque`, when given, runs between the opaque and the blended draws
     // (the sky, which fills only what the opaque ones left).

@@ -22,6 +22,8 @@ class ParticlePass {
   public:
     bool Init(std::string* error);
     void Release();
+    // Builds its program now rather than on its first draw (a failure shows at the draw).
+    void Build() { program_.Build(nullptr); }
     // Spawns what the effects emitted since the last call and moves every
     // particle by `dt` game seconds (times each effect's simulation speed).
     void Advance(float dt);

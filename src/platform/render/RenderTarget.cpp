@@ -4,7 +4,8 @@
 
 namespace eng {
 
-bool RenderTarget::Create(int width, int height, std::string* error, bool sampled, int samples) {
+bool RenderTarget::Create(int width, int height, std::string* error, bool sampled, int samples,
+                          GLuint sharedDepth) {
     Release();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -42,11 +43,16 @@ bool RenderTarget::Create(int width, int height, std::string* error, bool sample
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   color_.id());
     }
-    depth_ = GlRenderbuffer::Create();
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, std::max(samples, 0), GL_DEPTH_COMPONENT24,
-                                     width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
+    if (sharedDepth != 0 && samples == 0) {
+        sharedDepth_ = sharedDepth;
+    } else {
+        depth_ = GlRenderbuffer::Create();
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, std::max(samples, 0),
+                                         GL_DEPTH_COMPONENT24, width, height);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              depthRenderbuffer());
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // Whatever was bound before stays bound: creating a target draws nowhere new.
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
@@ -66,7 +72,32 @@ void RenderTarget::Release() {
     color_.Reset();
     depth_.Reset();
     colorTexture_.Reset();
+    sharedDepth_ = 0;
     width_ = height_ = samples_ = 0;
+}
+
+GLuint RenderTarget::DepthOf(GLuint framebuffer, int width, int height) {
+    if (framebuffer == 0) return 0;
+    GLint previous = 0, previousRenderbuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint type = GL_NONE, name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_RENDERBUFFER)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    GLint w = 0, h = 0, samples = 1;
+    if (name != 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(name));
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(previousRenderbuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return w == width && h == height && samples == 0 ? GLuint(name) : 0;
 }
 
 void RenderTarget::Bind() const {

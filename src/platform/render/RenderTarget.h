@@ -20,8 +20,18 @@ class RenderTarget {
     // target keeps its colour in a texture (linear filtering) that a later
     // pass can read; otherwise in a renderbuffer, multisampled with `samples`
     // above 0 (at most what the driver offers), to be resolved by a blit.
-    bool Create(int width, int height, std::string* error, bool sampled = false, int samples = 0);
+    // `sharedDepth`, when given, is a single-sampled depth renderbuffer of the
+    // same size (see DepthOf) that the target draws with instead of its own:
+    // another target's, whose depth is not needed while this one is drawn to.
+    bool Create(int width, int height, std::string* error, bool sampled = false, int samples = 0,
+                GLuint sharedDepth = 0);
     void Release();
+    // The depth renderbuffer of `framebuffer` if it has a single-sampled one
+    // of width x height pixels, else 0 (the window's own framebuffer gives 0).
+    static GLuint DepthOf(GLuint framebuffer, int width, int height);
+    // The renderbuffer its depth is drawn into: its own or the shared one.
+    GLuint depthRenderbuffer() const { return sharedDepth_ ? sharedDepth_ : depth_.id(); }
+    GLuint sharedDepth() const { return sharedDepth_; }
     // Draws go here until Unbind (the window's framebuffer again).
     void Bind() const;
     GLuint framebuffer() const { return fbo_.id(); }
@@ -37,6 +47,7 @@ class RenderTarget {
     GlFramebuffer fbo_;
     GlRenderbuffer color_, depth_;
     GlTexture colorTexture_;
+    GLuint sharedDepth_ = 0;  // not owned
     int width_ = 0, height_ = 0, samples_ = 0;
 };
 

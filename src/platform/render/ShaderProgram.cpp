@@ -1,5 +1,9 @@
 #include "platform/render/ShaderProgram.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -178,6 +182,11 @@ void ShaderProgram::ReleaseCompiler() {
     if (linkCount == linksAtRelease) return;
     linksAtRelease = linkCount;
     glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+    // Freed, the compiler's megabytes still count as the process's until handed
+    // back; the next allocations then start below the peak the build reached.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace eng

@@ -39,7 +39,7 @@ class ShaderProgram {
     // built or started already.
     void Start();
     // Builds the prepared program now if it is not yet; on failure returns
-    // false with the driver's log in *error.
+    // false with the driver's log in *error (when given).
     bool Build(std::string* error);
     // Prepare and Build at once.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
@@ -68,8 +68,9 @@ class ShaderProgram {
     // Programs linked so far by any ShaderProgram in this process.
     static long LinkCount();
     // Lets the driver free its compiler (its built-in functions alone are
-    // megabytes) if a program was linked since the last call; a later build
-    // brings it back. Called once a frame's programs are built.
+    // megabytes) if a program was linked since the last call, and hands the
+    // memory it freed back to the system; a later build brings it back.
+    // Called once a frame's programs are built.
     static void ReleaseCompiler();
 
   private:

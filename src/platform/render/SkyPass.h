@@ -23,6 +23,8 @@ class SkyPass {
     static constexpr float kGroundRadius = 1000.0f;
 
     bool Init(std::string* error);
+    // Builds its program now rather than on its first draw (a failure shows at the draw).
+    void Build() { program_.Build(nullptr); }
     // Into the bound framebuffer, whose depth holds the frame's opaque meshes,
     // among them the far ground at `groundHeight`.
     void Draw(const CameraView& view, glm::vec3 horizon, glm::vec3 top, float groundHeight);

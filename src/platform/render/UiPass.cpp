@@ -80,6 +80,10 @@ bool UiPass::Init(std::string* /*error*/, const std::string& fontPath) {
     return true;
 }
 
+void UiPass::Build() {
+    for (ShaderProgram& program : programs_) program.Build(nullptr);
+}
+
 void UiPass::Release() {
     for (ShaderProgram& program : programs_) program.Release();
     vao_.Reset();

@@ -30,6 +30,9 @@ class UiPass {
     // is not an error: labels are then left out, with one warning.
     bool Init(std::string* error, const std::string& fontPath = {});
     void Release();
+    // Builds the programs of every kind of element now rather than on their
+    // first draws (a failure shows at the draw).
+    void Build();
     // Finds this frame's canvases; call before the two draws.
     void BeginFrame(const CameraView& view);
     // World-space canvases into the bound framebuffer of width x height pixels

@@ -60,6 +60,11 @@ bool UpscalePass::Init(std::string* /*error*/) {
     return true;
 }
 
+void UpscalePass::Build(bool smoothEdges) {
+    program_.Build(nullptr);
+    if (smoothEdges) edges_.Build(nullptr);
+}
+
 void UpscalePass::Draw(GLuint sceneTexture, bool smoothEdges, glm::vec2 texelSize, glm::vec2 used) {
     ShaderProgram& program = smoothEdges ? edges_ : program_;
     if (!program.Use()) return;

@@ -14,6 +14,9 @@ namespace eng {
 class UpscalePass {
   public:
     bool Init(std::string* error);
+    // Builds the plain pass's program, and with `smoothEdges` the edge
+    // filter's, now rather than on their first draws (a failure shows at the draw).
+    void Build(bool smoothEdges);
     // Draws `sceneTexture` over the bound framebuffer's whole viewport (no
     // blending, no depth). With `smoothEdges` it also softens the stair steps of
     // polygon edges: where the light changes sharply across a few texels of

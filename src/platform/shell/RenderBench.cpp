@@ -29,7 +29,7 @@ struct FloorTimes {
 
 // The game's frames against the floor's, and its memory against the floor's own.
 void PrintFloorFigures(double gameSeconds, const FloorTimes& f, long frames, long peakBytes,
-                       const RenderOptions& r) {
+                       const RenderOptions& r, float quadScale) {
     if (frames <= 0 || f.seconds <= 0.0) return;
     const double game = gameSeconds * 1000.0 / double(frames);
     const double floor = f.seconds * 1000.0 / double(frames);
@@ -43,7 +43,7 @@ void PrintFloorFigures(double gameSeconds, const FloorTimes& f, long frames, lon
             "straight onto the output instead: %.3f ms, ratio %.2f\n",
             f.viaTextureFrames, frames, straight, game / straight);
     }
-    const long floorPeak = FloorPeakResidentBytes(r, f.largestScene);
+    const long floorPeak = FloorPeakResidentBytes(r, f.largestScene, quadScale);
     constexpr double kMiB = 1024.0 * 1024.0;
     if (floorPeak > 0)
         std::printf("peak RSS %.1f MB, the floor's %.1f MB: ours %.1f MB\n",
@@ -131,7 +131,7 @@ int RunBenchmarkRender(const ShellOptions& o, const RenderOptions& r, const Game
     std::printf("triangles/frame %.0f, 3D pass pixels/frame %.0f (render scale %.2f at the end)\n",
                 triangles / double(ms.size()), scenePixels / double(ms.size()),
                 renderer.SceneScale(w, h));
-    PrintFloorFigures(tickSeconds + drawSeconds, floorTimes, long(ms.size()), peak, r);
+    PrintFloorFigures(tickSeconds + drawSeconds, floorTimes, long(ms.size()), peak, r, startScale);
     std::printf("fps %.1f frame_ms_p95 %.2f\n", fps, p95);
     return 0;
 }

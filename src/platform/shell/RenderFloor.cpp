@@ -40,6 +40,10 @@ glm::ivec2 SceneFromEnvironment() {
 std::string RenderFloor::Init(int sceneWidth, int sceneHeight) {
     std::string err;
     if (!pass_.Init(&err)) return err;
+    // Built and the compiler let go before the first draw, as the game's
+    // renderer does with its programs.
+    pass_.Build(false);
+    eng::ShaderProgram::ReleaseCompiler();
     // A pattern, so that the quad samples texels that differ as a scene's do.
     std::vector<uint8_t> px(size_t(sceneWidth) * size_t(sceneHeight) * 4);
     for (int y = 0; y < sceneHeight; ++y)
@@ -67,9 +71,11 @@ double RenderFloor::Draw(const eng::RenderTarget& target, glm::ivec2 scene) {
     if (viaTexture && (scene_.width() < scene.x || scene_.height() < scene.y)) {
         // Made outside the timing, as the game's own target is made once; kept
         // for smaller scenes (the floor run makes the largest once: the same memory).
+        // At the output's size with the output's depth, as the game's pass is.
+        const int w = std::max(scene.x, scene_.width()), h = std::max(scene.y, scene_.height());
         std::string err;
-        if (!scene_.Create(std::max(scene.x, scene_.width()), std::max(scene.y, scene_.height()),
-                           &err, true))
+        if (!scene_.Create(w, h, &err, true, 0,
+                           eng::RenderTarget::DepthOf(target.framebuffer(), w, h)))
             return Draw(target);
     }
     const auto t0 = Clock::now();
@@ -138,7 +144,7 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r) {
     return 0;
 }
 
-long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene) {
+long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene, float quadScale) {
     // The game's own program, by its path, with fixed arguments: no shell, no
     // search. A floor run never starts another.
     if (r.floorProgram.empty() || std::getenv(kChildMark)) return 0;
@@ -146,9 +152,12 @@ long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene) {
     int out[2];
     if (pipe(out) != 0) return 0;
     std::string width = std::to_string(r.width), height = std::to_string(r.height);
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.9g",
+                  double(std::clamp(quadScale, eng::RenderScale::kMin, 1.0f)));
     std::vector<std::string> args = {
-        self,  "--benchmark-render", "--floor", "--frames", "30", "--width",
-        width, "--height",           height};
+        self,  "--benchmark-render", "--floor", "--frames",       "30", "--width",
+        width, "--height",           height,    "--render-scale", scale};
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());

@@ -45,7 +45,9 @@ int RunFloorBenchmark(const ShellOptions& o, const RenderOptions& r);
 // memory, which ours is told apart from. 0 if that run fails or none is named.
 // `scene`, when given, is the largest texture the floor's quad went through in
 // the measured run: the floor run draws through one as large, so that its
-// memory is not taken for ours.
-long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene = {});
+// memory is not taken for ours. `quadScale` is the scale the measured run's
+// floor made its quad's texture at (the 3D pass's at its start): the floor run
+// makes it as large, whatever scale the run was asked for.
+long FloorPeakResidentBytes(const RenderOptions& r, glm::ivec2 scene = {}, float quadScale = 1.0f);
 
 }  // namespace sudsrun
