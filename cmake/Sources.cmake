@@ -127,6 +127,7 @@ sudsrun_sources(SUDSRUN_RENDER platform/render
   GpuMeshCache.cpp
   LabelFit.cpp
   MeshPass.cpp
+  OpaqueOrder.cpp
   PaintMaskTextures.cpp
   ParticlePass.cpp
   PngFile.cpp
@@ -252,6 +253,7 @@ sudsrun_sources(SUDSRUN_TEMPLATE template
 sudsrun_sources(SUDSRUN_TOOLS tools
   AutoplayBot.cpp
   AutoplayDriver.cpp
+  BotNextLane.cpp
   BotPlanner.cpp
   BotTrackView.cpp
   CommandLine.cpp

@@ -12,7 +12,7 @@ list(TRANSFORM WEB_SHARED_SHELL APPEND .cpp)
 # The page's arguments read as the command line's; the bot plays from the page
 # too (?autoplay), through the same pointer input, and proves the daily level the
 # page makes, with the level generator.
-set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotPlanner BotTrackView DailyMaker
+set(WEB_TOOLS Options StartGame AutoplayBot AutoplayDriver BotNextLane BotPlanner BotTrackView DailyMaker
   HostEvents Inflate LevelBuilder LevelGenerator LevelLink LevelProof LevelSource LevelSourceLimits
   LevelMap MapCanvas MapPainter PlayLevels SegmentKinds SharedMaker SourceReader Studio TrackWriter)
 list(TRANSFORM WEB_TOOLS PREPEND src/tools/)

@@ -42,10 +42,10 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
 
 // The start's stages in one page, in ms after navigation: when the game's three
 // files had arrived, and each "sudsrun:<stage>" mark (the page's: files,
-// compiled, instantiated; the game's: main, renderer, started, first-tick,
-// first-frame).
+// compiled, instantiated; the game's: main, renderer, started, programs (every
+// shader program linked), first-tick, first-frame).
 const STAGES = ["sudsrun.js", "sudsrun.wasm", "sudsrun.data", "files", "compiled", "instantiated",
-                "main", "renderer", "started", "first-tick", "first-frame"];
+                "main", "renderer", "started", "programs", "first-tick", "first-frame"];
 function readStages() {
   const at = {};
   for (const e of performance.getEntriesByType("resource")) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "tools/BotNextLane.h"
 
 namespace sudsrun {
+
+static_assert(BotPlanner::kLanes <= kMostLanes);
 
 namespace {
 
@@ -20,7 +23,6 @@ constexpr float kBadGate = 20.0f;         // a gate that lowers a quality
 constexpr float kBucketPerSoap = 150.0f;  // pouring the stack, per unit of soap
 constexpr float kMoney = 60.0f;
 constexpr float kDebris = 500.0f;    // the run-out starts only here
-constexpr float kLaneChange = 0.3f;  // per lane moved between slices: a calm line
 constexpr float kAimSeconds = 0.2f;  // how far ahead the steering aims
 
 // The player's soap amount for two column amounts (column 1 counts only with column 0).
@@ -38,6 +40,7 @@ void BotPlanner::Score(int k, float x0, float x1, float value) {
     const int j1 = std::min(kLanes - 1, int(std::floor((x1 + xClamp_) / laneWidth_ + 1e-4f)));
     float* row = &cost_[size_t(k * kLanes)];
     for (int j = j0; j <= j1; ++j) row[j] += value;
+    scored_ |= uint64_t(1) << k;
 }
 
 float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& things,
@@ -48,7 +51,10 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
     sliceDepth_ = std::clamp(v * 2.5f, 10.0f, 40.0f) / float(kSlices);
     const float dz = sliceDepth_;
     const float sliceSeconds = dz / v;
-    std::fill(cost_.begin(), cost_.end(), 0.0f);
+    // Only the slices scored last time hold anything to clear.
+    for (int k = 0; k < kSlices; ++k)
+        if (Scored(k)) std::fill_n(&cost_[size_t(k * kLanes)], kLanes, 0.0f);
+    scored_ = 0;
 
     // Slices [k0, k1] in which the root's z lies in [zMin, zMax].
     auto sliceRange = [&](float zMin, float zMax, int& k0, int& k1) {
@@ -144,66 +150,49 @@ float BotPlanner::Plan(const BotPlayerState& p, const std::vector<BotThing>& thi
         }
     }
 
-    // Best line from the far end back to the player.
+    // Best line from the far end back to the player: each slice costs its own
+    // plus the best move on to the next slice (tools/BotNextLane.h).
     const int reach = std::max(1, int(std::floor(p.sideSpeed * sliceSeconds / laneWidth_)));
-    for (int j = 0; j < kLanes; ++j)
-        best_[size_t((kSlices - 1) * kLanes + j)] = cost_[size_t((kSlices - 1) * kLanes + j)];
-    // Each lane keeps its own running best over its neighbours, taken from the
-    // leftmost to the rightmost as before; the loops run offset by offset across
-    // all lanes at once, which the compiler turns into vector code (isless: a
-    // comparison that cannot trap, so that it needs no branch). Lanes beyond the
-    // road read an infinite cost, which never wins: every loop runs the same
-    // whole width, padded to the vector's.
-    constexpr int kWidth = (kLanes + 3) / 4 * 4;
-    constexpr int kMargin = kLanes - 1;  // the farthest a neighbour can lie
-    float after[kMargin + kWidth + kMargin];
-    std::fill(std::begin(after), std::end(after), std::numeric_limits<float>::infinity());
-    float bestNext[kWidth];
-    int arg[kWidth];
-    const int widest = std::min(reach, kMargin);
+    std::copy_n(&cost_[size_t((kSlices - 1) * kLanes)], kLanes,
+                &best_[size_t((kSlices - 1) * kLanes)]);
+    // Beyond the last scored slice every slice costs the same in every lane
+    // (`level`), and the best move is to stay, the step says so without a search.
+    bool even = !Scored(kSlices - 1);
+    float level = 0.0f;
     for (int k = kSlices - 2; k >= 0; --k) {
-        std::copy_n(&best_[size_t((k + 1) * kLanes)], kLanes, &after[kMargin]);
-        for (int j = 0; j < kWidth; ++j) {
-            bestNext[j] = std::numeric_limits<float>::max();
-            arg[j] = j;
-        }
-        for (int d = -widest; d <= widest; ++d) {
-            const float step = kLaneChange * float(std::abs(d));
-            const float* from = &after[kMargin + d];
-            if (d == 0) {
-                // Of equal lines, the one that moves now: steering early leaves
-                // room for the lag of a real drag.
-                for (int j = 0; j < kWidth; ++j) {
-                    const float c = from[j] + step;
-                    const bool better = std::isless(c, bestNext[j] - 1e-4f) |
-                                        std::islessequal(std::abs(c - bestNext[j]), 1e-4f);
-                    bestNext[j] = better ? c : bestNext[j];
-                    arg[j] = better ? j : arg[j];
-                }
-            } else {
-                for (int j = 0; j < kWidth; ++j) {
-                    const float c = from[j] + step;
-                    const bool better = std::isless(c, bestNext[j] - 1e-4f);
-                    bestNext[j] = better ? c : bestNext[j];
-                    arg[j] = better ? j + d : arg[j];
-                }
-            }
-        }
-        for (int j = 0; j < kLanes; ++j) {
-            best_[size_t(k * kLanes + j)] = cost_[size_t(k * kLanes + j)] + bestNext[j];
-            next_[size_t(k * kLanes + j)] = arg[j];
-        }
+        float* row = &best_[size_t(k * kLanes)];
+        even = even && StayingWinsOnAnEvenSlice(level);
+        if (even)
+            std::fill_n(row, kLanes, level + Step(0));
+        else
+            BestNextCosts(row + kLanes, kLanes, reach, row);
+        const float* cost = &cost_[size_t(k * kLanes)];
+        for (int j = 0; j < kLanes; ++j) row[j] = cost[j] + row[j];
+        even = even && !Scored(k);
+        level = row[0];
     }
 
-    const int start = std::clamp(int(std::lround((p.x + xClamp_) / laneWidth_)), 0, kLanes - 1);
-    line_.assign(size_t(kSlices), 0.0f);
-    int j = start;
-    for (int k = 0; k < kSlices; ++k) {
-        line_[size_t(k)] = LaneX(j);
-        if (k + 1 < kSlices) j = next_[size_t(k * kLanes + j)];
-    }
+    start_ = std::clamp(int(std::lround((p.x + xClamp_) / laneWidth_)), 0, kLanes - 1);
+    reach_ = reach;
+    // Only the slice the steering aims at needs walking to now.
     const int aim = std::clamp(int(std::lround(kAimSeconds / sliceSeconds)), 1, kSlices - 1);
-    return line_[size_t(aim)];
+    int j = start_;
+    for (int k = 0; k < aim; ++k) j = NextLane(k, j);
+    return LaneX(j);
+}
+
+int BotPlanner::NextLane(int k, int lane) const {
+    return BestNextLane(&best_[size_t((k + 1) * kLanes)], kLanes, reach_, lane);
+}
+
+std::vector<float> BotPlanner::Line() const {
+    std::vector<float> line(size_t{kSlices});
+    int j = start_;
+    for (int k = 0; k < kSlices; ++k) {
+        line[size_t(k)] = LaneX(j);
+        if (k + 1 < kSlices) j = NextLane(k, j);
+    }
+    return line;
 }
 
 }  // namespace sudsrun

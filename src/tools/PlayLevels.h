@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/media/ParticleSystem.h"
 #include "tools/AutoplayBot.h"
 #include "tools/Options.h"
 
@@ -30,7 +31,8 @@ struct LevelResult {
 // {"level": N, "result": "win", ...} on one line, without the line break.
 std::string LevelResultJson(const LevelResult& r);
 
-// Watches the running game for the end of a level and drives the bot.
+// Watches the running game for the end of a level and drives the bot. It ticks
+// the engine itself and nothing draws meanwhile: effects count no particles.
 class LevelPlayer {
   public:
     LevelPlayer(AutoplayBot::Mode mode, float frameSeconds, double maxSeconds);
@@ -40,6 +42,7 @@ class LevelPlayer {
     AutoplayBot& Bot() { return bot_; }
 
   private:
+    eng::ParticleSystem::Unseen unseen_;
     AutoplayBot bot_;
     float dt_;
     double maxSeconds_;

@@ -70,6 +70,49 @@ TEST_F(ShaderProgramTest, AProgramThatCannotBeBuiltIsReportedOnceAndNeverBound) 
     Log::Clear();
 }
 
+TEST_F(ShaderProgramTest, StartedAheadEveryPreparedProgramIsBuiltBeforeItsFirstUse) {
+    Log::Clear();
+    {
+        // Gone before the start: nothing of it may be touched.
+        ShaderProgram gone;
+        gone.Prepare("gone", kVertex, kFragment);
+    }
+    ShaderProgram tint, broken;
+    tint.Prepare("tint", kVertex, kFragment);
+    broken.Prepare("broken", kVertex, kBroken);
+    const long before = ShaderProgram::LinkCount();
+    ShaderProgram::StartPrepared();
+    EXPECT_NE(tint.id(), 0u) << "handed to the driver";
+    EXPECT_FALSE(tint.built());
+    EXPECT_EQ(tint.Uniform("uTint"), -1);
+    EXPECT_EQ(ShaderProgram::LinkCount(), before) << "started, not yet waited for";
+    ShaderProgram::BuildPrepared();
+    EXPECT_TRUE(tint.built());
+    EXPECT_GE(tint.Uniform("uTint"), 0);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0) << "none left bound";
+    EXPECT_FALSE(broken.built());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "broken fragment shader"));
+    // The first uses find them done: no second link, no second report.
+    const long built = ShaderProgram::LinkCount();
+    EXPECT_TRUE(tint.Use());
+    EXPECT_FALSE(broken.Use());
+    EXPECT_EQ(ShaderProgram::LinkCount(), built);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    // Released after a start, a program builds again on its next use.
+    tint.Release();
+    ShaderProgram::StartPrepared();
+    tint.Release();
+    EXPECT_EQ(tint.id(), 0u);
+    EXPECT_TRUE(tint.Use());
+    EXPECT_EQ(ShaderProgram::LinkCount(), built + 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glUseProgram(0);
+    Log::Clear();
+}
+
 TEST_F(ShaderProgramTest, TheUpscalePassBuildsOnlyTheFilterItDraws) {
     UpscalePass pass;
     const long before = ShaderProgram::LinkCount();

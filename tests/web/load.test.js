@@ -136,6 +136,36 @@ test("the page makes the GL context the game draws with, once, at its final size
   });
 });
 
+test("every shader program is compiled and linked before the first frame draws", async () => {
+  // Records, in order, each compile, each read of a link's status and each draw.
+  const record = () => {
+    window.glOrder = [];
+    const proto = WebGL2RenderingContext.prototype;
+    const wrap = (name, kind) => {
+      const real = proto[name];
+      proto[name] = function (...args) {
+        if (kind !== "status" || args[1] === this.LINK_STATUS) window.glOrder.push(kind);
+        return real.apply(this, args);
+      };
+    };
+    wrap("compileShader", "compile");
+    wrap("getProgramParameter", "status");
+    for (const name of ["drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced"]) wrap(name, "draw");
+  };
+  await h.withPhone({ init: [record] }, async ({ page, url, errors }) => {
+    await page.goto(url);
+    await h.waitForGame(page);
+    const order = await page.evaluate(() => window.glOrder);
+    const firstDraw = order.indexOf("draw");
+    assert.ok(firstDraw > 0, "the first frame draws");
+    assert.ok(order.includes("compile") && order.includes("status"), "programs were built");
+    assert.ok(order.lastIndexOf("compile") < order.indexOf("status"),
+              "every compile is handed over before the first wait for a link");
+    assert.ok(order.lastIndexOf("status") < firstDraw, "no wait for a link between the frame's draws");
+    assert.deepEqual(errors, []);
+  });
+});
+
 test("a browser without WebGL 2 gets a plain message", async () => {
   const noWebGl2 = () => {
     const real = HTMLCanvasElement.prototype.getContext;

@@ -34,7 +34,21 @@ uint64_t SplitMix(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
+// How many Unseen scopes are open: while any is, nothing counts particles.
+int& UnseenScopes() {
+    static int scopes = 0;
+    return scopes;
+}
+
 }  // namespace
+
+ParticleSystem::Unseen::Unseen() {
+    ++UnseenScopes();
+}
+
+ParticleSystem::Unseen::~Unseen() {
+    --UnseenScopes();
+}
 
 void ParticleSystem::ResetSeeds() {
     SeedCounter() = 0;
@@ -208,6 +222,7 @@ void ParticleSystem::Simulate(float dt) {
     const float duration = std::max(main.duration, 1e-3f);
     float t = std::min(time_, duration);
     float left = step;
+    const bool counting = emission.enabled && UnseenScopes() == 0;
     // Each segment runs to the end of the step or of the cycle, whichever comes
     // first, and a segment that ends the step leaves nothing over: float sums
     // never leave a sliver that no longer moves the time. Only wraps make more
@@ -215,7 +230,7 @@ void ParticleSystem::Simulate(float dt) {
     while (left > 0.0f && emitting_ && lastSegments_ < kMaxSegments) {
         const bool wraps = t + left >= duration;
         const float end = wraps ? duration : t + left;
-        if (emission.enabled) {
+        if (counting) {
             const float rate =
                 std::max(0.0f, emission.rateOverTime.Evaluate(t / duration, NextRandom()));
             rateCarry_ += double(rate) * double(end - t);

@@ -109,6 +109,18 @@ class ParticleSystem : public Component {
 
     // Advances every active effect; the engine calls it once per frame.
     static void UpdateAll(float dt);
+
+    // While one lives, effects play on (playing, paused, time into the cycle)
+    // but count no emitted particles: for runs that draw nothing (the headless
+    // players), where no renderer reads the count. Nests; counting resumes from
+    // where the effects stand once the last is gone.
+    class Unseen {
+      public:
+        Unseen();
+        ~Unseen();
+        Unseen(const Unseen&) = delete;
+        Unseen& operator=(const Unseen&) = delete;
+    };
     // Starts the per-effect random streams over (the engine does on Clear).
     static void ResetSeeds();
 

@@ -68,18 +68,19 @@ DrawTexture BuiltinTextureNamed(const std::string& name) {
     return DrawTexture::White;
 }
 
+float TrackTileShade(float u, float v) {
+    // A ground strip repeats every ten by fifteen units.
+    const float tu = u * 4.0f, tv = v * 6.0f;
+    const float du = std::fabs(tu - std::round(tu)) * 64.0f,
+                dv = std::fabs(tv - std::round(tv)) * 42.7f;
+    const float grout = std::fmax(Edge(du, 1.2f), Edge(dv, 1.2f));
+    const int tile = int(std::floor(tu)) + 3 * int(std::floor(tv));
+    const float shade = 0.97f + 0.03f * float((tile * 7) % 3) / 2.0f;
+    return shade * (1.0f - 0.08f * grout);
+}
+
 void BuiltinTextures::Init() {
-    // Four tiles across and six along one repeat (a ground strip repeats every
-    // ten by fifteen units): light grout lines and a faint shade per tile.
-    tiles_ = MakeTexture(256, [](float u, float v) {
-        const float tu = u * 4.0f, tv = v * 6.0f;
-        const float du = std::fabs(tu - std::round(tu)) * 64.0f,
-                    dv = std::fabs(tv - std::round(tv)) * 42.7f;
-        const float grout = std::fmax(Edge(du, 1.2f), Edge(dv, 1.2f));
-        const int tile = int(std::floor(tu)) + 3 * int(std::floor(tv));
-        const float shade = 0.97f + 0.03f * float((tile * 7) % 3) / 2.0f;
-        return shade * (1.0f - 0.08f * grout);
-    });
+    tiles_ = MakeTexture(kTrackTileTexels, TrackTileShade);
     // Diagonal bands, half light and half dark: the hazard look.
     stripes_ = MakeTexture(64, [](float u, float v) {
         const float s = std::fmod(u + v, 0.5f) * 2.0f;  // 0..1 across one band pair

@@ -12,6 +12,13 @@ namespace eng {
 // The built-in texture a material's main texture names; White for any other name.
 DrawTexture BuiltinTextureNamed(const std::string& name);
 
+// The track tiles' grey at (u, v) of one repeat, each in 0..1: four tiles
+// across and six along, light grout lines and a faint shade per tile. Baked
+// into a texture for the draws that also carry a paint mask; the mesh pass's
+// tile program works out the same pattern per pixel (kMeshFragment's TILES).
+float TrackTileShade(float u, float v);
+constexpr int kTrackTileTexels = 256;  // the baked texture's size, the grout's unit
+
 class BuiltinTextures {
   public:
     void Init();

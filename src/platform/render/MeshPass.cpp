@@ -82,6 +82,7 @@ bool MeshPass::Program::Begin(const CameraView& view) const {
 bool MeshPass::Init(std::string* /*error*/) {
     plain_.Prepare("mesh (plain)", "#define PLAIN 1\n");
     textured_.Prepare("mesh (texture)", "#define TEXTURE 1\n#define FOLD 1\n");
+    tiles_.Prepare("mesh (tiles)", "#define TEXTURE 1\n#define FOLD 1\n#define TILES 1\n");
     masked_.Prepare("mesh (mask)", "#define TEXTURE 1\n#define MASK 1\n");
     clipped_.Prepare("mesh (cut)", "#define CLIP 1\n");
     instanceBuffer_ = GlBuffer::Create();
@@ -95,6 +96,7 @@ bool MeshPass::Init(std::string* /*error*/) {
 void MeshPass::Release() {
     plain_.shader.Release();
     textured_.shader.Release();
+    tiles_.shader.Release();
     masked_.shader.Release();
     clipped_.shader.Release();
     instanceBuffer_.Reset();
@@ -109,6 +111,7 @@ const MeshPass::Program& MeshPass::ProgramFor(const Item& first) const {
     // Only blended draws are cut; an opaque one never pays for the discard.
     if (first.draw->transparent && first.draw->clip != MeshDraw::Clip::None) return clipped_;
     if (first.mask) return masked_;
+    if (first.draw->texture == DrawTexture::TrackTiles) return tiles_;
     return first.texture ? textured_ : plain_;
 }
 
@@ -135,8 +138,11 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
                                      ? glm::vec3(d.model * glm::vec4(d.mesh->bounds.center, 1.0f))
                                      : glm::vec3(d.model[3]);
         const glm::vec3 delta = centre - view.position;
+        const GroundLevel level = d.mesh && !d.transparent && !d.background
+                                      ? GroundLevelOf(d.mesh->bounds, d.model)
+                                      : GroundLevel{};
         items_.push_back({&d, TextureName(d.texture), d.paint ? masks_.TextureFor(*d.paint) : 0u,
-                          glm::dot(delta, delta)});
+                          glm::dot(delta, delta), level});
     }
     masks_.EndFrame();
     if (items_.empty()) {
@@ -149,9 +155,10 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
     for (const Item& it : items_)
         (it.draw->transparent ? transparentItems_ : opaqueItems_).push_back(&it);
 
-    // Opaque: runs of one mesh and one texture become one instanced draw. Near
-    // things go first, inside a run and across runs, so that the depth test
-    // skips most hidden fragments (fill is what a software rasteriser pays for).
+    // Opaque: runs of one mesh and one texture become one instanced draw, flat
+    // ground pieces apart from the rest. Near things go first inside a run, and
+    // the runs go in the order that lets the depth test skip most hidden
+    // fragments (fill is what a software rasteriser pays for).
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item* a, const Item* b) {
         const MeshDraw* x = a->draw;
         const MeshDraw* y = b->draw;
@@ -162,34 +169,34 @@ MeshPassStats MeshPass::Draw(const std::vector<MeshDraw>& list, const CameraView
         if (x->backFaces != y->backFaces) return x->backFaces < y->backFaces;
         if (x->mirrored != y->mirrored) return x->mirrored < y->mirrored;
         if (x->background != y->background) return x->background < y->background;
+        if (a->level.ground != b->level.ground) return a->level.ground < b->level.ground;
+        if (a->level.layer != b->level.layer) return a->level.layer > b->level.layer;
         return a->distance < b->distance;
     });
-    struct Run {
-        size_t begin, end;
-        float nearest;
-        bool background;
-    };
-    std::vector<Run> runs;
+    runs_.clear();
     for (size_t i = 0; i < opaqueItems_.size();) {
-        size_t j = i;
-        float nearest = opaqueItems_[i]->distance;
-        while (j < opaqueItems_.size() && opaqueItems_[j]->mask == opaqueItems_[i]->mask &&
-               SameBatch(*opaqueItems_[j]->draw, *opaqueItems_[i]->draw))
-            nearest = std::min(nearest, opaqueItems_[j++]->distance);
-        runs.push_back({i, j, nearest, opaqueItems_[i]->draw->background});
-        i = j;
+        const Item& first = *opaqueItems_[i];
+        OpaqueRun run{
+            i, i, first.distance, first.draw->background, first.level.ground, first.level.top};
+        while (run.end < opaqueItems_.size() && opaqueItems_[run.end]->mask == first.mask &&
+               opaqueItems_[run.end]->level.ground == first.level.ground &&
+               opaqueItems_[run.end]->level.layer == first.level.layer &&
+               SameBatch(*opaqueItems_[run.end]->draw, *first.draw)) {
+            const Item& it = *opaqueItems_[run.end++];
+            run.nearest = std::min(run.nearest, it.distance);
+            run.top = std::max(run.top, it.level.top);
+        }
+        runs_.push_back(run);
+        i = run.end;
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-        if (a.background != b.background) return b.background;
-        return a.nearest < b.nearest;
-    });
+    OrderOpaqueRuns(runs_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // Meshes wind clockwise seen from outside, and the view keeps that on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     const Program* current = nullptr;
-    for (const Run& r : runs) {
+    for (const OpaqueRun& r : runs_) {
         run_.assign(opaqueItems_.begin() + long(r.begin), opaqueItems_.begin() + long(r.end));
         const Program& program = ProgramFor(*run_.front());
         if (current != &program) {

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the frame's meshes: opaque ones grouped by mesh and texture into
-// instanced draws, nearest runs first, with a program that never discards (so
-// that depth rejection stays early); then transparent ones back to front with
-// blending, the cut liquid through a second program that may discard. Keeps the
-// GPU side of what the draw list names: its own textures and the paint masks.
+// instanced draws, in the order OpaqueOrder gives, with a program that never
+// discards (so that depth rejection stays early); then transparent ones back
+// to front with blending, the cut liquid through a second program that may
+// discard. Keeps the GPU side of what the draw list names: its own textures
+// and the paint masks.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/GpuMeshCache.h"
+#include "platform/render/OpaqueOrder.h"
 #include "platform/render/PaintMaskTextures.h"
 #include "platform/render/ShaderProgram.h"
 
@@ -44,6 +46,7 @@ class MeshPass {
         GLuint texture;
         GLuint mask;
         float distance;  // squared, from the camera
+        GroundLevel level;
     };
     // Built on its first Begin: a run that never draws with a variant never compiles it.
     struct Program {
@@ -58,9 +61,10 @@ class MeshPass {
     void Upload(const std::vector<const Item*>& run, bool outside);
     GLuint TextureName(DrawTexture t) const;
 
-    // None of the first three discards.
+    // None of the first four discards.
     Program plain_;     // no texture, no mask: the colour is worked out per vertex
     Program textured_;  // a texture, no mask
+    Program tiles_;     // the track's tiles, worked out rather than sampled
     Program masked_;    // a paint mask over a texture (white when the draw has none)
     Program clipped_;   // liquid cut at its level, glass cut below it
     const Program& ProgramFor(const Item& first) const;
@@ -71,6 +75,7 @@ class MeshPass {
     std::vector<float> instanceData_;
     std::vector<Item> items_;
     std::vector<const Item*> opaqueItems_, transparentItems_, run_;
+    std::vector<OpaqueRun> runs_;
 };
 
 }  // namespace eng

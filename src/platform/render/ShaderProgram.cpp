@@ -1,5 +1,6 @@
 #include "platform/render/ShaderProgram.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,8 @@
 namespace eng {
 
 namespace {
-GLuint Compile(GLenum kind, const char* source, const char* defines, std::string& log) {
+// Hands one shader's source to the driver; its status is read when the program is built.
+GLuint StartShader(GLenum kind, const char* source, const char* defines) {
     // The #version line must stay first.
     const std::string text(source);
     const size_t firstLine = text.find('\n') + 1;
@@ -17,28 +19,47 @@ GLuint Compile(GLenum kind, const char* source, const char* defines, std::string
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(size_t(len) + 1, '\0');
-        glGetShaderInfoLog(s, len, nullptr, text.data());
-        log = text.data();
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
 }
 
+// The compile log of a shader that failed, or "" if it compiled.
+std::string CompileFailure(GLuint shader) {
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return {};
+    GLint len = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> text(size_t(std::max(len, 0)) + 1, '\0');
+    glGetShaderInfoLog(shader, len, nullptr, text.data());
+    return text[0] ? std::string(text.data()) : std::string("compile failed");
+}
+
 long linkCount = 0, linksAtRelease = 0;
+
+// Every prepared program of the process, in the order prepared (for StartPrepared).
+std::vector<ShaderProgram*>& Prepared() {
+    static std::vector<ShaderProgram*> programs;
+    return programs;
+}
 }  // namespace
 
-ShaderProgram::~ShaderProgram() = default;
+ShaderProgram::~ShaderProgram() {
+    DropShaders();
+    auto& all = Prepared();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void ShaderProgram::DropShaders() {
+    if (vertexShader_) glDeleteShader(vertexShader_);
+    if (fragmentShader_) glDeleteShader(fragmentShader_);
+    vertexShader_ = fragmentShader_ = 0;
+}
 
 void ShaderProgram::Release() {
+    DropShaders();
     program_.Reset();
     uniforms_.clear();
+    linked_ = false;
 }
 
 void ShaderProgram::Prepare(const char* name, const char* vertexSource, const char* fragmentSource,
@@ -50,6 +71,8 @@ void ShaderProgram::Prepare(const char* name, const char* vertexSource, const ch
     defines_ = defines ? defines : "";
     samplers_ = std::move(samplers);
     failed_ = false;
+    auto& all = Prepared();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
@@ -58,47 +81,52 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
     return Build(error);
 }
 
+void ShaderProgram::Start() {
+    if (linked_ || program_ || !vertex_ || !fragment_) return;
+    vertexShader_ = StartShader(GL_VERTEX_SHADER, vertex_, defines_);
+    fragmentShader_ = StartShader(GL_FRAGMENT_SHADER, fragment_, defines_);
+    program_ = GlProgram::Create();
+    const GLuint p = program_.id();
+    glAttachShader(p, vertexShader_);
+    glAttachShader(p, fragmentShader_);
+    glLinkProgram(p);
+    // Detached, the shaders go with their compiled forms once built; attached,
+    // the driver would keep them as long as the program.
+    glDetachShader(p, vertexShader_);
+    glDetachShader(p, fragmentShader_);
+}
+
 bool ShaderProgram::Build(std::string* error) {
     if (built()) return true;
     if (!vertex_ || !fragment_) {
         if (error) *error = "a shader program used before its sources were named";
         return false;
     }
+    Start();
     const std::string name = name_ ? name_ : "shader";
-    std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex_, defines_, log);
-    if (!vs) {
-        if (error) *error = name + " vertex shader: " + log;
-        return false;
-    }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment_, defines_, log);
-    if (!fs) {
-        glDeleteShader(vs);
-        if (error) *error = name + " fragment shader: " + log;
-        return false;
-    }
-    program_ = GlProgram::Create();
     const GLuint p = program_.id();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    // Detached, the shaders go at once with their compiled forms; attached,
-    // the driver would keep them as long as the program.
-    glDetachShader(p, vs);
-    glDetachShader(p, fs);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    // One wait for the driver: the link's status tells whether both compiled.
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(size_t(len) + 1, '\0');
-        glGetProgramInfoLog(p, len, nullptr, text.data());
-        if (error) *error = name + " link: " + text.data();
+        std::string message;
+        if (std::string log = CompileFailure(vertexShader_); !log.empty())
+            message = name + " vertex shader: " + log;
+        else if (std::string log = CompileFailure(fragmentShader_); !log.empty())
+            message = name + " fragment shader: " + log;
+        else {
+            GLint len = 0;
+            glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+            std::vector<char> text(size_t(std::max(len, 0)) + 1, '\0');
+            glGetProgramInfoLog(p, len, nullptr, text.data());
+            message = name + " link: " + text.data();
+        }
+        if (error) *error = message;
         Release();
         return false;
     }
+    DropShaders();
+    linked_ = true;
     ++linkCount;
     if (!samplers_.empty()) {
         glUseProgram(p);
@@ -107,16 +135,18 @@ bool ShaderProgram::Build(std::string* error) {
     return true;
 }
 
+bool ShaderProgram::BuildOnce() {
+    if (built()) return true;
+    if (failed_) return false;
+    std::string error;
+    if (Build(&error)) return true;
+    failed_ = true;
+    Log::Error("renderer: " + error);
+    return false;
+}
+
 bool ShaderProgram::Use() {
-    if (!built()) {
-        if (failed_) return false;
-        std::string error;
-        if (!Build(&error)) {
-            failed_ = true;
-            Log::Error("renderer: " + error);
-            return false;
-        }
-    }
+    if (!BuildOnce()) return false;
     glUseProgram(program_.id());
     return true;
 }
@@ -128,6 +158,16 @@ GLint ShaderProgram::Uniform(const char* uniformName) {
     GLint loc = glGetUniformLocation(program_.id(), uniformName);
     uniforms_.emplace(uniformName, loc);
     return loc;
+}
+
+void ShaderProgram::StartPrepared() {
+    for (ShaderProgram* program : Prepared())
+        if (!program->failed_) program->Start();
+}
+
+void ShaderProgram::BuildPrepared() {
+    for (ShaderProgram* program : Prepared()) program->BuildOnce();
+    glUseProgram(0);
 }
 
 long ShaderProgram::LinkCount() {

@@ -3,7 +3,9 @@
 // uniform locations looked up once by name. A prepared program is compiled on
 // its first use, so that a variant a run never draws with costs neither the
 // time nor the driver's memory for it (a few hundred KB to a megabyte each on
-// a software GL).
+// a software GL). A shell whose driver compiles beside the program (a browser's
+// GPU process) may start every prepared program's compile early instead, and
+// the first use then only waits for what is left of it.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,10 @@ class ShaderProgram {
     // variants.
     void Prepare(const char* name, const char* vertexSource, const char* fragmentSource,
                  const char* defines = "", std::vector<Sampler> samplers = {});
+    // Hands the prepared program's compile and link to the driver without
+    // waiting for either; the next Build or Use finishes it. Nothing if it is
+    // built or started already.
+    void Start();
     // Builds the prepared program now if it is not yet; on failure returns
     // false with the driver's log in *error.
     bool Build(std::string* error);
@@ -44,11 +50,20 @@ class ShaderProgram {
     // cannot be built (the driver's log is written to the log once): the
     // caller leaves its draw out.
     bool Use();
-    bool built() const { return program_.id() != 0; }
+    bool built() const { return linked_; }
     // -1 for a uniform the program does not have (the driver may drop unused
     // ones) and for a program not built yet.
     GLint Uniform(const char* uniformName);
+    // The GL program once built (or started); 0 before.
     GLuint id() const { return program_.id(); }
+
+    // Starts every prepared program of this process that is not built yet and
+    // has not failed (Start on each), in the order they were prepared.
+    static void StartPrepared();
+    // Builds every prepared program of this process that is not built yet, as
+    // a first Use would (a failure is logged once and its draws left out), and
+    // binds none.
+    static void BuildPrepared();
 
     // Programs linked so far by any ShaderProgram in this process.
     static long LinkCount();
@@ -58,7 +73,14 @@ class ShaderProgram {
     static void ReleaseCompiler();
 
   private:
+    // Deletes the shaders of a started program (their logs are read first).
+    void DropShaders();
+    // Build, with a failure logged once and not tried again.
+    bool BuildOnce();
+
     GlProgram program_;
+    GLuint vertexShader_ = 0, fragmentShader_ = 0;  // started, not yet built
+    bool linked_ = false;
     std::unordered_map<std::string, GLint> uniforms_;
     const char* name_ = nullptr;
     const char* vertex_ = nullptr;

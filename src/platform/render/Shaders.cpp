@@ -114,11 +114,42 @@ float CleanAmount(vec2 uv) {
                texture(uMask, uv + vec2(-t.x, t.y)).r) * 0.15;
     return smoothstep(0.08, 0.9, m);
 }
+#ifdef TILES
+// The track's tiles worked out here rather than sampled (a software GL pays
+// several times more per pixel for a filtered, mipmapped fetch): the pattern
+// BuiltinTextures bakes, four tiles across and six along a repeat of the uv,
+// with light grout lines and a faint shade per tile, each line softened over
+// the pixel's footprint and faded to its mean where a pixel spans many
+// texels, as the texture's smaller levels would.
+float GroutCover(vec2 d, vec2 footprint, vec2 period) {
+    const float kHalfWidth = 1.2;  // in texels of the 256-texel texture
+    vec2 w = max(footprint, vec2(1.0));
+    vec2 sharp = clamp((kHalfWidth - d) / w + 0.5, 0.0, 1.0) * min(vec2(1.0), 2.0 * kHalfWidth / w);
+    vec2 c = mix(sharp, 2.0 * kHalfWidth / period, smoothstep(period * 0.125, period * 0.5, w));
+    return c.x + c.y - c.x * c.y;
+}
+float TrackTile(vec2 uv) {
+    const vec2 kTiles = vec2(4.0, 6.0);
+    const vec2 kPeriod = vec2(64.0, 42.7);  // texels per tile
+    vec2 t = fract(uv) * kTiles;
+    vec2 d = abs(t - floor(t + 0.5)) * kPeriod;
+    // Measured on the unwrapped coordinate: the wrap would read as a huge footprint.
+    vec2 duv = fwidth(uv) * 256.0;
+    float footprint = max(duv.x, duv.y);
+    float tile = floor(t.x) + 3.0 * floor(t.y);
+    float shade = mix(0.97 + 0.015 * mod(tile, 3.0), 0.985, smoothstep(16.0, 64.0, footprint));
+    return shade * (1.0 - 0.08 * GroutCover(d, vec2(footprint), kPeriod));
+}
+#endif
 void main() {
 #if defined(PLAIN)
     fragColor = vColor;
 #elif defined(FOLD)
+#ifdef TILES
+    vec4 texel = vec4(vec3(TrackTile(vUv)), 1.0);
+#else
     vec4 texel = texture(uTexture, vUv);
+#endif
     fragColor = vec4(texel.rgb * vScale.rgb + vAdd, texel.a * vScale.a);
 #else
 #ifdef CLIP

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/WholeFile.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Input.h"
 #include "platform/services/InputTrace.h"
@@ -154,7 +155,11 @@ int RunHeadless(const ShellOptions& o, const GameStarter& start) {
     long frames = 600;
     if (o.frames) frames = *o.frames;
     if (o.seconds) frames = long(std::ceil(*o.seconds / o.dt - 1e-9));
-    for (long f = 1; f <= frames; ++f) engine.Tick(float(o.dt));
+    {
+        // Nothing draws here: the effects need not count particles.
+        const eng::ParticleSystem::Unseen unseen;
+        for (long f = 1; f <= frames; ++f) engine.Tick(float(o.dt));
+    }
 
     nlohmann::json state = eng::StateDump::Collect();
     nlohmann::json store = nlohmann::json::object();

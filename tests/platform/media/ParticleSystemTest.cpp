@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "MediaTestUtil.h"
 #include "platform/core/Engine.h"
 #include "platform/media/ParticleSystem.h"
@@ -176,6 +180,50 @@ TEST_F(ParticleSystemTest, NonLoopingEffectStopsAfterItsDurationAndLifetime) {
     EXPECT_TRUE(ps->isPlaying());
     for (int i = 0; i < 50; ++i) ps->Simulate(0.01f);
     EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(ParticleSystemTest, UnseenEffectsPlayOnAndCountNothing) {
+    // The same short effect twice, seen and unseen: its playback goes step for
+    // step the same, its count stands still while unseen and goes on after.
+    struct Seen {
+        bool playing, emitting;
+        float time;
+        uint64_t emitted;
+    };
+    auto run = [&](bool unseen) {
+        ParticleSystem* ps = MakeEffect();
+        ps->main.loop = false;
+        ps->main.duration = 0.5f;
+        ps->main.startLifetime = MinMaxCurve(0.25f);
+        ps->emission.rateOverTime = MinMaxCurve(40.0f);
+        ps->SetBursts({ParticleBurst{0.1f, MinMaxCurve(5.0f), 1, 0.0f, 1.0f}});
+        ps->Play();
+        std::vector<Seen> seen;
+        {
+            std::optional<ParticleSystem::Unseen> scope;
+            if (unseen) scope.emplace();
+            for (int i = 0; i < 70; ++i) {
+                ps->Simulate(0.0125f);
+                seen.push_back({ps->isPlaying(), ps->isEmitting(), ps->time(), ps->emittedCount()});
+            }
+        }
+        return std::pair{ps, seen};
+    };
+    const auto [shown, seen] = run(false);
+    const auto [hidden, unseen] = run(true);
+    ASSERT_EQ(seen.size(), unseen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(unseen[i].playing, seen[i].playing) << "step " << i;
+        EXPECT_EQ(unseen[i].emitting, seen[i].emitting) << "step " << i;
+        EXPECT_EQ(unseen[i].time, seen[i].time) << "step " << i;
+        EXPECT_EQ(unseen[i].emitted, 0u) << "step " << i;
+    }
+    EXPECT_GE(seen.back().emitted, 25u) << "the seen one counted its rate and burst";
+    EXPECT_TRUE(seen.front().playing && !seen.back().playing) << "the run covers its whole life";
+    // Seen again, a restarted effect counts as before.
+    hidden->Play();
+    hidden->Simulate(0.2f);
+    EXPECT_GT(hidden->emittedCount(), 0u);
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeAndReactivation) {

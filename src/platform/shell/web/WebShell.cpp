@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Input.h"
@@ -456,6 +457,11 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         return 1;
     }
     MarkStartStage("renderer");
+    // The browser's GPU process compiles beside the page: the programs are
+    // handed over now and compile while the game starts (the flush sends them
+    // at once, not when this task ends).
+    eng::ShaderProgram::StartPrepared();
+    glFlush();
     w.frame.renderer().SetRenderScale(kWindowScale);
     w.frame.renderer().SetSamples(kWindowAntialias.samples);
     w.frame.renderer().SetEdgeFilter(kWindowAntialias.edgeFilter);
@@ -467,6 +473,12 @@ int RunWebShell(const ShellOptions& arguments, const std::string& error, const G
         return 1;
     }
     MarkStartStage("started");
+    // Every program is linked before the first frame draws. WebGL reads a
+    // program's link status before its first use, and that read waits until
+    // the GPU process has done everything sent before it: in the middle of a
+    // frame, the draws so far; here, nothing but the compiles.
+    eng::ShaderProgram::BuildPrepared();
+    MarkStartStage("programs");
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
