@@ -98,7 +98,7 @@ TEST_P(NextLane, MatchesTheRuleBitForBit) {
     std::vector<float> next(size_t(kind.lanes)), got(size_t(kind.lanes));
     // The padded layout: infinite costs around the slice, room for every padded lane.
     std::vector<float> padded(size_t(sudsrun::kSliceMargin * 2 + sudsrun::kPaddedLanes), inf);
-    std::vector<float> out(size_t(sudsrun::kPaddedLanes));
+    std::vector<float> out(size_t{sudsrun::kPaddedLanes});
     float* from = &padded[size_t(sudsrun::kSliceMargin)];
     for (int row = 0; row < 200; ++row) {
         for (float& c : next) c = kind.draw(rng);
