@@ -41,9 +41,10 @@ std::string CompileFailure(GLuint shader) {
 long linkCount = 0, linksAtRelease = 0;
 
 // Every prepared program of the process, in the order prepared (for StartPrepared).
+// Never destroyed: a program held by another static may go after it at exit.
 std::vector<ShaderProgram*>& Prepared() {
-    static std::vector<ShaderProgram*> programs;
-    return programs;
+    static auto* programs = new std::vector<ShaderProgram*>();
+    return *programs;
 }
 }  // namespace
 
